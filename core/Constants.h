@@ -1,0 +1,19 @@
+// Fixed sizes and names shared by the whole program.
+#pragma once
+
+namespace qp {
+
+inline constexpr int PAGE_COUNT = 20;
+inline constexpr int PAGE_TEXT_LIMIT = 64000; // enforced by the text area only
+inline constexpr int LABEL_LIMIT = 12;        // enforced by the label boxes only
+inline constexpr int BACKUP_KEEP = 50;
+inline constexpr int SNIPPET_LENGTH = 100;
+
+inline constexpr const char* kDataFileName = "notedata.dat";
+inline constexpr const char* kLabelFileName = "notepages.dat";
+inline constexpr const char* kBackupPrefix = "Prev_Data_"; // as written; matched as "Prev_data" ignoring case
+
+inline constexpr unsigned kPageFaceNormal = 0xF0F0F0;   // PAGE_FACE_NORMAL
+inline constexpr unsigned kPageFaceSelected = 0xA0A0A0; // PAGE_FACE_SELECTED
+
+} // namespace qp

@@ -1,0 +1,42 @@
+// The narrow file-system interface the core reaches the platform through.
+//
+// Paths are UTF-8 byte strings; the Win32 adapter turns them into wide paths, so a program folder
+// whose name lies outside the ANSI code page works. File contents are bytes, never converted.
+// Every operation reports a failure by throwing FileFailure.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qp {
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // True when an ordinary file (not a folder) of that name exists; hidden and system files count.
+    virtual bool FileExists(const std::string& path) = 0;
+
+    // The whole file, opened for exclusive use (no sharing with other programs).
+    virtual std::string ReadWhole(const std::string& path) = 0;
+
+    // Replaces the file safely: the bytes go to a temporary file in the same folder (whose name
+    // never begins with "Prev_data"), which is flushed and then moved over the target in one step.
+    // On failure the target is unchanged and the temporary file is gone.
+    virtual void ReplaceWhole(const std::string& path, std::string_view bytes) = 0;
+
+    // Copies a file byte for byte to a new file; fails with PermissionDenied (or another error)
+    // and leaves no partial copy behind. Returns false, without failing, when `to` already exists.
+    virtual bool CopyToNew(const std::string& from, const std::string& to) = 0;
+
+    // Names (without the folder) of the ordinary files in `folder` whose names begin with
+    // `namePrefix`, letter case ignored, in the platform's listing order. Folders and files with
+    // the hidden or system attribute are not listed.
+    virtual std::vector<std::string> ListFiles(const std::string& folder, std::string_view namePrefix) = 0;
+
+    // Deletes a file; a file that is not there fails with FileNotFound.
+    virtual void Delete(const std::string& path) = 0;
+};
+
+} // namespace qp

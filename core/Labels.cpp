@@ -1,0 +1,27 @@
+// Page labels: defaults and the rule for labels typed in the page settings window.
+#include "Labels.h"
+
+namespace qp {
+
+std::string defaultLabel(int page) { return "Page " + std::to_string(page); }
+
+int checkLabels(const LabelList& labels) {
+    int result = 0;
+    // Every label is examined, so the highest failing page is the one reported.
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        for (const char c : labels[static_cast<std::size_t>(page - 1)]) {
+            const bool passes = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
+            if (!passes) result = page;
+        }
+    }
+    return result;
+}
+
+std::string checkLabelsMessage(int failingPage) {
+    // The number is written the way the original number-to-text conversion wrote it: a blank in
+    // front of a number that is not negative, so two blanks follow the colon.
+    return "Not saved...  Issue found: Only letters, numbers, and spaces are allowed.  Please check field:  " +
+           std::to_string(failingPage);
+}
+
+} // namespace qp

@@ -1,0 +1,31 @@
+// Page labels: the defaults, the rule for typed labels, and the label file "notepages.dat".
+#pragma once
+
+#include "Constants.h"
+
+#include <array>
+#include <string>
+
+namespace qp {
+
+class FileSystem;
+
+using LabelList = std::array<std::string, PAGE_COUNT>; // index 0 is page 1
+
+// "Page " and the page number in decimal.
+std::string defaultLabel(int page);
+
+// 0 when every label holds only ASCII letters, digits and blanks; otherwise the highest failing page.
+int checkLabels(const LabelList& labels);
+
+// The message shown when checkLabels refuses the labels: ends in a blank and the page number.
+std::string checkLabelsMessage(int failingPage);
+
+// Reads the label file into `labels` (records it lacks leave entries alone); false when absent.
+// Throws FileFailure when the file exists but cannot be opened or a record cannot be read.
+bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels);
+
+// Writes the 20 labels as quoted records, replacing the file safely. Throws FileFailure.
+void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels);
+
+} // namespace qp

@@ -1,0 +1,42 @@
+// The program's whole document: 20 page texts, 20 labels, the page on show and the saved total.
+#pragma once
+
+#include "Constants.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace qp {
+
+class Notebook {
+public:
+    Notebook();
+
+    // Pages are numbered 1..PAGE_COUNT.
+    std::string& pageText(int page) { return m_text[Index(page)]; }
+    const std::string& pageText(int page) const { return m_text[Index(page)]; }
+    std::string& pageLabel(int page) { return m_label[Index(page)]; }
+    const std::string& pageLabel(int page) const { return m_label[Index(page)]; }
+
+    int currentPage = 1;
+    std::int32_t savedCharCount = 0;
+
+    std::int32_t totalCharCount() const;
+
+    // True when any page text differs from what was last loaded or saved. A change that keeps the
+    // total length (overtyping one letter) counts too; savedCharCount alone could not tell.
+    bool hasChanges() const;
+
+    // Records the current page texts as the ones on disk (after a load or a successful save).
+    void markSaved();
+
+private:
+    static std::size_t Index(int page) { return static_cast<std::size_t>(page - 1); }
+
+    std::array<std::string, PAGE_COUNT> m_text;
+    std::array<std::string, PAGE_COUNT> m_label;
+    std::array<std::string, PAGE_COUNT> m_savedText;
+};
+
+} // namespace qp

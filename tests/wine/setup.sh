@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Test fixture: starts the virtual display the Wine tests draw on and makes the Wine prefix ready.
+# The prefix is created once and reused by later runs in the same build folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/env.sh"
+mkdir -p "$QP_WINE_STATE"
+
+# A display of our own, also when the developer has one: real mouse and keyboard input in the
+# tests must not meet the developer's pointer, and their windows must not pop up on the desktop.
+if [ -f "$QP_WINE_STATE/xvfb.pid" ] && kill -0 "$(cat "$QP_WINE_STATE/xvfb.pid")" 2>/dev/null; then
+    :
+else
+    for n in $(seq 90 140); do
+        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+        setsid Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >"$QP_WINE_STATE/xvfb.log" 2>&1 < /dev/null &
+        echo $! >"$QP_WINE_STATE/xvfb.pid"
+        for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+        if [ -e "/tmp/.X11-unix/X$n" ]; then echo ":$n" >"$QP_WINE_STATE/display"; break; fi
+    done
+fi
+[ -f "$QP_WINE_STATE/display" ] || { echo "could not start Xvfb" >&2; exit 1; }
+export DISPLAY=$(cat "$QP_WINE_STATE/display")
+echo "virtual display $DISPLAY"
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "creating the Wine prefix (once per build folder)"
+    wineboot -i >/dev/null 2>&1 || true
+    wineserver -w
+fi
+# Without a window manager Wine waits about 2 s whenever a window hides; unmanaged windows do not.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+wineserver -w
+echo "Wine prefix ready: $WINEPREFIX"
