@@ -1,0 +1,25 @@
+// The operations the main window's buttons and close request run, one per button.
+#pragma once
+
+#include "Session.h"
+
+enum class SaveVariant { Button, Close };
+
+// Page switching and page actions.
+void selectPage(Session& s, int page);
+void markPageButton(Session& s, int page);
+void deletePageText(Session& s);
+void goToPageEnd(Session& s);
+
+// Saving. Returns whether the notes reached "notedata.dat"; a failure has already been shown.
+bool saveNotebook(Session& s, SaveVariant variant);
+
+// The close request: true when the window may close (asked, and saved or declined).
+bool confirmSaveOnClose(Session& s);
+
+// Search.
+void searchPages(Session& s);
+void clearSearch(Session& s);
+
+// Printing the text area.
+void printPage(Session& s);
