@@ -1,5 +1,8 @@
-// Page labels: defaults and the rule for labels typed in the page settings window.
+// Page labels: defaults, the rule for labels typed in the page settings window, and the label file.
 #include "Labels.h"
+
+#include "FileSystem.h"
+#include "Records.h"
 
 namespace qp {
 
@@ -22,6 +25,26 @@ std::string checkLabelsMessage(int failingPage) {
     // front of a number that is not negative, so two blanks follow the colon.
     return "Not saved...  Issue found: Only letters, numbers, and spaces are allowed.  Please check field:  " +
            std::to_string(failingPage);
+}
+
+bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels) {
+    const std::string path = programFolder + kLabelFileName;
+    if (!fs.FileExists(path)) return false;
+    const std::string bytes = fs.ReadWhole(path);
+    RecordReader reader(bytes);
+    // Labels are taken as they stand (no length or character check); records after the 20th are
+    // never read, and labels the file lacks keep their values.
+    for (auto& label : labels) {
+        if (reader.atEnd()) break;
+        label = reader.readField();
+    }
+    return true;
+}
+
+void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels) {
+    std::string bytes;
+    for (const auto& label : labels) writeQuotedLine(bytes, label);
+    fs.ReplaceWhole(programFolder + kLabelFileName, bytes);
 }
 
 } // namespace qp

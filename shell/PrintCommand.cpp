@@ -1,4 +1,124 @@
-// Placeholder until printing lands.
+// The Print button: the text area's text, laid out by the core, on the default printer.
 #include "Commands.h"
+#include "PrintHandles.h"
+#include "PrintJob.h"
 
-void printPage(Session&) { MessageBoxA(nullptr, "printPage", "Attention!", MB_OK | MB_TASKMODAL | MB_SETFOREGROUND); }
+#include "Controls.h"
+#include "PrintLayout.h"
+#include "UniqueHandle.h"
+
+#include <commdlg.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT kNoticeStyle = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
+constexpr const char* kCaption = "Attention!";
+constexpr const char* kDocumentName = "Print Job";
+constexpr const char* kFontFace = "Lucida Console";
+constexpr int kFontPoints = 11;
+constexpr int kLeftMargin = 200; // printer dots from the printable area's edges
+constexpr int kTopMargin = 70;
+
+enum class PrintOutcome { Spooled, NoPrinter, PrinterFailed };
+
+void Notice(const char* text) {
+    MessageBoxA(nullptr, text, kCaption, kNoticeStyle);
+}
+
+// The default printer without a dialog. Any failure of the dialog counts as "no printer": with no
+// printer set up it fails with PDERR_NODEFAULTPRN, but also with no extended error at all.
+PrinterDc OpenDefaultPrinter() {
+    PRINTDLGA dialog{};
+    dialog.lStructSize = sizeof dialog;
+    dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
+    const BOOL opened = PrintDlgA(&dialog);
+    GlobalMemory devMode(dialog.hDevMode);
+    GlobalMemory devNames(dialog.hDevNames);
+    PrinterDc dc(dialog.hDC);
+    if (!opened) return PrinterDc();
+    return dc;
+}
+
+tk::Font MakePrinterFont(HDC dc) {
+    LOGFONTA font{};
+    font.lfHeight = -MulDiv(GetDeviceCaps(dc, LOGPIXELSY), kFontPoints, 72);
+    font.lfWeight = FW_NORMAL;
+    font.lfCharSet = ANSI_CHARSET;
+    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    font.lfQuality = DEFAULT_QUALITY;
+    // Where the face is not installed, the fixed pitch and modern family steer the font mapper to
+    // the platform's own fixed-pitch face, so that the columns still line up.
+    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+    std::strncpy(font.lfFaceName, kFontFace, LF_FACESIZE - 1);
+    return tk::Font(CreateFontIndirectA(&font));
+}
+
+// The carriage return that ends a line and the line feed that opens the next one stay in the laid-out
+// lines (they count toward the breaks) but are not drawn: a printer font shows them as boxes.
+std::string DrawnText(const std::string& line) {
+    std::string drawn;
+    drawn.reserve(line.size());
+    for (const char c : line)
+        if (c != '\r' && c != '\n') drawn += c;
+    return drawn;
+}
+
+bool PrintSheet(HDC dc, HFONT font, const qp::PrintedPage& lines) {
+    if (StartPage(dc) <= 0) return false;
+    // StartPage resets the DC's attributes on some systems: the font and modes are chosen anew on
+    // every sheet.
+    tk::SelectedObject selected(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    TEXTMETRICA metrics{};
+    if (!GetTextMetricsA(dc, &metrics)) return false;
+    const int advance = metrics.tmHeight + metrics.tmExternalLeading;
+    int y = kTopMargin;
+    for (const std::string& line : lines) {
+        const std::string drawn = DrawnText(line);
+        if (!drawn.empty() &&
+            !ExtTextOutA(dc, kLeftMargin, y, 0, nullptr, drawn.data(), static_cast<UINT>(drawn.size()), nullptr))
+            return false;
+        y += advance;
+    }
+    return EndPage(dc) > 0;
+}
+
+PrintOutcome PrintPages(const std::vector<qp::PrintedPage>& pages) {
+    PrinterDc dc = OpenDefaultPrinter();
+    if (!dc) return PrintOutcome::NoPrinter;
+    tk::Font font = MakePrinterFont(dc.get());
+    if (!font) return PrintOutcome::PrinterFailed;
+    PrintJob job(dc.get(), kDocumentName);
+    if (!job.Started()) return PrintOutcome::PrinterFailed;
+    for (const qp::PrintedPage& page : pages)
+        if (!PrintSheet(dc.get(), font.get(), page)) return PrintOutcome::PrinterFailed; // the job aborts
+    return job.Finish() ? PrintOutcome::Spooled : PrintOutcome::PrinterFailed;
+}
+
+} // namespace
+
+void printPage(Session& s) {
+    // Called from the main window's procedure: nothing may escape into the system's frames.
+    try {
+        const std::string text = tk::getControlText(s.textArea);
+        if (text.empty()) {
+            Notice("There is nothing to print!");
+            return;
+        }
+        switch (PrintPages(qp::layoutPrint(text))) {
+        case PrintOutcome::Spooled: Notice("Printing complete!"); break;
+        case PrintOutcome::NoPrinter: Notice("Nothing was printed: no default printer is set up."); break;
+        case PrintOutcome::PrinterFailed: Notice("Nothing was printed: the printer reported an error."); break;
+        }
+    } catch (const std::bad_alloc&) {
+        Notice("Nothing was printed: there is not enough memory.");
+    }
+}

@@ -31,5 +31,8 @@ fi
 # Without a window manager Wine waits about 2 s whenever a window hides; unmanaged windows do not.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
+# A crashing program ends at once with its exception code instead of waiting behind Wine's crash
+# dialog, so a test sees the crash as an exit code.
+wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wineserver -w
 echo "Wine prefix ready: $WINEPREFIX"

@@ -1,0 +1,176 @@
+// Controls of a form: creation, the shared control procedure, text and clipboard helpers.
+#include "Controls.h"
+
+#include "DesignUnits.h"
+#include "Fonts.h"
+#include "FormData.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tk {
+namespace {
+
+constexpr const char* kControlProp = "tk.control";
+
+ControlData* DataOf(HWND control) {
+    return static_cast<ControlData*>(GetPropA(control, kControlProp));
+}
+
+bool ParseAnchor(const char* text, char out[4]) {
+    // "FL,FT,FL,FT": the second letter of each code names the form edge.
+    if (!text || !*text) return false;
+    const std::size_t n = std::strlen(text);
+    if (n != 11) return false;
+    for (int i = 0; i < 4; ++i) {
+        const char* code = text + i * 3;
+        if (code[0] != 'F' || (i < 3 && code[2] != ',')) return false;
+        const char edge = code[1];
+        const bool horizontal = (i % 2) == 0;
+        if (horizontal ? (edge != 'L' && edge != 'R') : (edge != 'T' && edge != 'B')) return false;
+        out[i] = edge;
+    }
+    return true;
+}
+
+LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ControlData* data = DataOf(control);
+    if (!data) return DefWindowProcA(control, msg, wParam, lParam);
+    const WNDPROC ownProc = data->ownProc;
+    try {
+        Form* form = Form::OfControl(GetParent(control));
+        LRESULT result = 0;
+        // WM_DESTROY always reaches the clean-up below, whatever the form makes of it.
+        if (form && FormAccess::ControlMessage(*form, control, msg, wParam, lParam, result) && msg != WM_DESTROY)
+            return result;
+        switch (msg) {
+        case WM_SETFOCUS:
+            // A text box keeps its caret but loses any selection; other controls ignore the request.
+            CallWindowProcA(ownProc, control, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+            if (FormData* fd = form ? FormAccess::Data(*form) : nullptr) fd->lastFocus = control;
+            break;
+        case WM_DESTROY: {
+            SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ownProc));
+            RemovePropA(control, kControlProp);
+            if (FormData* fd = form ? FormAccess::Data(*form) : nullptr) {
+                if (fd->lastFocus == control) fd->lastFocus = nullptr;
+                fd->Remove(control);
+            }
+            return CallWindowProcA(ownProc, control, msg, wParam, lParam);
+        }
+        default: break;
+        }
+    } catch (...) {
+        // Nothing may unwind through the system's frames; the control's own processing still runs.
+    }
+    return CallWindowProcA(ownProc, control, msg, wParam, lParam);
+}
+
+} // namespace
+
+void ControlData::MakeBrush() {
+    ownBrush.reset();
+    if (background.system) {
+        brush = GetSysColorBrush(static_cast<int>(background.value));
+    } else {
+        ownBrush.reset(CreateSolidBrush(background.resolve()));
+        brush = ownBrush.get();
+    }
+}
+
+ControlData* FormData::Find(HWND control) const {
+    for (const auto& c : controls)
+        if (c->control == control) return c.get();
+    return nullptr;
+}
+
+void FormData::Remove(HWND control) {
+    controls.erase(
+        std::remove_if(controls.begin(), controls.end(), [control](const auto& c) { return c->control == control; }),
+        controls.end());
+}
+
+HWND addControl(const char* className, HWND form, int id, const char* text, int x, int y, int width, int height,
+                DWORD style, DWORD exStyle) {
+    return CreateWindowExA(exStyle, className, text ? text : "", style, scaleX(x), scaleY(y), scaleX(width),
+                           scaleY(height), form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           GetModuleHandleA(nullptr), nullptr);
+}
+
+bool setupControl(HWND control, const ControlLook& look) {
+    Form* form = Form::OfControl(GetParent(control));
+    FormData* fd = form ? FormAccess::Data(*form) : nullptr;
+    if (!fd || !control || DataOf(control)) return false;
+
+    auto owned = std::make_unique<ControlData>();
+    ControlData& c = *owned;
+    c.control = control;
+    c.coloursOn = look.coloursOn;
+    c.text = look.text;
+    c.background = look.background;
+    char cls[16] = {};
+    GetClassNameA(control, cls, sizeof cls);
+    c.isEdit = lstrcmpiA(cls, "Edit") == 0;
+    c.MakeBrush();
+
+    HWND formWindow = form->handle();
+    if (ParseAnchor(look.anchor, c.anchor)) {
+        c.anchored = true;
+        RECT client{};
+        GetClientRect(formWindow, &client);
+        c.baseClient = SIZE{client.right, client.bottom};
+        GetWindowRect(control, &c.baseRect);
+        MapWindowPoints(nullptr, formWindow, reinterpret_cast<POINT*>(&c.baseRect), 2);
+    }
+
+    if (look.font && *look.font) {
+        auto it = fd->fonts.find(look.font);
+        if (it == fd->fonts.end()) it = fd->fonts.emplace(look.font, makeFont(look.font)).first;
+        if (it->second) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(it->second.get()), FALSE);
+    }
+
+    if (!SetPropA(control, kControlProp, &c)) return false;
+    c.ownProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+    fd->controls.push_back(std::move(owned));
+    return true;
+}
+
+void setControlText(HWND control, std::string_view text) {
+    const std::string copy(text);
+    SetWindowTextA(control, copy.c_str());
+}
+
+std::string getControlText(HWND control) {
+    const int length = GetWindowTextLengthA(control);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const int got = GetWindowTextA(control, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(std::max(got, 0)));
+    return text;
+}
+
+void selectText(HWND control, int start, int end) {
+    SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+}
+
+bool putClipboardText(std::string_view text) {
+    if (!OpenClipboard(nullptr)) return false;
+    bool stored = false;
+    if (EmptyClipboard()) {
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+            if (auto* bytes = static_cast<char*>(GlobalLock(memory))) {
+                std::memcpy(bytes, text.data(), text.size());
+                bytes[text.size()] = '\0';
+                GlobalUnlock(memory);
+                stored = SetClipboardData(CF_TEXT, memory) != nullptr;
+            }
+            // After a successful SetClipboardData the clipboard owns the memory.
+            if (!stored) GlobalFree(memory);
+        }
+    }
+    CloseClipboard();
+    return stored;
+}
+
+} // namespace tk

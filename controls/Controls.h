@@ -1,0 +1,58 @@
+// Controls of a form: creation in design units, set-up (font, colours, anchoring), text, clipboard.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+namespace tk {
+
+// A colour given either as a system colour index (COLOR_*, looked up when used) or as an RGB value.
+struct Colour {
+    bool system = true;
+    unsigned value = 0; // COLOR_* index or COLORREF
+    COLORREF resolve() const { return system ? GetSysColor(static_cast<int>(value)) : static_cast<COLORREF>(value); }
+};
+constexpr Colour SystemColour(int index) {
+    return Colour{true, static_cast<unsigned>(index)};
+}
+constexpr Colour RgbColour(COLORREF rgb) {
+    return Colour{false, static_cast<unsigned>(rgb)};
+}
+
+// How setupControl dresses a control.
+struct ControlLook {
+    const char* font = nullptr; // font spec for makeFont, null or "" for none
+    bool coloursOn = false;     // answer WM_CTLCOLOR* with the two colours and the background brush
+    Colour text = SystemColour(COLOR_WINDOWTEXT);
+    Colour background = SystemColour(COLOR_WINDOW);
+    // Four comma-separated edge codes (left, top, right, bottom): "FL","FR" fix the edge's distance to
+    // the form's left or right edge, "FT","FB" to its top or bottom; "" for none. The program uses only
+    // "FL,FT,FL,FT" (the control neither moves nor resizes).
+    const char* anchor = "";
+};
+
+// Creates a child control of the form; geometry in design units. Returns null on failure.
+HWND addControl(const char* className, HWND form, int id, const char* text, int x, int y, int width, int height,
+                DWORD style, DWORD exStyle);
+
+// Subclasses the control with the toolkit's control procedure, gives it the font (shared per form and
+// spec) and makes its background brush (a system colour's brush, or a solid brush of the RGB value).
+// The control procedure, on WM_SETFOCUS, sends EM_SETSEL(-1, 0) (a text box does not select its text
+// on getting the focus) and records the control as the form's last focused one; on WM_DESTROY it
+// releases the toolkit's data for the control and restores the control's own procedure. The form's
+// Form::ControlMessage sees every message first. Returns false when the control is not on a form.
+bool setupControl(HWND control, const ControlLook& look);
+
+// The whole text of a control, and replacing it.
+void setControlText(HWND control, std::string_view text);
+std::string getControlText(HWND control);
+
+// EM_SETSEL with 0-based offsets, end exclusive.
+void selectText(HWND control, int start, int end);
+
+// If the clipboard opens: empty it, store the text as CF_TEXT, close it. Returns whether it was stored.
+bool putClipboardText(std::string_view text);
+
+} // namespace tk

@@ -1,0 +1,38 @@
+// The screen's DPI and design-unit scaling.
+#include "DesignUnits.h"
+
+#include <windows.h>
+
+namespace tk {
+namespace {
+
+int ReadScreenCaps(int index) {
+    HDC screen = GetDC(nullptr);
+    int value = screen ? GetDeviceCaps(screen, index) : 96;
+    if (screen) ReleaseDC(nullptr, screen);
+    return value > 0 ? value : 96;
+}
+
+} // namespace
+
+int screenDpiX() {
+    // The program is DPI-aware by its manifest, so this is the real DPI and it does not change while
+    // the program runs.
+    static const int dpi = ReadScreenCaps(LOGPIXELSX);
+    return dpi;
+}
+
+int screenDpiY() {
+    static const int dpi = ReadScreenCaps(LOGPIXELSY);
+    return dpi;
+}
+
+// Both axes use the horizontal factor, as the forms were laid out with one factor.
+int scaleX(int v) {
+    return scaleDesign(v, screenDpiX());
+}
+int scaleY(int v) {
+    return scaleDesign(v, screenDpiX());
+}
+
+} // namespace tk

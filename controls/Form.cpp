@@ -1,0 +1,347 @@
+// Forms: creation, the toolkit's shared message processing, modal running and closing.
+#include "Form.h"
+
+#include "DesignUnits.h"
+#include "FormData.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+namespace tk {
+namespace {
+
+HWND g_activeForm = nullptr; // the form whose dialog manager sees the loop's messages
+int g_loopDepth = 0;
+std::string g_richEditClass;
+
+HINSTANCE ProgramInstance() {
+    return GetModuleHandleA(nullptr);
+}
+
+bool ClassIs(HWND window, const char* name) {
+    char cls[64] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return lstrcmpiA(cls, name) == 0;
+}
+
+bool IsMultiLineEdit(HWND window) {
+    if (!window) return false;
+    const bool edit = ClassIs(window, "Edit") || (!g_richEditClass.empty() && ClassIs(window, g_richEditClass.c_str()));
+    return edit && (GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE) != 0;
+}
+
+// Escape and Tab in a multi-line edit: the edit would otherwise take the Tab as a character and, inside
+// a dialog manager, turn Escape into a close of the form.
+bool HandleEditKeys(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
+    if (!IsMultiLineEdit(msg.hwnd)) return false;
+    if (msg.wParam == VK_ESCAPE) return true;
+    if (msg.wParam != VK_TAB || (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
+    if (msg.message == WM_KEYDOWN) {
+        HWND form = msg.hwnd;
+        while (form && !IsFormWindow(form))
+            form = GetAncestor(form, GA_PARENT);
+        if (!form) return false;
+        const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+        if (HWND next = GetNextDlgTabItem(form, msg.hwnd, back ? TRUE : FALSE)) SetFocus(next);
+    }
+    return true;
+}
+
+LONG Width(const RECT& r) {
+    return r.right - r.left;
+}
+LONG Height(const RECT& r) {
+    return r.bottom - r.top;
+}
+
+// The position of a control edge after a resize, by its anchor code.
+LONG AnchoredEdge(char code, LONG base, LONG baseExtent, LONG extent) {
+    switch (code) {
+    case 'R':
+    case 'B': return extent - (baseExtent - base);
+    default: return base;
+    }
+}
+
+void ApplyAnchors(HWND form, FormData& data, LONG cw, LONG ch) {
+    for (const auto& c : data.controls) {
+        if (!c->anchored || !IsWindow(c->control)) continue;
+        const RECT& b = c->baseRect;
+        RECT r{AnchoredEdge(c->anchor[0], b.left, c->baseClient.cx, cw),
+               AnchoredEdge(c->anchor[1], b.top, c->baseClient.cy, ch),
+               AnchoredEdge(c->anchor[2], b.right, c->baseClient.cx, cw),
+               AnchoredEdge(c->anchor[3], b.bottom, c->baseClient.cy, ch)};
+        RECT now{};
+        GetWindowRect(c->control, &now);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&now), 2);
+        if (std::memcmp(&now, &r, sizeof r) != 0) MoveWindow(c->control, r.left, r.top, Width(r), Height(r), TRUE);
+    }
+}
+
+LONG FormEdgeValue(Edge e, LONG cw, LONG ch) {
+    switch (e) {
+    case Edge::Right: return cw;
+    case Edge::Bottom: return ch;
+    default: return 0;
+    }
+}
+
+LONG& ControlEdge(RECT& r, Edge e) {
+    switch (e) {
+    case Edge::Left: return r.left;
+    case Edge::Top: return r.top;
+    case Edge::Right: return r.right;
+    default: return r.bottom;
+    }
+}
+
+void ApplyEdgeRules(HWND form, const FormData& data, LONG cw, LONG ch) {
+    for (const auto& rule : data.edgeRules) {
+        HWND control = GetDlgItem(form, rule.controlId);
+        if (!control) continue;
+        RECT r{};
+        GetWindowRect(control, &r);
+        MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+        ControlEdge(r, rule.edge) = FormEdgeValue(rule.formEdge, cw, ch) - rule.distance;
+        MoveWindow(control, r.left, r.top, std::max<LONG>(Width(r), 0), std::max<LONG>(Height(r), 0), TRUE);
+    }
+}
+
+BOOL CALLBACK ForwardSysColorChange(HWND child, LPARAM) {
+    SendMessageA(child, WM_SYSCOLORCHANGE, 0, 0);
+    return TRUE;
+}
+
+} // namespace
+
+bool IsFormWindow(HWND window) {
+    char cls[8] = {};
+    return window && GetClassNameA(window, cls, sizeof cls) >= 5 && std::strncmp(cls, "FORM_", 5) == 0;
+}
+
+bool FormAccess::Allocate(Form& f) {
+    if (!f.m_data) f.m_data.reset(new (std::nothrow) FormData);
+    return f.m_data != nullptr;
+}
+
+Form::Form() = default;
+
+Form::~Form() {
+    if (m_hwnd) DestroyWindow(m_hwnd);
+}
+
+Form* Form::FromHandle(HWND window) {
+    if (!IsFormWindow(window)) return nullptr;
+    return reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+}
+
+Form* Form::OfControl(HWND control) {
+    for (HWND w = control; w; w = GetAncestor(w, GA_PARENT))
+        if (IsFormWindow(w)) return FromHandle(w);
+    return nullptr;
+}
+
+LRESULT CALLBACK Form::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    if (msg == WM_NCCREATE) {
+        form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        if (!form) return FALSE;
+        form->m_hwnd = window;
+        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    if (!form) return DefWindowProcA(window, msg, wParam, lParam);
+    LRESULT result = 0;
+    try {
+        result = form->Dispatch(msg, wParam, lParam);
+    } catch (...) {
+        // An operation that throws must not unwind through the system's frames.
+        result = DefWindowProcA(window, msg, wParam, lParam);
+    }
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        if (g_activeForm == window) g_activeForm = nullptr;
+        form->m_hwnd = nullptr;
+        if (form->m_data) *form->m_data = FormData{};
+    }
+    return result;
+}
+
+LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return HandleMessage(msg, wParam, lParam);
+}
+
+LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND w = m_hwnd;
+    FormData* data = m_data.get();
+    switch (msg) {
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORLISTBOX: {
+        ControlData* c = data ? data->Find(reinterpret_cast<HWND>(lParam)) : nullptr;
+        if (!c || !c->coloursOn) break;
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, c->text.resolve());
+        if (c->isEdit) {
+            SetBkMode(dc, OPAQUE);
+            if (!IsWindowEnabled(c->control)) {
+                SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+                return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+            }
+            SetBkColor(dc, c->background.resolve());
+        } else {
+            SetBkMode(dc, TRANSPARENT);
+        }
+        return reinterpret_cast<LRESULT>(c->brush);
+    }
+    case WM_ACTIVATE:
+        if (LOWORD(wParam) != WA_INACTIVE)
+            g_activeForm = w;
+        else if (g_activeForm == w)
+            g_activeForm = nullptr;
+        break;
+    case WM_SETFOCUS:
+        if (data && data->lastFocus && IsWindow(data->lastFocus) && IsChild(w, data->lastFocus)) {
+            SetFocus(data->lastFocus);
+            return 0;
+        }
+        break;
+    case WM_SIZE:
+        if (wParam != SIZE_MINIMIZED && data) {
+            const LONG cw = LOWORD(lParam), ch = HIWORD(lParam);
+            ApplyAnchors(w, *data, cw, ch);
+            ApplyEdgeRules(w, *data, cw, ch);
+        }
+        break;
+    case WM_GETMINMAXINFO:
+        if (data && (data->minTrack.x > 0 || data->minTrack.y > 0)) {
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            DefWindowProcA(w, msg, wParam, lParam);
+            if (data->minTrack.x > 0) info->ptMinTrackSize.x = data->minTrack.x;
+            if (data->minTrack.y > 0) info->ptMinTrackSize.y = data->minTrack.y;
+            return 0;
+        }
+        break;
+    case WM_SYSCOLORCHANGE:
+    case WM_THEMECHANGED:
+        if (data)
+            for (auto& c : data->controls)
+                c->MakeBrush();
+        // Child windows get no colour change notice of their own; the rounded buttons need it.
+        if (msg == WM_SYSCOLORCHANGE) EnumChildWindows(w, ForwardSysColorChange, 0);
+        break;
+    default: break;
+    }
+    return DefWindowProcA(w, msg, wParam, lParam);
+}
+
+HWND createForm(Form& form, const FormParams& p) {
+    if (!p.className || std::strncmp(p.className, "FORM_", 5) != 0) return nullptr;
+    if (!FormAccess::Allocate(form)) return nullptr;
+    HINSTANCE instance = ProgramInstance();
+    auto smallIcon = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 16, 16, LR_SHARED));
+    auto largeIcon = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 32, 32, LR_SHARED));
+    WNDCLASSEXA existing{};
+    existing.cbSize = sizeof existing;
+    if (!GetClassInfoExA(instance, p.className, &existing)) {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.style = p.classStyle;
+        wc.lpfnWndProc = FormAccess::Procedure();
+        wc.hInstance = instance;
+        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hbrBackground = p.background;
+        wc.lpszClassName = p.className;
+        wc.hIcon = largeIcon;
+        wc.hIconSm = smallIcon;
+        if (!RegisterClassExA(&wc)) return nullptr;
+    }
+    HWND w = CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, scaleX(p.x), scaleY(p.y),
+                             scaleX(p.width), scaleY(p.height), p.owner, nullptr, instance, &form);
+    if (!w) return nullptr;
+    if (smallIcon) SendMessageA(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    if (largeIcon) SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon));
+    return w;
+}
+
+void centerForm(HWND form) {
+    RECT work{};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return;
+    RECT r{};
+    GetWindowRect(form, &r);
+    LONG x = work.left + (Width(work) - Width(r)) / 2;
+    LONG y = work.top + (Height(work) - Height(r)) / 2;
+    x = std::max(work.left, std::min(x, work.right - Width(r)));
+    y = std::max(work.top, std::min(y, work.bottom - Height(r)));
+    // A form larger than the work area keeps its top-left corner inside it.
+    x = std::max(x, work.left);
+    y = std::max(y, work.top);
+    SetWindowPos(form, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {
+    Form* f = Form::FromHandle(form);
+    FormData* data = f ? FormAccess::Data(*f) : nullptr;
+    HWND control = GetDlgItem(form, controlId);
+    if (!data || !control) return;
+    RECT client{}, r{};
+    GetClientRect(form, &client);
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
+    EdgeRule rule{controlId, edge, formEdge, 0};
+    rule.distance = FormEdgeValue(formEdge, client.right, client.bottom) - ControlEdge(r, edge);
+    data->edgeRules.push_back(rule);
+}
+
+void setMinTrackSize(HWND form, int width, int height) {
+    Form* f = Form::FromHandle(form);
+    if (FormData* data = f ? FormAccess::Data(*f) : nullptr) data->minTrack = POINT{width, height};
+}
+
+void closeForm(HWND form, INT_PTR result) {
+    Form* f = Form::FromHandle(form);
+    if (!f) return;
+    FormAccess::SetModalResult(*f, result);
+    HWND owner = FormAccess::ModalOwner(*f);
+    if (owner && IsWindow(owner)) {
+        // The owner must be enabled before the form goes, or the system activates some other program.
+        EnableWindow(owner, TRUE);
+        SetActiveWindow(owner);
+    }
+    DestroyWindow(form);
+}
+
+INT_PTR runFormModal(Form& form, HWND owner, int showCommand) {
+    HWND w = form.handle();
+    if (!w) return form.modalResult();
+    FormAccess::ModalOwner(form) = owner;
+    if (owner) EnableWindow(owner, FALSE);
+    ShowWindow(w, showCommand);
+    UpdateWindow(w);
+    ++g_loopDepth;
+    MSG msg{};
+    while (form.handle()) {
+        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            // Leave the quit for the loop that encloses this one.
+            if (g_loopDepth > 1) PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (HandleEditKeys(msg)) continue;
+        if (g_activeForm && IsWindow(g_activeForm) && IsDialogMessageA(g_activeForm, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    --g_loopDepth;
+    if (owner && IsWindow(owner) && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);
+    return form.modalResult();
+}
+
+void setRichEditClassName(const std::string& className) {
+    g_richEditClass = className;
+}
+
+} // namespace tk

@@ -1,0 +1,67 @@
+// The toolkit's private data for one form and for each control set up on it.
+#pragma once
+
+#include "Controls.h"
+#include "Form.h"
+#include "UniqueHandle.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tk {
+
+struct ControlData {
+    HWND control = nullptr;
+    WNDPROC ownProc = nullptr;
+    bool coloursOn = false;
+    Colour text;
+    Colour background;
+    Brush ownBrush;         // the solid brush of an RGB background
+    HBRUSH brush = nullptr; // ownBrush or a system colour brush
+    bool isEdit = false;
+    // Anchoring: an edge code per edge and the control's rectangle and the form's client size when
+    // the rule was set.
+    bool anchored = false;
+    char anchor[4] = {};
+    RECT baseRect{};
+    SIZE baseClient{};
+
+    void MakeBrush();
+};
+
+struct EdgeRule {
+    int controlId = 0;
+    Edge edge = Edge::Left;
+    Edge formEdge = Edge::Left;
+    int distance = 0; // form edge minus control edge, client coordinates
+};
+
+struct FormData {
+    std::vector<std::unique_ptr<ControlData>> controls;
+    std::map<std::string, Font, std::less<>> fonts; // one font per spec, shared by the form's controls
+    std::vector<EdgeRule> edgeRules;
+    POINT minTrack{};
+    HWND lastFocus = nullptr;
+
+    ControlData* Find(HWND control) const;
+    void Remove(HWND control);
+};
+
+// The bits of a Form that the toolkit's free functions reach.
+struct FormAccess {
+    static FormData* Data(Form& f) { return f.m_data.get(); }
+    static void SetModalResult(Form& f, INT_PTR r) { f.m_modalResult = r; }
+    static HWND& ModalOwner(Form& f) { return f.m_modalOwner; }
+    static bool ControlMessage(Form& f, HWND c, UINT m, WPARAM w, LPARAM l, LRESULT& r) {
+        return f.ControlMessage(c, m, w, l, r);
+    }
+    static bool Allocate(Form& f);
+    static WNDPROC Procedure() { return &Form::WindowProc; }
+};
+
+// The window class name begins with "FORM_".
+bool IsFormWindow(HWND window);
+
+} // namespace tk

@@ -1,0 +1,93 @@
+// The record and message handling of one RRBUTTON window.
+#pragma once
+
+#include "UniqueHandle.h"
+
+#include <windows.h>
+
+namespace tk {
+
+class RoundButtonControl {
+public:
+    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
+private:
+    enum Visual { Normal = 0, Hot = 1, Pressed = 2 };
+    enum Source { None = 0, Mouse = 1, Keyboard = 2 };
+    enum class Look { Raised, Sunken, Flat };
+
+    explicit RoundButtonControl(const CREATESTRUCTA& cs, HWND window);
+
+    LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+
+    void OnPaint();
+    void OnSize();
+    LRESULT OnButtonDown(LPARAM lParam);
+    void OnMouseMove(LPARAM lParam);
+    void OnTimer();
+    LRESULT OnButtonUp(LPARAM lParam);
+    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
+    void OnKeyUp();
+    void OnKillFocus();
+    void OnSetFocus();
+    LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
+    void OnSetFont(WPARAM wParam, LPARAM lParam);
+    void OnSysColorChange();
+
+    void SetFaceColor(COLORREF colour, bool redraw);
+    void SetCorner(int corner, bool redraw);
+    void ColourRefresh();
+    void MakePens();
+    void RebuildShape();
+    void FillWithButtonFace();
+    void Redraw();
+    bool Inside(POINT clientPoint) const;
+    bool PointerInside() const;
+    Look ChooseLook() const;
+    COLORREF Use(COLORREF colour) const; // palette-relative on a palette display
+    // Reports a click to the parent. The parent's handler may destroy this window, so callers return
+    // right after it without touching the record.
+    void Click();
+
+    HWND m_window = nullptr;
+    int m_id = 0;
+    HINSTANCE m_instance = nullptr;
+    HWND m_parent = nullptr;
+    Brush m_faceBrush;
+    HFONT m_font = nullptr;
+    Region m_shape;
+    bool m_hoverTimer = false;
+    int m_corner = 0;
+    HCURSOR m_cursor = nullptr;
+    COLORREF m_face = 0;
+    int m_bkMode = TRANSPARENT;
+    COLORREF m_bkColour = 0;
+    COLORREF m_textNormal = 0;
+    COLORREF m_textPressed = 0;
+    COLORREF m_textHot = 0;
+    bool m_emboss = false;
+    bool m_raised = true;
+    bool m_focusable = true;
+    int m_visual = Normal;
+    int m_source = None;
+    int m_fixed = 0;
+    UINT m_format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    int m_margin[4] = {}; // left, top, right, bottom
+
+    // Colour table: the palette and the colours recorded at the last colour refresh.
+    Palette m_palette;
+    COLORREF m_recordedFace = 0;
+    COLORREF m_focusColour = 0;
+    COLORREF m_infoBk = 0;
+    COLORREF m_scrollbar = 0;
+    COLORREF m_recordedSystemFace = static_cast<COLORREF>(-1); // matches no colour: the first paint refreshes
+
+    // Pens of the body, made with the colours, not per paint.
+    Pen m_highlightPen;
+    Pen m_shadowPen;
+    Pen m_facePen;
+    Pen m_focusPen;
+    Pen m_infoBkPen;
+};
+
+} // namespace tk

@@ -1,0 +1,63 @@
+// The start-up load of the notebook from its two files.
+#include "Load.h"
+
+#include "DataFile.h"
+#include "FileSystem.h"
+#include "Labels.h"
+#include "Notebook.h"
+
+#include <new>
+
+namespace qp {
+
+namespace {
+
+// Runs one step of the load; a failure is recorded and ends that step only.
+template <typename Step> bool Attempt(std::vector<FileError>& failures, Step step) {
+    try {
+        step();
+        return true;
+    } catch (const FileFailure& failure) {
+        failures.push_back(failure.error());
+    } catch (const std::bad_alloc&) {
+        failures.push_back(FileError::OutOfMemory);
+    }
+    return false;
+}
+
+} // namespace
+
+std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::string& programFolder) {
+    nb.savedCharCount = 0;
+    nb.currentPage = 1;
+    LabelList labels;
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        labels[static_cast<std::size_t>(page - 1)] = defaultLabel(page);
+        nb.pageText(page).clear();
+    }
+
+    std::vector<FileError> failures;
+    const std::string labelPath = programFolder + kLabelFileName;
+    const std::string dataPath = programFolder + kDataFileName;
+    // Both files are looked up before either is opened.
+    bool labelsFound = false;
+    bool dataFound = false;
+    Attempt(failures, [&] { labelsFound = fs.FileExists(labelPath); });
+    Attempt(failures, [&] { dataFound = fs.FileExists(dataPath); });
+
+    if (labelsFound) {
+        // The label file is completed to 20 records and rewritten in quoted form on every start;
+        // a file that could not be read whole is left as it is. Labels read before a failure stay.
+        bool stillThere = false;
+        if (Attempt(failures, [&] { stillThere = readLabelFile(fs, programFolder, labels); }) && stillThere) {
+            Attempt(failures, [&] { writeLabelFile(fs, programFolder, labels); });
+        }
+    }
+    for (int page = 1; page <= PAGE_COUNT; ++page) nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
+
+    if (dataFound) Attempt(failures, [&] { readNoteData(fs.ReadWhole(dataPath), nb); });
+    nb.markSaved();
+    return failures;
+}
+
+} // namespace qp

@@ -1,0 +1,73 @@
+// The printed layout: a line buffer that a carriage return, a late space or its length ends, and
+// pages of 56 counted lines below 4 uncounted header lines.
+#include "PrintLayout.h"
+
+#include <utility>
+
+namespace qp {
+namespace {
+
+// The printer as the layout sees it: a page is begun by the first line printed on it, and ending a
+// page on which nothing was printed produces no sheet.
+class PageSink {
+public:
+    void PrintLine(std::string_view line) {
+        if (!m_pageOpen) {
+            m_pages.emplace_back();
+            m_pageOpen = true;
+        }
+        m_pages.back().emplace_back(line);
+    }
+
+    void EndPage() { m_pageOpen = false; }
+
+    std::vector<PrintedPage> Take() { return std::move(m_pages); }
+
+private:
+    std::vector<PrintedPage> m_pages;
+    bool m_pageOpen = false;
+};
+
+void PrintBlankLines(PageSink& sink, int count) {
+    for (int i = 0; i < count; ++i)
+        sink.PrintLine(kPrintBlankLine);
+}
+
+} // namespace
+
+std::vector<PrintedPage> layoutPrint(std::string_view text) {
+    PageSink sink;
+    PrintBlankLines(sink, kPrintHeaderLines);
+    std::string buffer;
+    // The count starts at 1 and the page ends when it reaches 57: 56 counted lines a page, the
+    // 56th printed line ending it even when the text stops right there.
+    int lineCount = 1;
+    const auto flush = [&] {
+        sink.PrintLine(buffer);
+        buffer.clear();
+        ++lineCount;
+    };
+    for (const char c : text) {
+        buffer += c;
+        // Only the carriage return ends a line; the line feed after it opens the next buffer and
+        // counts toward that line's length.
+        if (c == '\r') {
+            flush();
+        } else if (c == ' ' && buffer.size() > kPrintSoftBreakAfter) {
+            flush();
+        } else if (buffer.size() > kPrintHardBreakAfter) {
+            flush();
+        }
+        if (lineCount == kPrintLinesPerPage + 1) {
+            sink.EndPage();
+            PrintBlankLines(sink, kPrintHeaderLines);
+            lineCount = 1;
+        }
+    }
+    sink.PrintLine(buffer); // the last buffer, printed even when empty
+    PrintBlankLines(sink, kPrintTrailerLines);
+    sink.EndPage();
+    return sink.Take();
+}
+
+} // namespace qp

@@ -1,0 +1,27 @@
+// The printed layout of a page's text: lines broken by character counts, pages by a count of lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qp {
+
+// The counting rules of the printout. Nothing of it is configurable.
+inline constexpr std::size_t kPrintSoftBreakAfter = 64; // a space ends the line once it holds more
+inline constexpr std::size_t kPrintHardBreakAfter = 74; // the line is cut when it holds more
+inline constexpr int kPrintLinesPerPage = 56;           // counted lines; the header does not count
+inline constexpr int kPrintHeaderLines = 4;
+inline constexpr int kPrintTrailerLines = 2;
+inline constexpr std::string_view kPrintBlankLine = " "; // header and trailer lines
+
+// One sheet: its lines from top to bottom, exactly as printed (header lines included). A line
+// keeps the carriage return that ended it, and a line after a line break starts with its line
+// feed; the drawing code leaves both out of what it draws.
+using PrintedPage = std::vector<std::string>;
+
+// Lays out `text` as the printer gets it. Never empty: even an empty text gives one page of header,
+// the empty last line and trailer (the caller refuses to print an empty text before this).
+std::vector<PrintedPage> layoutPrint(std::string_view text);
+
+} // namespace qp

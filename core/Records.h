@@ -1,0 +1,38 @@
+// The line format shared by "notedata.dat" and "notepages.dat": one double-quoted field per record.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qp {
+
+// Appends 0x22, the text's bytes unchanged, 0x22, CR LF. Nothing is escaped: callers keep double
+// quotes out of the text (the note data file stores them as "|").
+void writeQuotedLine(std::string& out, std::string_view text);
+
+// Reads fields from a file's bytes held in memory, by the rules the files have always been read
+// with, so that hand-edited files keep loading the way they did.
+class RecordReader {
+public:
+    explicit RecordReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    // True when no byte is left or the next byte is 0x1A (the old end-of-file mark); consumes nothing.
+    bool atEnd() const;
+
+    // The next field. Throws FileFailure(FileError::InputPastEnd) when only blanks are left before
+    // the end of the data or a 0x1A.
+    std::string readField();
+
+private:
+    bool More() const { return m_pos < m_bytes.size(); }
+    char Peek() const { return m_bytes[m_pos]; }
+    std::string ReadQuoted();
+    std::string ReadUnquoted();
+    void SkipLineEnd();
+
+    std::string_view m_bytes;
+    std::size_t m_pos = 0;
+};
+
+} // namespace qp

@@ -1,0 +1,164 @@
+// The save's file steps and the backup names and retention.
+#include "Save.h"
+
+#include "Constants.h"
+#include "DataFile.h"
+#include "FileError.h"
+#include "FileSystem.h"
+#include "Notebook.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+
+namespace qp {
+
+namespace {
+
+constexpr std::string_view kListPrefix = "Prev_data";
+constexpr std::string_view kRndPart = " rnd ";
+constexpr std::string_view kExtension = ".txt";
+constexpr std::string_view kReminder =
+    "Remember, if you ever accidently delete something and click Save, you can easily recover by going to the folder "
+    "where the program is.  Open any of the last 50 saved data files. Then, copy your missing data from a previous "
+    "save and paste it back into the program.";
+
+char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (Lower(text[i]) != Lower(prefix[i])) return false;
+    }
+    return true;
+}
+
+// Reads `count` decimal digits at `pos` and advances; nothing when a byte is not a digit.
+std::optional<int> Digits(std::string_view text, std::size_t& pos, std::size_t count) {
+    if (pos + count > text.size()) return std::nullopt;
+    int value = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const char c = text[pos + i];
+        if (c < '0' || c > '9') return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    pos += count;
+    return value;
+}
+
+bool Literal(std::string_view text, std::size_t& pos, std::string_view expected) {
+    if (!StartsWithNoCase(text.substr(std::min(pos, text.size())), expected)) return false;
+    pos += expected.size();
+    return true;
+}
+
+// Copies "notedata.dat" to the first free backup name, starting at the drawn number; an existing
+// backup is never overwritten.
+void MakeBackup(FileSystem& fs, const std::string& dataPath, const std::string& programFolder,
+                const std::string& stamp, int drawn) {
+    constexpr int kTries = 100000;
+    for (int i = 0; i < kTries; ++i) {
+        // The drawn number first, then the others of 0..99 in turn, then numbers beyond 99 (only
+        // when all hundred were taken within one second).
+        const int number = i < 100 ? (drawn + i) % 100 : i;
+        if (fs.CopyToNew(dataPath, programFolder + backupFileName(stamp, number))) return;
+    }
+    throw FileFailure(FileError::PathFileAccessError);
+}
+
+} // namespace
+
+std::string backupStamp(const LocalTime& t) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%02d-%02d-%04d_%02d-%02d-%02d", t.month, t.day, t.year, t.hour, t.minute,
+                  t.second);
+    return buffer;
+}
+
+std::string backupFileName(const std::string& stamp, int number) {
+    return std::string(kBackupPrefix) + stamp + std::string(kRndPart) + std::to_string(number) +
+           std::string(kExtension);
+}
+
+int drawBackupNumber(const LocalTime& t) {
+    const auto msOfDay = static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond);
+    std::minstd_rand generator(msOfDay + 1); // a seed of 0 is not allowed
+    const double value = std::generate_canonical<double, 32>(generator);
+    return std::clamp(static_cast<int>(value * 100.0), 0, 99);
+}
+
+std::optional<std::int64_t> backupTime(std::string_view name) {
+    std::size_t pos = 0;
+    if (!Literal(name, pos, kBackupPrefix)) return std::nullopt;
+    const auto month = Digits(name, pos, 2);
+    if (!month || !Literal(name, pos, "-")) return std::nullopt;
+    const auto day = Digits(name, pos, 2);
+    if (!day || !Literal(name, pos, "-")) return std::nullopt;
+    const auto year = Digits(name, pos, 4);
+    if (!year || !Literal(name, pos, "_")) return std::nullopt;
+    const auto hour = Digits(name, pos, 2);
+    if (!hour || !Literal(name, pos, "-")) return std::nullopt;
+    const auto minute = Digits(name, pos, 2);
+    if (!minute || !Literal(name, pos, "-")) return std::nullopt;
+    const auto second = Digits(name, pos, 2);
+    if (!second || !Literal(name, pos, kRndPart)) return std::nullopt;
+    std::size_t numberDigits = 0;
+    while (pos + numberDigits < name.size() && name[pos + numberDigits] >= '0' && name[pos + numberDigits] <= '9') {
+        ++numberDigits;
+    }
+    if (numberDigits == 0 || numberDigits > 9) return std::nullopt;
+    pos += numberDigits;
+    if (!Literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
+    if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59) {
+        return std::nullopt;
+    }
+    std::int64_t key = *year;
+    for (const int part : {*month, *day, *hour, *minute, *second}) key = key * 100 + part;
+    return key;
+}
+
+std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep) {
+    struct Backup {
+        std::int64_t time;
+        std::string name;
+    };
+    std::vector<Backup> backups;
+    for (const auto& name : names) {
+        if (const auto time = backupTime(name)) backups.push_back({*time, name});
+    }
+    if (backups.size() <= keep) return {};
+    // Ties within one second fall back to the name, so that the choice does not depend on the
+    // order of the folder listing.
+    std::sort(backups.begin(), backups.end(),
+              [](const Backup& a, const Backup& b) { return a.time != b.time ? a.time < b.time : a.name < b.name; });
+    std::vector<std::string> surplus;
+    for (std::size_t i = 0; i < backups.size() - keep; ++i) surplus.push_back(std::move(backups[i].name));
+    return surplus;
+}
+
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode) {
+    if (mode == SaveMode::Button) nb.savedCharCount = 0;
+    const std::string dataPath = programFolder + kDataFileName;
+    const std::string stamp = backupStamp(time);
+
+    if (fs.FileExists(dataPath)) MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
+
+    for (const auto& name : backupsToDelete(fs.ListFiles(programFolder, kListPrefix), BACKUP_KEEP)) {
+        fs.Delete(programFolder + name);
+    }
+
+    std::int32_t total = 0;
+    fs.ReplaceWhole(dataPath, noteDataBytes(nb, &total));
+    // The file is replaced in one step, so the pages count as written only once it has been.
+    if (mode == SaveMode::Button) nb.savedCharCount = total;
+    nb.markSaved();
+}
+
+std::string saveMessage(SaveMode mode, std::size_t currentPageLength) {
+    if (mode == SaveMode::Close) return "Data has been saved!";
+    // The number is written with a blank in front, after the blank that ends the first piece.
+    return "Data has been saved!  This page has  " + std::to_string(currentPageLength) + " characters.\r\n\r\n" +
+           std::string(kReminder);
+}
+
+} // namespace qp

@@ -1,0 +1,278 @@
+// The Win32 file adapter: UTF-8 paths become wide paths, so that a program folder named outside
+// the ANSI code page works; file contents stay bytes. Every open is for exclusive use.
+#include "Win32FileSystem.h"
+
+#include "FileError.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace qp {
+
+namespace {
+
+// The one table from the system's error codes to the failures the user is told about.
+struct ErrorMapping {
+    DWORD code;
+    FileError error;
+};
+constexpr ErrorMapping kErrorTable[] = {
+    {ERROR_FILE_NOT_FOUND, FileError::FileNotFound},
+    {ERROR_PATH_NOT_FOUND, FileError::PathNotFound},
+    {ERROR_INVALID_DRIVE, FileError::DeviceUnavailable},
+    {ERROR_DEV_NOT_EXIST, FileError::DeviceUnavailable},
+    {ERROR_NOT_READY, FileError::DiskNotReady},
+    {ERROR_ACCESS_DENIED, FileError::PermissionDenied},
+    {ERROR_SHARING_VIOLATION, FileError::PermissionDenied},
+    {ERROR_LOCK_VIOLATION, FileError::PermissionDenied},
+    {ERROR_WRITE_PROTECT, FileError::PermissionDenied},
+    {ERROR_CRC, FileError::DiskMediaError},
+    {ERROR_SEEK, FileError::DiskMediaError},
+    {ERROR_SECTOR_NOT_FOUND, FileError::DiskMediaError},
+    {ERROR_READ_FAULT, FileError::DiskMediaError},
+    {ERROR_WRITE_FAULT, FileError::DiskMediaError},
+    {ERROR_GEN_FAILURE, FileError::DiskMediaError},
+    {ERROR_DISK_FULL, FileError::DiskFull},
+    {ERROR_HANDLE_DISK_FULL, FileError::DiskFull},
+    {ERROR_TOO_MANY_OPEN_FILES, FileError::TooManyFiles},
+    {ERROR_NOT_ENOUGH_MEMORY, FileError::OutOfMemory},
+    {ERROR_OUTOFMEMORY, FileError::OutOfMemory},
+    {ERROR_INVALID_PARAMETER, FileError::IllegalFunctionCall},
+    {ERROR_INVALID_FUNCTION, FileError::IllegalFunctionCall},
+};
+
+FileError FromCode(DWORD code) {
+    for (const auto& entry : kErrorTable) {
+        if (entry.code == code) return entry.error;
+    }
+    return FileError::PathFileAccessError;
+}
+
+[[noreturn]] void Fail(DWORD code) { throw FileFailure(FromCode(code)); }
+[[noreturn]] void FailLast() { Fail(GetLastError()); }
+
+// Owns a file handle: closed once, never copied.
+class FileHandle {
+public:
+    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
+    FileHandle(const FileHandle&) = delete;
+    FileHandle& operator=(const FileHandle&) = delete;
+    ~FileHandle() { Close(); }
+    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE Get() const { return m_handle; }
+    // Closing can report a failure of its own (write-back of cached data on some file systems).
+    bool Close() {
+        if (!Valid()) return true;
+        const BOOL closed = CloseHandle(m_handle);
+        m_handle = INVALID_HANDLE_VALUE;
+        return closed != FALSE;
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+class FindHandle {
+public:
+    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    ~FindHandle() {
+        if (m_handle != INVALID_HANDLE_VALUE) FindClose(m_handle);
+    }
+
+private:
+    HANDLE m_handle;
+};
+
+// Removes a file it was given unless dismissed: the temporary or partial file of a failed write.
+class RemoveOnFailure {
+public:
+    explicit RemoveOnFailure(std::wstring path) : m_path(std::move(path)) {}
+    RemoveOnFailure(const RemoveOnFailure&) = delete;
+    RemoveOnFailure& operator=(const RemoveOnFailure&) = delete;
+    ~RemoveOnFailure() {
+        if (!m_path.empty()) DeleteFileW(m_path.c_str());
+    }
+    void Dismiss() { m_path.clear(); }
+
+private:
+    std::wstring m_path;
+};
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) Fail(ERROR_INVALID_PARAMETER);
+    const int size = static_cast<int>(utf8.size());
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
+    if (length <= 0) Fail(ERROR_INVALID_PARAMETER);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
+    return wide;
+}
+
+std::string Utf8(const wchar_t* wide, std::size_t count) {
+    if (count == 0) return {};
+    const int size = static_cast<int>(count);
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
+    if (length <= 0) Fail(ERROR_INVALID_PARAMETER);
+    std::string utf8(static_cast<std::size_t>(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide, size, utf8.data(), length, nullptr, nullptr);
+    return utf8;
+}
+
+HANDLE OpenExclusive(const std::wstring& path, DWORD access, DWORD disposition, DWORD attributes) {
+    return CreateFileW(path.c_str(), access, 0, nullptr, disposition, attributes, nullptr);
+}
+
+// Writes every byte. A short count is not success: under Wine the write that first meets a full
+// disk can return fewer bytes without an error, and only the next one reports it.
+void WriteAll(HANDLE file, std::string_view bytes) {
+    constexpr std::size_t kChunk = 1 << 20;
+    while (!bytes.empty()) {
+        const auto request = static_cast<DWORD>(std::min(bytes.size(), kChunk));
+        DWORD written = 0;
+        if (!WriteFile(file, bytes.data(), request, &written, nullptr)) FailLast();
+        if (written == 0) Fail(ERROR_DISK_FULL);
+        bytes.remove_prefix(written);
+    }
+}
+
+// Reads to the end of the file, in chunks, so that a file that is not what its size says still reads whole.
+std::string ReadAll(HANDLE file) {
+    std::string bytes;
+    LARGE_INTEGER size{};
+    if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
+        if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) Fail(ERROR_NOT_ENOUGH_MEMORY);
+        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+    }
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) FailLast();
+        if (read == 0) return bytes;
+        bytes.append(buffer, read);
+    }
+}
+
+void FlushAndClose(FileHandle& file) {
+    if (!FlushFileBuffers(file.Get())) FailLast();
+    if (!file.Close()) FailLast();
+}
+
+bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
+    if (name.size() < prefix.size()) return false;
+    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (lower(name[i]) != lower(prefix[i])) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool Win32FileSystem::FileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return false;
+        Fail(code);
+    }
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::string Win32FileSystem::ReadWhole(const std::string& path) {
+    FileHandle file(OpenExclusive(Wide(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.Valid()) FailLast();
+    return ReadAll(file.Get());
+}
+
+void Win32FileSystem::ReplaceWhole(const std::string& path, std::string_view bytes) {
+    const std::wstring target = Wide(path);
+    // The temporary name extends the target's, so it never begins with "Prev_data" and a listing
+    // of backups cannot mistake it for one.
+    const std::wstring temporary = target + L".new";
+    // A hidden or system data file stays so after it has been replaced.
+    DWORD keep = 0;
+    const DWORD current = GetFileAttributesW(target.c_str());
+    if (current != INVALID_FILE_ATTRIBUTES) keep = current & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+
+    FileHandle file(OpenExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!file.Valid()) FailLast();
+    RemoveOnFailure removeTemporary(temporary);
+    WriteAll(file.Get(), bytes);
+    FlushAndClose(file);
+    // Only the look of the file depends on this, never its contents: a failure is not worth a failed save.
+    if (keep) SetFileAttributesW(temporary.c_str(), keep);
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) FailLast();
+    removeTemporary.Dismiss();
+}
+
+bool Win32FileSystem::CopyToNew(const std::string& from, const std::string& to) {
+    FileHandle source(OpenExclusive(Wide(from), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!source.Valid()) FailLast();
+    const std::wstring copyPath = Wide(to);
+    FileHandle copy(OpenExclusive(copyPath, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
+    if (!copy.Valid()) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return false;
+        Fail(code);
+    }
+    RemoveOnFailure removePartial(copyPath);
+    char buffer[64 * 1024];
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(source.Get(), buffer, sizeof buffer, &read, nullptr)) FailLast();
+        if (read == 0) break;
+        WriteAll(copy.Get(), std::string_view(buffer, read));
+    }
+    FlushAndClose(copy);
+    removePartial.Dismiss();
+    return true;
+}
+
+std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder, std::string_view namePrefix) {
+    const std::wstring pattern = Wide(folder) + L"*";
+    WIN32_FIND_DATAW entry{};
+    const HANDLE first = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
+    if (first == INVALID_HANDLE_VALUE) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return {};
+        Fail(code);
+    }
+    FindHandle search(first);
+    std::vector<std::string> names;
+    constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    do {
+        if (entry.dwFileAttributes & kSkipped) continue;
+        std::string name = Utf8(entry.cFileName, wcslen(entry.cFileName));
+        if (StartsWithNoCase(name, namePrefix)) names.push_back(std::move(name));
+    } while (FindNextFileW(first, &entry));
+    const DWORD code = GetLastError();
+    if (code != ERROR_NO_MORE_FILES) Fail(code);
+    return names;
+}
+
+void Win32FileSystem::Delete(const std::string& path) {
+    if (!DeleteFileW(Wide(path).c_str())) FailLast();
+}
+
+std::string ProgramFolder() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) FailLast();
+        // A full buffer means the name may have been cut short: try again with more room.
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        path.resize(path.size() * 2);
+    }
+    path.resize(path.find_last_of(L"\\/") + 1);
+    return Utf8(path.data(), path.size());
+}
+
+} // namespace qp

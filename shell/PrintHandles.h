@@ -1,0 +1,23 @@
+// Owners for what opening the default printer hands back: its device context and the two global
+// blocks (device mode, device names) that the printer dialog allocates.
+#pragma once
+
+#include "UniqueHandle.h"
+
+#include <windows.h>
+
+struct PrinterDcTraits {
+    using Type = HDC;
+    static Type Invalid() { return nullptr; }
+    // A printer DC is made by the printer dialog (CreateDC), so it is deleted, not released.
+    static void Close(Type h) { DeleteDC(h); }
+};
+
+struct GlobalMemoryTraits {
+    using Type = HGLOBAL;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { GlobalFree(h); }
+};
+
+using PrinterDc = tk::UniqueHandle<PrinterDcTraits>;
+using GlobalMemory = tk::UniqueHandle<GlobalMemoryTraits>;

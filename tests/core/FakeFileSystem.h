@@ -1,0 +1,128 @@
+// An in-memory FileSystem for the core tests, with the faults a real folder can show.
+#pragma once
+
+#include "FileError.h"
+#include "FileSystem.h"
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace qp::test {
+
+inline constexpr const char* kFolder = "C:\\Notes\\";
+
+class FakeFileSystem final : public FileSystem {
+public:
+    struct Entry {
+        std::string bytes;
+        bool hidden = false;
+    };
+
+    FakeFileSystem() { folders.insert(kFolder); }
+
+    // Files by full path; the folder part must be one of `folders`.
+    std::map<std::string, Entry> files;
+    std::set<std::string> folders;
+    // Files some other program holds open: every open fails with "Permission denied".
+    std::set<std::string> heldByOther;
+    // Faults per operation and full path.
+    std::map<std::string, FileError> failRead, failReplace, failCopyTo, failDelete;
+    // Runs just before a deletion, to let a test change the folder between listing and deleting.
+    std::function<void(const std::string&)> beforeDelete;
+    std::vector<std::string> calls; // "op path", in order
+
+    void Put(const std::string& name, std::string bytes, bool hidden = false) {
+        files[kFolder + name] = Entry{std::move(bytes), hidden};
+    }
+    bool Has(const std::string& name) const { return files.count(kFolder + name) != 0; }
+    const std::string& Bytes(const std::string& name) const { return files.at(kFolder + name).bytes; }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& [path, entry] : files) names.push_back(path.substr(FolderOf(path).size()));
+        return names;
+    }
+
+    bool FileExists(const std::string& path) override {
+        calls.push_back("exists " + path);
+        return files.count(path) != 0;
+    }
+
+    std::string ReadWhole(const std::string& path) override {
+        calls.push_back("read " + path);
+        Check(failRead, path);
+        CheckFolder(path);
+        const auto it = files.find(path);
+        if (it == files.end()) throw FileFailure(FileError::FileNotFound);
+        if (heldByOther.count(path)) throw FileFailure(FileError::PermissionDenied);
+        return it->second.bytes;
+    }
+
+    void ReplaceWhole(const std::string& path, std::string_view bytes) override {
+        calls.push_back("replace " + path);
+        CheckFolder(path);
+        if (heldByOther.count(path)) throw FileFailure(FileError::PermissionDenied);
+        Check(failReplace, path);
+        auto& entry = files[path];
+        entry.bytes = std::string(bytes);
+    }
+
+    bool CopyToNew(const std::string& from, const std::string& to) override {
+        calls.push_back("copy " + from + " -> " + to);
+        CheckFolder(from);
+        CheckFolder(to);
+        const auto source = files.find(from);
+        if (source == files.end()) throw FileFailure(FileError::FileNotFound);
+        if (heldByOther.count(from)) throw FileFailure(FileError::PermissionDenied);
+        if (files.count(to)) return false;
+        Check(failCopyTo, to);
+        files[to] = Entry{source->second.bytes, false};
+        return true;
+    }
+
+    std::vector<std::string> ListFiles(const std::string& folder, std::string_view namePrefix) override {
+        calls.push_back("list " + folder + std::string(namePrefix) + "*");
+        if (!folders.count(folder)) throw FileFailure(FileError::PathNotFound);
+        std::vector<std::string> names;
+        for (const auto& [path, entry] : files) {
+            if (FolderOf(path) != folder || entry.hidden) continue;
+            const std::string name = path.substr(folder.size());
+            if (StartsWithNoCase(name, namePrefix)) names.push_back(name);
+        }
+        return names;
+    }
+
+    void Delete(const std::string& path) override {
+        calls.push_back("delete " + path);
+        if (beforeDelete) beforeDelete(path);
+        Check(failDelete, path);
+        if (!files.erase(path)) throw FileFailure(FileError::FileNotFound);
+    }
+
+    std::size_t Count(const std::string& op) const {
+        std::size_t n = 0;
+        for (const auto& call : calls) n += call.rfind(op + " ", 0) == 0;
+        return n;
+    }
+
+private:
+    static std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('\\') + 1); }
+    static bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
+        if (name.size() < prefix.size()) return false;
+        for (std::size_t i = 0; i < prefix.size(); ++i) {
+            auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+            if (lower(name[i]) != lower(prefix[i])) return false;
+        }
+        return true;
+    }
+    void CheckFolder(const std::string& path) const {
+        if (!folders.count(FolderOf(path))) throw FileFailure(FileError::PathNotFound);
+    }
+    static void Check(const std::map<std::string, FileError>& faults, const std::string& path) {
+        if (const auto it = faults.find(path); it != faults.end()) throw FileFailure(it->second);
+    }
+};
+
+} // namespace qp::test

@@ -1,0 +1,171 @@
+// The start-up load from the two files, with a fake folder.
+#include "FakeFileSystem.h"
+#include "Labels.h"
+#include "Load.h"
+#include "Notebook.h"
+#include "Records.h"
+#include "TestData.h"
+
+#include <doctest/doctest.h>
+
+using qp::FileError;
+using qp::Notebook;
+using qp::test::FakeFileSystem;
+using qp::test::kFolder;
+
+namespace {
+
+std::string Records(const std::vector<std::string>& fields) {
+    std::string out;
+    for (const auto& field : fields) qp::writeQuotedLine(out, field);
+    return out;
+}
+
+std::vector<std::string> Labels(const Notebook& nb) {
+    std::vector<std::string> labels;
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page) labels.push_back(nb.pageLabel(page));
+    return labels;
+}
+
+std::vector<std::string> DefaultsFrom(std::vector<std::string> first) {
+    for (int page = static_cast<int>(first.size()) + 1; page <= qp::PAGE_COUNT; ++page) {
+        first.push_back(qp::defaultLabel(page));
+    }
+    return first;
+}
+
+} // namespace
+
+TEST_CASE("an empty folder gives 20 empty pages and default labels, and creates nothing") {
+    FakeFileSystem fs;
+    Notebook nb;
+    nb.currentPage = 7;
+    nb.savedCharCount = 123;
+    nb.pageText(2) = "left over";
+    nb.pageLabel(4) = "Old";
+
+    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(nb.currentPage == 1);
+    CHECK(nb.savedCharCount == 0);
+    CHECK(nb.totalCharCount() == 0);
+    CHECK(Labels(nb) == DefaultsFrom({}));
+    CHECK(fs.files.empty());
+    CHECK_FALSE(nb.hasChanges());
+}
+
+TEST_CASE("the pages come from notedata.dat and the total is counted") {
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", qp::test::Fixture("milk_eggs.dat"));
+    Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(nb.pageText(1) == "milk\r\neggs");
+    CHECK(nb.savedCharCount == 10);
+    CHECK_FALSE(nb.hasChanges());
+    CHECK(fs.Bytes("notedata.dat") == qp::test::Fixture("milk_eggs.dat")); // a load never writes it
+
+    FakeFileSystem empty;
+    empty.Put("notedata.dat", "");
+    CHECK(qp::loadNotebook(nb, empty, kFolder).empty());
+    CHECK(nb.totalCharCount() == 0);
+    CHECK(nb.savedCharCount == 0);
+}
+
+TEST_CASE("a hidden data file is read like any other") {
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", Records({"secret"}), /*hidden=*/true);
+    Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(nb.pageText(1) == "secret");
+}
+
+TEST_CASE("the label file is read and rewritten with exactly 20 quoted records") {
+    std::vector<std::string> five = {"Work", "Home", "", " My notes ", "A fifteen chars"};
+    std::vector<std::string> twentyFive;
+    for (int i = 1; i <= 25; ++i) twentyFive.push_back("L" + std::to_string(i));
+    struct Case {
+        std::string name;
+        std::string file;
+        std::vector<std::string> labels;
+    };
+    const Case cases[] = {
+        {"5 records", Records(five), DefaultsFrom(five)},
+        {"25 records", Records(twentyFive), {twentyFive.begin(), twentyFive.begin() + 20}},
+        {"0 bytes", "", DefaultsFrom({})},
+        {"hand-written lines", qp::test::Fixture("handwritten_labels.dat"),
+         DefaultsFrom({"Work", "Home", "Indented", "  My notes ", "", "Trailing  ", "Tab", "x"})},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        FakeFileSystem fs;
+        fs.Put("notepages.dat", c.file);
+        Notebook nb;
+        CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+        CHECK(qp::test::Shown(Labels(nb)) == qp::test::Shown(c.labels));
+        CHECK(qp::test::Escaped(fs.Bytes("notepages.dat")) == qp::test::Escaped(Records(c.labels)));
+    }
+
+    FakeFileSystem fs;
+    fs.Put("notepages.dat", "");
+    Notebook nb;
+    qp::loadNotebook(nb, fs, kFolder);
+    CHECK(fs.Bytes("notepages.dat") == qp::test::Fixture("default_labels.dat"));
+    CHECK(fs.Bytes("notepages.dat").size() == 211);
+}
+
+TEST_CASE("a label file that fails is reported and the pages still load") {
+    const std::string data = Records({"first page", "second"});
+    struct Case {
+        std::string name;
+        std::function<void(FakeFileSystem&)> fault;
+        FileError error;
+        std::vector<std::string> labels;
+        bool rewritten;
+    };
+    const Case cases[] = {
+        {"held open by another program", [](FakeFileSystem& fs) { fs.heldByOther.insert(kFolder + std::string("notepages.dat")); },
+         FileError::PermissionDenied, DefaultsFrom({}), false},
+        {"a record that cannot be read", [](FakeFileSystem& fs) { fs.Put("notepages.dat", "\"Work\"\r\n\"Home\"\r\n   "); },
+         FileError::InputPastEnd, DefaultsFrom({"Work", "Home"}), false},
+        {"the rewrite fails", [](FakeFileSystem& fs) { fs.failReplace[kFolder + std::string("notepages.dat")] = FileError::DiskFull; },
+         FileError::DiskFull, DefaultsFrom({"Work"}), false},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        FakeFileSystem fs;
+        fs.Put("notepages.dat", Records({"Work"}));
+        fs.Put("notedata.dat", data);
+        c.fault(fs);
+        const std::string labelsBefore = fs.Bytes("notepages.dat");
+        Notebook nb;
+        CHECK(qp::loadNotebook(nb, fs, kFolder) == std::vector<FileError>{c.error});
+        CHECK(qp::test::Shown(Labels(nb)) == qp::test::Shown(c.labels));
+        CHECK(fs.Bytes("notepages.dat") == labelsBefore);
+        CHECK(nb.pageText(1) == "first page");
+        CHECK(nb.pageText(2) == "second");
+        CHECK(nb.savedCharCount == 16);
+    }
+}
+
+TEST_CASE("a data file that fails keeps the pages read before the failure") {
+    FakeFileSystem fs;
+    fs.Put("notepages.dat", Records({"Mine"}));
+    fs.Put("notedata.dat", "\"one\"\r\n\"three\"\r\n  ");
+    Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, kFolder) == std::vector<FileError>{FileError::InputPastEnd});
+    CHECK(nb.pageLabel(1) == "Mine");
+    CHECK(nb.pageText(1) == "one");
+    CHECK(nb.pageText(2) == "three");
+    CHECK(nb.pageText(3).empty());
+    CHECK(nb.savedCharCount == 8);
+    CHECK_FALSE(nb.hasChanges());
+
+    // Both files failing are reported in the order they were met.
+    FakeFileSystem both;
+    both.Put("notepages.dat", "x");
+    both.Put("notedata.dat", "y");
+    both.heldByOther = {kFolder + std::string("notepages.dat"), kFolder + std::string("notedata.dat")};
+    CHECK(qp::loadNotebook(nb, both, kFolder) ==
+          std::vector<FileError>{FileError::PermissionDenied, FileError::PermissionDenied});
+    CHECK(nb.totalCharCount() == 0);
+    CHECK(nb.savedCharCount == 0);
+}

@@ -1,0 +1,113 @@
+// The printed layout: line breaks by character count, pages of 56 counted lines, header and trailer.
+#include "PrintLayout.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+using qp::layoutPrint;
+using qp::PrintedPage;
+
+namespace {
+
+std::string Repeat(std::string_view piece, int times) {
+    std::string s;
+    for (int i = 0; i < times; ++i)
+        s += piece;
+    return s;
+}
+
+std::string Letters(char c, int n) {
+    return std::string(static_cast<std::size_t>(n), c);
+}
+
+// A sheet as printed: 4 blank header lines, then `lines`; the last sheet also gets 2 blank trailer lines.
+PrintedPage Sheet(std::vector<std::string> lines) {
+    PrintedPage page(4, " ");
+    page.insert(page.end(), lines.begin(), lines.end());
+    return page;
+}
+
+PrintedPage LastSheet(std::vector<std::string> lines) {
+    PrintedPage page = Sheet(std::move(lines));
+    page.insert(page.end(), {" ", " "});
+    return page;
+}
+
+struct LayoutCase {
+    const char* name;
+    std::string text;
+    std::vector<PrintedPage> pages;
+};
+
+std::vector<LayoutCase> Cases() {
+    const std::string word9 = Letters('w', 9) + " "; // ten characters, the tenth a space
+    const std::string line = "L\r\n";
+    std::vector<std::string> fullPage = {"L\r"};
+    for (int i = 1; i < 56; ++i)
+        fullPage.push_back("\nL\r");
+    std::vector<std::string> hardLines(56, Letters('h', 75));
+
+    return {
+        {"empty text: the last buffer is printed even when empty", "", {LastSheet({""})}},
+        {"one short line", "Milk and eggs", {LastSheet({"Milk and eggs"})}},
+        {"100 letters without spaces: cut at 75", Letters('a', 100), {LastSheet({Letters('a', 75), Letters('a', 25)})}},
+        {"a paragraph breaks after the first space at or past the 65th character",
+         Repeat(word9, 20),
+         {LastSheet({Repeat(word9, 7), Repeat(word9, 7), Repeat(word9, 6)})}},
+        {"a space as 65th character breaks, as 64th it does not",
+         Letters('a', 64) + " " + Letters('b', 63) + " " + Letters('c', 20),
+         {LastSheet({Letters('a', 64) + " ", Letters('b', 63) + " " + Letters('c', 11), Letters('c', 9)})}},
+        {"a word running past 75 is cut",
+         Repeat(word9, 6) + Letters('x', 20) + " tail",
+         {LastSheet({Repeat(word9, 6) + Letters('x', 15), Letters('x', 5) + " tail"})}},
+        {"after a line break the line feed counts toward the next line",
+         "x\r\n" + Letters('a', 63) + " " + "y\r\n" + Letters('b', 80),
+         {LastSheet({"x\r", "\n" + Letters('a', 63) + " ", "y\r", "\n" + Letters('b', 74), Letters('b', 6)})}},
+        {"a carriage return past the 75th character prints as a line of its own",
+         Letters('a', 74) + "\r\n" + Letters('b', 74) + "\r\n" + Letters('c', 75) + "\r\nz",
+         {LastSheet({Letters('a', 74) + "\r", "\n" + Letters('b', 74), "\r", "\n" + Letters('c', 74), "c\r", "\nz"})}},
+        {"empty lines print as a lone line feed", "a\r\n\r\n\r\nb", {LastSheet({"a\r", "\n\r", "\n\r", "\nb"})}},
+        {"tabs and lone line feeds are ordinary characters",
+         "a\tb\nc\r\n" + Letters('\n', 74) + "z" + Letters('\t', 64) + " ",
+         {LastSheet({"a\tb\nc\r", Letters('\n', 75), "z" + Letters('\t', 64) + " ", ""})}},
+        {"text ending on the 56th line gets a page of header, empty buffer and trailer",
+         Repeat(line, 56),
+         {Sheet(fullPage), LastSheet({"\n"})}},
+        {"the 57th line goes on page 2 below its header",
+         Repeat(line, 56) + "last",
+         {Sheet(fullPage), LastSheet({"\nlast"})}},
+        {"a page ended by its 56th hard break", Letters('h', 56 * 75), {Sheet(hardLines), LastSheet({""})}},
+    };
+}
+
+} // namespace
+
+TEST_CASE("print layout: lines and pages as the printer gets them") {
+    for (const LayoutCase& c : Cases()) {
+        INFO(c.name);
+        const std::vector<PrintedPage> pages = layoutPrint(c.text);
+        REQUIRE(pages.size() == c.pages.size());
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            INFO("page " << p + 1);
+            CHECK(pages[p] == c.pages[p]);
+        }
+    }
+}
+
+TEST_CASE("print layout: a full page of text runs onto many pages of 56 counted lines") {
+    // 64000 characters, the most a page holds: 1000 lines of 62 letters and a line break.
+    const std::string text = Repeat(Letters('q', 62) + "\r\n", 1000);
+    const std::vector<PrintedPage> pages = layoutPrint(text);
+    // 1000 counted lines of text and the empty last buffer after the final line break.
+    REQUIRE(pages.size() == 18); // 17 full pages hold 952 lines
+    for (std::size_t p = 0; p + 1 < pages.size(); ++p)
+        CHECK(pages[p].size() == 4 + 56);
+    CHECK(pages.back().size() == 4 + 49 + 2);
+    std::string joined;
+    for (const PrintedPage& page : pages)
+        for (std::size_t i = 4; i < page.size(); ++i)
+            joined += page[i];
+    CHECK(joined == text + "  "); // nothing lost or doubled; the trailer's two blanks at the end
+}

@@ -1,0 +1,161 @@
+// The record format of the data files: byte-exact writing, and reading by the field rules.
+#include "DataFile.h"
+#include "FileError.h"
+#include "Notebook.h"
+#include "Records.h"
+#include "TestData.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+using namespace std::string_literals;
+using qp::FileError;
+using qp::FileFailure;
+using qp::Notebook;
+using qp::RecordReader;
+
+namespace {
+
+// The fields a reader yields until its end test holds, at most `limit`.
+std::vector<std::string> Fields(const std::string& bytes, std::size_t limit = 100) {
+    RecordReader reader(bytes);
+    std::vector<std::string> fields;
+    while (!reader.atEnd() && fields.size() < limit) fields.push_back(reader.readField());
+    return fields;
+}
+
+Notebook WithPages(const std::vector<std::string>& pages) {
+    Notebook nb;
+    for (std::size_t i = 0; i < pages.size(); ++i) nb.pageText(static_cast<int>(i) + 1) = pages[i];
+    return nb;
+}
+
+std::string Empties(int count) {
+    std::string out;
+    for (int i = 0; i < count; ++i) out += "\"\"\r\n";
+    return out;
+}
+
+} // namespace
+
+TEST_CASE("note data files are written byte for byte and read back to the same pages") {
+    struct Case {
+        std::string name;
+        std::vector<std::string> pages;
+        std::string fixture;
+    };
+    const std::vector<std::string> specials = {
+        "say \"hi\"", "   leading blanks", "abc\r\n", "a,b, c,", "tab\there\t", "in\x1Aside", [] {
+            std::string high;
+            for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+            return high;
+        }(),
+        "two\r\n\r\nbreaks  "};
+    const Case cases[] = {
+        {"milk and eggs", {"milk\r\neggs"}, "milk_eggs.dat"},
+        {"empty notebook", {}, "empty_notebook.dat"},
+        {"quotes, blanks, line breaks, commas, tabs, 0x1A and high bytes", specials, "specials.dat"},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        const Notebook nb = WithPages(c.pages);
+        const std::string expected = qp::test::Fixture(c.fixture);
+        std::int32_t total = -1;
+        CHECK(qp::noteDataBytes(nb, &total) == expected);
+        CHECK(total == nb.totalCharCount());
+
+        Notebook back;
+        qp::readNoteData(expected, back);
+        for (int page = 1; page <= qp::PAGE_COUNT; ++page) CHECK(back.pageText(page) == nb.pageText(page));
+        CHECK(back.savedCharCount == nb.totalCharCount());
+    }
+    CHECK(qp::test::Fixture("milk_eggs.dat").size() == 90);
+    CHECK(qp::test::Fixture("empty_notebook.dat").size() == 80);
+}
+
+TEST_CASE("a double quote is stored as a bar and a bar reads back as a double quote") {
+    Notebook nb = WithPages({"say \"hi\"", "a|b"});
+    const std::string bytes = qp::noteDataBytes(nb);
+    CHECK(bytes.substr(0, 12) == "\"say |hi|\"\r\n");
+    CHECK(bytes.substr(12, 7) == "\"a|b\"\r\n");
+    CHECK(nb.pageText(1) == "say \"hi\""); // the notebook keeps its double quotes
+
+    Notebook back;
+    qp::readNoteData(bytes, back);
+    CHECK(back.pageText(1) == "say \"hi\"");
+    CHECK(back.pageText(2) == "a\"b");
+}
+
+TEST_CASE("the field reader's rules, as hand-edited files meet them") {
+    struct Case {
+        std::string name;
+        std::string bytes;
+        std::vector<std::string> fields;
+    };
+    const Case cases[] = {
+        {"unquoted fields end at a comma", "abc,def", {"abc", "def"}},
+        {"blanks before an unquoted field are skipped, trailing ones kept", "   Indented  \r\nnext", {"Indented  ", "next"}},
+        {"LF and TAB are dropped from an unquoted field", "a\tb\nc\r\nd", {"abc", "d"}},
+        {"double quotes inside an unquoted field are kept", "ab\"c\"d\r\n", {"ab\"c\"d"}},
+        {"an empty line is an empty field", "\r\n\r\nx", {"", "", "x"}},
+        {"a missing final CR LF still reads", "\"one\"\r\n\"two\"", {"one", "two"}},
+        {"data ending inside quotes give the bytes up to the end", "\"one\"\r\n\"unfinished\r\nline", {"one", "unfinished\r\nline"}},
+        {"after a closing quote blanks, tabs and LFs are skipped, then a comma", "\"a\" \t\n,\"b\"", {"a", "b"}},
+        {"after a closing quote a CR takes one LF with it", "\"a\"\r\n\n\"b\"", {"a", "\"b\""}},
+        {"a stray byte after a closing quote starts the next field", "\"a\"x\r\n", {"a", "x"}},
+        {"0x1A inside quotes is part of the field", "\"a\x1A" "b\"\r\n", {"a\x1A" "b"}},
+        {"0x1A at the start of a record ends the data", "\"a\"\r\n\x1A\"b\"\r\n", {"a"}},
+        {"0x1A ends an unquoted field and the data", "abc\x1A" "def", {"abc"}},
+        {"a lone CR ends a field", "a\rb", {"a", "b"}},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        CHECK(qp::test::Shown(Fields(c.bytes)) == qp::test::Shown(c.fields));
+    }
+}
+
+TEST_CASE("a field read where only blanks are left fails with Input past end") {
+    for (const std::string& bytes : {""s, "   "s, "  \x1A"s}) {
+        RecordReader reader(bytes);
+        try {
+            reader.readField();
+            FAIL("no failure");
+        } catch (const FileFailure& failure) {
+            CHECK(failure.error() == FileError::InputPastEnd);
+            CHECK(std::string(failure.what()) == "Input past end");
+        }
+    }
+
+    // A last line of only blanks fails the next page and keeps the pages read before it.
+    Notebook nb;
+    CHECK_THROWS_AS(qp::readNoteData("\"one\"\r\n\"two\"\r\n    ", nb), FileFailure);
+    CHECK(nb.pageText(1) == "one");
+    CHECK(nb.pageText(2) == "two");
+    CHECK(nb.pageText(3).empty());
+    CHECK(nb.savedCharCount == 6);
+}
+
+TEST_CASE("reading the note data file: short files, long pages, records beyond 20") {
+    Notebook ten;
+    std::string tenRecords;
+    for (int i = 1; i <= 10; ++i) qp::writeQuotedLine(tenRecords, "page " + std::to_string(i));
+    qp::readNoteData(tenRecords, ten);
+    CHECK(ten.pageText(10) == "page 10");
+    CHECK(ten.pageText(11).empty());
+    CHECK(ten.savedCharCount == 9 * 6 + 7);
+
+    // Nothing limits a page's length when it is read; the 64000 limit is the text area's.
+    const std::string longPage(70000, 'x');
+    Notebook big;
+    qp::readNoteData(qp::noteDataBytes(WithPages({"", longPage})), big);
+    CHECK(big.pageText(2) == longPage);
+    CHECK(big.savedCharCount == 70000);
+
+    std::string many = Empties(20);
+    qp::writeQuotedLine(many, "twenty-first");
+    Notebook capped;
+    qp::readNoteData(many, capped);
+    CHECK(capped.totalCharCount() == 0);
+}

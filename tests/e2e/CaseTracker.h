@@ -1,0 +1,13 @@
+// Knows which doctest case runs and whether it has failed, for folder and artefact names.
+#pragma once
+
+#include <string>
+
+namespace e2e {
+
+// The name of the running case (empty outside a case).
+std::string CurrentCaseName();
+// True once an assertion of the running case has failed.
+bool CurrentCaseFailed();
+
+} // namespace e2e

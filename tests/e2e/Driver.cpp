@@ -1,0 +1,792 @@
+// The end-to-end driver's helper library (see Driver.h).
+#include "Driver.h"
+
+#include "CaseTracker.h"
+
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+namespace e2e {
+namespace {
+
+// Owners of the few handle kinds the driver opens itself.
+struct KernelHandle {
+    HANDLE h = nullptr;
+    explicit KernelHandle(HANDLE handle) : h(handle == INVALID_HANDLE_VALUE ? nullptr : handle) {}
+    KernelHandle(const KernelHandle&) = delete;
+    KernelHandle& operator=(const KernelHandle&) = delete;
+    ~KernelHandle() {
+        if (h) CloseHandle(h);
+    }
+};
+
+struct FindHandle {
+    HANDLE h;
+    explicit FindHandle(HANDLE handle) : h(handle) {}
+    FindHandle(const FindHandle&) = delete;
+    FindHandle& operator=(const FindHandle&) = delete;
+    ~FindHandle() {
+        if (h != INVALID_HANDLE_VALUE) FindClose(h);
+    }
+};
+
+struct ScreenDc {
+    HDC dc = GetDC(nullptr);
+    ScreenDc() = default;
+    ScreenDc(const ScreenDc&) = delete;
+    ScreenDc& operator=(const ScreenDc&) = delete;
+    ~ScreenDc() { ReleaseDC(nullptr, dc); }
+};
+
+std::string Env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string WithSlash(std::string path) {
+    if (!path.empty() && path.back() != '\\') path += '\\';
+    return path;
+}
+
+void MakeDirs(const std::string& path) {
+    // Creates every missing folder of the path; drive roots ("Z:\") already exist.
+    for (std::size_t i = 3; i <= path.size(); ++i) {
+        if (i == path.size() || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
+    }
+}
+
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA fd;
+    FindHandle find(FindFirstFileA((WithSlash(folder) + "*").c_str(), &fd));
+    if (find.h != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = fd.cFileName;
+            if (name == "." || name == "..") continue;
+            const std::string path = WithSlash(folder) + name;
+            if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(path);
+            } else {
+                SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA(path.c_str());
+            }
+        } while (FindNextFileA(find.h, &fd));
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+std::string WorkFolder() {
+    std::string unix = Env("QP_E2E_WORK");
+    if (unix.empty()) {
+        const std::string state = Env("QP_WINE_STATE");
+        unix = state.empty() ? "e2e-work" : state + "/../e2e-work";
+    }
+    return WithSlash(WindowsPath(unix));
+}
+
+std::string BuildFolder() {
+    const std::string unix = Env("QP_WINDOWS_BUILD_DIR");
+    REQUIRE_MESSAGE(!unix.empty(), "QP_WINDOWS_BUILD_DIR is not set");
+    return WithSlash(WindowsPath(unix));
+}
+
+std::string LastErrorText(const char* what) {
+    return std::string(what) + " failed, error " + std::to_string(GetLastError());
+}
+
+struct EnumState {
+    DWORD pid;
+    const char* className;
+    std::vector<HWND>* out;
+};
+
+BOOL CALLBACK CollectTop(HWND w, LPARAM lp) {
+    auto* s = reinterpret_cast<EnumState*>(lp);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(w, &pid);
+    if (pid == s->pid && (!s->className || ClassOf(w) == s->className)) s->out->push_back(w);
+    return TRUE;
+}
+
+BOOL CALLBACK CollectChild(HWND w, LPARAM lp) {
+    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
+    return TRUE;
+}
+
+void SendInputs(std::vector<INPUT>& inputs) {
+    if (inputs.empty()) return;
+    const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    REQUIRE_MESSAGE(sent == inputs.size(), LastErrorText("SendInput"));
+}
+
+INPUT KeyInput(WORD vk, bool up) {
+    INPUT in{};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wVk = vk;
+    in.ki.wScan = static_cast<WORD>(MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    return in;
+}
+
+INPUT MouseInput(DWORD flags) {
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = flags;
+    return in;
+}
+
+// A hidden window of the driver that owns what the driver puts on the clipboard.
+HWND ClipboardOwner() {
+    static HWND window = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.lpszClassName = "e2e_clipboard_owner";
+        RegisterClassA(&wc);
+        return CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+    }();
+    return window;
+}
+
+bool OpenClipboardRetrying(HWND owner) {
+    // Another process (the program, Wine's clipboard bridge) may hold it for a moment.
+    return WaitUntil([&] { return OpenClipboard(owner) != FALSE; }, 2000);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+int id::PageButton(int page) {
+    // Creation order of the page buttons: 14 15 13 11 12 19 20 18 16 17 (ids 1000..1009), then
+    // after the action buttons 8 7 10 9 4 5 6 3 2 1 (ids 1020..1029).
+    static constexpr int kIds[21] = {0,    1029, 1028, 1027, 1024, 1025, 1026, 1021, 1020, 1023, 1022,
+                                     1003, 1004, 1002, 1000, 1001, 1008, 1009, 1007, 1005, 1006};
+    REQUIRE(page >= 1);
+    REQUIRE(page <= 20);
+    return kIds[page];
+}
+
+std::string Records(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const std::string& t : texts)
+        out += "\"" + t + "\"\r\n";
+    return out;
+}
+
+std::string WindowsPath(std::string_view unixPath) {
+    std::string p(unixPath);
+    if (p.empty() || p[0] != '/') {
+        std::replace(p.begin(), p.end(), '/', '\\');
+        return p;
+    }
+    std::replace(p.begin(), p.end(), '/', '\\');
+    return "Z:" + p;
+}
+
+std::string CaseFileName() {
+    std::string name = CurrentCaseName();
+    if (name.empty()) name = "no_case";
+    for (char& c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok) c = '_';
+    }
+    if (name.size() > 80) name.resize(80);
+    return name;
+}
+
+std::string ArtifactsFolder() {
+    std::string unix = Env("QP_E2E_ARTIFACTS");
+    if (unix.empty()) {
+        const std::string state = Env("QP_WINE_STATE");
+        unix = state.empty() ? "e2e-artifacts" : state + "/../e2e-artifacts";
+    }
+    const std::string folder = WithSlash(WindowsPath(unix));
+    MakeDirs(folder.substr(0, folder.size() - 1));
+    return folder;
+}
+
+void CopyFromBuild(std::string_view relativePath, const std::string& to) {
+    std::string from = BuildFolder() + std::string(relativePath);
+    std::replace(from.begin(), from.end(), '/', '\\');
+    REQUIRE_MESSAGE(CopyFileA(from.c_str(), to.c_str(), FALSE), LastErrorText(("copying " + from).c_str()));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+HeldFile::HeldFile(const std::string& path)
+    : m_handle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr)) {
+    REQUIRE_MESSAGE(m_handle != INVALID_HANDLE_VALUE, LastErrorText(("holding " + path).c_str()));
+}
+
+HeldFile::HeldFile(HeldFile&& other) noexcept : m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)) {}
+
+HeldFile::~HeldFile() {
+    if (m_handle != INVALID_HANDLE_VALUE) CloseHandle(m_handle);
+}
+
+ProgramFolder::ProgramFolder(std::string_view tag) {
+    std::string name = CaseFileName();
+    if (!tag.empty()) name += "-" + std::string(tag);
+    const std::string folder = WorkFolder() + name;
+    RemoveTree(folder);
+    MakeDirs(folder);
+    m_path = WithSlash(folder);
+    REQUIRE_MESSAGE(GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES, ("cannot create " + folder));
+    CopyFromBuild("shell/QuillmoorPagewick.exe", ExePath());
+}
+
+ProgramFolder::~ProgramFolder() {
+    if (!CurrentCaseFailed()) RemoveTree(m_path.substr(0, m_path.size() - 1));
+}
+
+void ProgramFolder::Write(std::string_view name, std::string_view bytes) const {
+    const std::string path = PathOf(name);
+    KernelHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    REQUIRE_MESSAGE(f.h != nullptr, LastErrorText(("creating " + path).c_str()));
+    DWORD written = 0;
+    const BOOL ok = WriteFile(f.h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    REQUIRE_MESSAGE((ok && written == bytes.size()), LastErrorText(("writing " + path).c_str()));
+}
+
+std::optional<std::string> ProgramFolder::TryRead(std::string_view name) const {
+    const std::string path = PathOf(name);
+    KernelHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!f.h) return std::nullopt;
+    std::string bytes;
+    char buffer[65536];
+    DWORD got = 0;
+    while (ReadFile(f.h, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        bytes.append(buffer, got);
+    return bytes;
+}
+
+std::string ProgramFolder::Read(std::string_view name) const {
+    std::optional<std::string> bytes = TryRead(name);
+    REQUIRE_MESSAGE(bytes.has_value(), ("cannot read " + PathOf(name)));
+    return *bytes;
+}
+
+bool ProgramFolder::Exists(std::string_view name) const {
+    const DWORD a = GetFileAttributesA(PathOf(name).c_str());
+    return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void ProgramFolder::Remove(std::string_view name) const {
+    REQUIRE_MESSAGE(DeleteFileA(PathOf(name).c_str()), LastErrorText(("deleting " + PathOf(name)).c_str()));
+}
+
+std::vector<std::string> ProgramFolder::List() const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA fd;
+    FindHandle find(FindFirstFileA((m_path + "*").c_str(), &fd));
+    if (find.h == INVALID_HANDLE_VALUE) return names;
+    do {
+        if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) names.emplace_back(fd.cFileName);
+    } while (FindNextFileA(find.h, &fd));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FolderSnapshot ProgramFolder::Snapshot() const {
+    FolderSnapshot snap;
+    for (const std::string& name : List()) {
+        FileState state;
+        state.bytes = Read(name);
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        if (GetFileAttributesExA(PathOf(name).c_str(), GetFileExInfoStandard, &data)) {
+            state.lastWrite =
+                (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
+        }
+        snap[name] = std::move(state);
+    }
+    return snap;
+}
+
+// ---------------------------------------------------------------------------------------------
+// DPI
+
+namespace {
+void SetLogPixels(DWORD dpi) {
+    HKEY key = nullptr;
+    REQUIRE(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                            nullptr) == ERROR_SUCCESS);
+    const LONG rc = RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+    RegCloseKey(key);
+    REQUIRE(rc == ERROR_SUCCESS);
+}
+} // namespace
+
+DpiScope::DpiScope(DWORD dpi) {
+    SetLogPixels(dpi);
+}
+
+DpiScope::~DpiScope() {
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
+                        nullptr) == ERROR_SUCCESS) {
+        const DWORD dpi = 96;
+        RegSetValueExA(key, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof dpi);
+        RegCloseKey(key);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Controls of another process
+
+std::string ClassOf(HWND window) {
+    char name[256] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
+
+std::string GetText(HWND control) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kWait, &length)) {
+        FAIL("WM_GETTEXTLENGTH did not answer");
+    }
+    std::string text(length + 1, '\0');
+    DWORD_PTR got = 0;
+    if (!SendMessageTimeoutA(control, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             kWait, &got)) {
+        FAIL("WM_GETTEXT did not answer");
+    }
+    text.resize(std::min<std::size_t>(got, length));
+    return text;
+}
+
+void SetText(HWND control, std::string_view text) {
+    const std::string copy(text);
+    DWORD_PTR result = 0;
+    REQUIRE(SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()), SMTO_ABORTIFHUNG, kWait,
+                                &result));
+}
+
+Selection GetSelection(HWND edit) {
+    // Wine carries EM_GETSEL's two DWORD pointers across processes, so they may point into the
+    // driver; unlike the packed return value they also hold offsets past 65535.
+    DWORD start = 0;
+    DWORD end = 0;
+    DWORD_PTR packed = 0;
+    REQUIRE(SendMessageTimeoutA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end),
+                                SMTO_ABORTIFHUNG, kWait, &packed));
+    return {start, end};
+}
+
+RECT ClientRectOnScreen(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+RECT RectInParent(HWND control) {
+    RECT r{};
+    GetWindowRect(control, &r);
+    MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes
+
+MessageBoxInfo ReadMessageBox(HWND box) {
+    MessageBoxInfo info;
+    info.window = box;
+    info.caption = GetText(box);
+    if (HWND text = GetDlgItem(box, 0xFFFF)) info.text = GetText(text);
+    std::vector<HWND> children;
+    EnumChildWindows(box, CollectChild, reinterpret_cast<LPARAM>(&children));
+    for (HWND c : children) {
+        if (ClassOf(c) != "Button" || !IsWindowVisible(c)) continue;
+        info.buttonIds.push_back(GetDlgCtrlID(c));
+        info.buttonTexts.push_back(GetText(c));
+    }
+    return info;
+}
+
+// ---------------------------------------------------------------------------------------------
+// App
+
+App::App(const ProgramFolder& folder, StartOptions options) {
+    std::string commandLine = "\"" + folder.ExePath() + "\"";
+    if (!options.arguments.empty()) commandLine += " " + options.arguments;
+    const std::string cwd = options.currentDirectory.empty() ? folder.Path() : options.currentDirectory;
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    const BOOL ok = CreateProcessA(folder.ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                   cwd.c_str(), &si, &pi);
+    REQUIRE_MESSAGE(ok, LastErrorText(("starting " + folder.ExePath()).c_str()));
+    m_process = pi.hProcess;
+    m_thread = pi.hThread;
+    m_pid = pi.dwProcessId;
+    if (options.waitForMainWindow) WaitMainWindow();
+}
+
+App::~App() {
+    if (Running()) {
+        TerminateProcess(m_process, 0xDEAD);
+        WaitForSingleObject(m_process, kWait);
+    }
+    CloseHandle(m_thread);
+    CloseHandle(m_process);
+}
+
+DWORD App::ThreadId() const {
+    if (m_main) return GetWindowThreadProcessId(m_main, nullptr);
+    return GetThreadId(m_thread);
+}
+
+bool App::Running() const {
+    return WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
+}
+
+HWND App::WaitMainWindow(DWORD timeoutMs) {
+    HWND found = nullptr;
+    const bool ok = WaitUntil(
+        [&] {
+            for (HWND w : TopWindows(kMainClass)) {
+                if (IsWindowVisible(w)) found = w;
+            }
+            return found != nullptr || !Running();
+        },
+        timeoutMs);
+    if (!Running()) {
+        DWORD code = 0;
+        GetExitCodeProcess(m_process, &code);
+        FAIL("the program ended before showing its main window, exit code " << code);
+    }
+    REQUIRE_MESSAGE(ok, "the main window did not appear");
+    WaitForInputIdle(m_process, timeoutMs);
+    m_main = found;
+    // The window is shown before its first paint has reached the screen.
+    Settle();
+    return m_main;
+}
+
+HWND App::Main() const {
+    REQUIRE_MESSAGE(m_main != nullptr, "the main window has not been found (WaitMainWindow)");
+    return m_main;
+}
+
+HWND App::Control(int controlId) const {
+    HWND c = GetDlgItem(Main(), controlId);
+    REQUIRE_MESSAGE(c != nullptr, "no control with id " << controlId);
+    return c;
+}
+
+std::vector<HWND> App::TopWindows(const char* className) const {
+    std::vector<HWND> windows;
+    EnumState state{m_pid, className, &windows};
+    EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&state));
+    return windows;
+}
+
+HWND App::WaitTopWindow(const char* className, std::optional<std::string> caption, DWORD timeoutMs) {
+    HWND found = nullptr;
+    const bool ok = WaitUntil(
+        [&] {
+            for (HWND w : TopWindows(className)) {
+                if (IsWindowVisible(w) && (!caption || GetText(w) == *caption)) found = w;
+            }
+            return found != nullptr;
+        },
+        timeoutMs);
+    REQUIRE_MESSAGE(ok, "no window of class " << className << (caption ? (" and caption " + *caption) : std::string()));
+    return found;
+}
+
+std::vector<MessageBoxInfo> App::MessageBoxes() const {
+    std::vector<MessageBoxInfo> boxes;
+    for (HWND w : TopWindows(kMessageBoxClass)) {
+        if (IsWindowVisible(w)) boxes.push_back(ReadMessageBox(w));
+    }
+    return boxes;
+}
+
+MessageBoxInfo App::WaitMessageBox(std::string_view caption, DWORD timeoutMs) {
+    MessageBoxInfo found;
+    const bool ok = WaitUntil(
+        [&] {
+            for (const MessageBoxInfo& b : MessageBoxes()) {
+                if (b.caption == caption) found = b;
+            }
+            return found.window != nullptr || !Running();
+        },
+        timeoutMs);
+    REQUIRE_MESSAGE((ok && found.window), "no message box \"" << std::string(caption) << "\" appeared");
+    // The box's text is filled in before the box is shown; let its paint reach the screen.
+    Sleep(100);
+    found = ReadMessageBox(found.window);
+    Screenshot("box-" + std::string(caption));
+    return found;
+}
+
+void App::Answer(const MessageBoxInfo& box, int buttonId, DWORD timeoutMs) {
+    PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, buttonId)));
+    const bool gone = WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, timeoutMs);
+    REQUIRE_MESSAGE(gone, "the message box \"" << box.caption << "\" did not close");
+}
+
+void App::CheckNoMessageBox() const {
+    std::vector<MessageBoxInfo> boxes = MessageBoxes();
+    for (const MessageBoxInfo& b : boxes)
+        INFO("open box: " << b.caption << ": " << b.text);
+    CHECK(boxes.empty());
+}
+
+void App::Click(int controlId) const {
+    PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), reinterpret_cast<LPARAM>(Control(controlId)));
+}
+
+void App::RequestClose() const {
+    PostMessageA(Main(), WM_CLOSE, 0, 0);
+}
+
+DWORD App::WaitExit(DWORD timeoutMs) {
+    REQUIRE_MESSAGE(WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0, "the program did not end");
+    DWORD code = 0;
+    GetExitCodeProcess(m_process, &code);
+    return code;
+}
+
+DWORD App::Kill() {
+    if (Running()) TerminateProcess(m_process, 0xDEAD);
+    return WaitExit();
+}
+
+DWORD App::Close(DWORD timeoutMs) {
+    if (!Running()) return WaitExit(0);
+    if (m_main && IsWindow(m_main)) RequestClose();
+    if (WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0) return WaitExit(0);
+    FAIL_CHECK("the program did not end after WM_CLOSE; killed");
+    return Kill();
+}
+
+void App::Focus(HWND control) const {
+    const DWORD self = GetCurrentThreadId();
+    const DWORD target = ThreadId();
+    AttachThreadInput(self, target, TRUE);
+    SetForegroundWindow(Main());
+    SetActiveWindow(Main());
+    SetFocus(control);
+    AttachThreadInput(self, target, FALSE);
+    const bool ok = WaitUntil([&] { return FocusedWindow() == control; }, 2000);
+    REQUIRE_MESSAGE(ok, "could not focus the control " << GetDlgCtrlID(control));
+}
+
+HWND App::FocusedWindow() const {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(ThreadId(), &info)) return nullptr;
+    return info.hwndFocus;
+}
+
+int App::FocusedId() const {
+    HWND f = FocusedWindow();
+    return f ? GetDlgCtrlID(f) : 0;
+}
+
+void App::Settle(DWORD ms) const {
+    DWORD_PTR result = 0;
+    if (m_main) SendMessageTimeoutA(m_main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWait, &result);
+    Sleep(ms);
+    if (m_main) SendMessageTimeoutA(m_main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWait, &result);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Input
+
+void KeyDown(WORD vk) {
+    std::vector<INPUT> in{KeyInput(vk, false)};
+    SendInputs(in);
+}
+
+void KeyUp(WORD vk) {
+    std::vector<INPUT> in{KeyInput(vk, true)};
+    SendInputs(in);
+}
+
+void Key(WORD vk, std::vector<WORD> modifiers) {
+    std::vector<INPUT> in;
+    for (WORD m : modifiers)
+        in.push_back(KeyInput(m, false));
+    in.push_back(KeyInput(vk, false));
+    in.push_back(KeyInput(vk, true));
+    for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
+        in.push_back(KeyInput(*it, true));
+    SendInputs(in);
+}
+
+void Type(std::string_view text) {
+    std::vector<INPUT> in;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue; // CR LF is one Enter
+        WORD vk = 0;
+        bool shift = false;
+        if (c == '\n' || c == '\r') {
+            vk = VK_RETURN;
+        } else if (c == '\t') {
+            vk = VK_TAB;
+        } else {
+            const SHORT scan = VkKeyScanA(c);
+            REQUIRE_MESSAGE(scan != -1, "no key types '" << c << "'");
+            vk = static_cast<WORD>(scan & 0xFF);
+            shift = (scan & 0x100) != 0;
+        }
+        if (shift) in.push_back(KeyInput(VK_SHIFT, false));
+        in.push_back(KeyInput(vk, false));
+        in.push_back(KeyInput(vk, true));
+        if (shift) in.push_back(KeyInput(VK_SHIFT, true));
+    }
+    SendInputs(in);
+}
+
+void MouseMove(POINT screen) {
+    SetCursorPos(screen.x, screen.y);
+    const int w = GetSystemMetrics(SM_CXSCREEN);
+    const int h = GetSystemMetrics(SM_CYSCREEN);
+    INPUT in = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    in.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + w / 2) / w);
+    in.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + h / 2) / h);
+    std::vector<INPUT> v{in};
+    SendInputs(v);
+}
+
+void MouseDown() {
+    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTDOWN)};
+    SendInputs(v);
+}
+
+void MouseUp() {
+    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTUP)};
+    SendInputs(v);
+}
+
+void MouseClick(POINT screen) {
+    MouseMove(screen);
+    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+    SendInputs(v);
+}
+
+void MouseDoubleClick(POINT screen) {
+    MouseMove(screen);
+    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
+                         MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+    SendInputs(v);
+}
+
+POINT ScreenPoint(HWND window, std::optional<POINT> client) {
+    POINT p{};
+    if (client) {
+        p = *client;
+    } else {
+        RECT r{};
+        GetClientRect(window, &r);
+        p = {r.right / 2, r.bottom / 2};
+    }
+    ClientToScreen(window, &p);
+    return p;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard
+
+std::optional<std::string> ClipboardText() {
+    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+    std::optional<std::string> text;
+    if (HANDLE data = GetClipboardData(CF_TEXT)) {
+        if (const char* p = static_cast<const char*>(GlobalLock(data))) {
+            text = std::string(p);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
+void SetClipboardText(std::string_view text) {
+    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+    if (mem) {
+        char* p = static_cast<char*>(GlobalLock(mem));
+        std::copy(text.begin(), text.end(), p);
+        p[text.size()] = '\0';
+        GlobalUnlock(mem);
+        if (!SetClipboardData(CF_TEXT, mem)) GlobalFree(mem); // on success the clipboard owns it
+    }
+    CloseClipboard();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Pixels and screenshots
+
+COLORREF ScreenPixel(POINT screen) {
+    ScreenDc screenDc;
+    return GetPixel(screenDc.dc, screen.x, screen.y);
+}
+
+COLORREF PixelAt(HWND window, POINT client) {
+    return ScreenPixel(ScreenPoint(window, client));
+}
+
+std::string Screenshot(std::string_view name, HWND window) {
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (window) GetWindowRect(window, &r);
+    const int w = r.right - r.left;
+    const int h = r.bottom - r.top;
+    if (w <= 0 || h <= 0) return {};
+
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = h; // bottom-up, as a BMP file stores it
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 24;
+    bi.bmiHeader.biCompression = BI_RGB;
+    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
+    const DWORD imageSize = stride * static_cast<DWORD>(h);
+
+    ScreenDc screenDc;
+    HDC mem = CreateCompatibleDC(screenDc.dc);
+    void* bits = nullptr;
+    HBITMAP bmp = CreateDIBSection(screenDc.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    std::string out;
+    if (mem && bmp) {
+        HGDIOBJ old = SelectObject(mem, bmp);
+        BitBlt(mem, 0, 0, w, h, screenDc.dc, r.left, r.top, SRCCOPY);
+        GdiFlush();
+        SelectObject(mem, old);
+
+        std::string safe(name);
+        for (char& c : safe) {
+            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+            if (!ok) c = '_';
+        }
+        out = ArtifactsFolder() + CaseFileName() + "-" + safe + ".bmp";
+        BITMAPFILEHEADER fh{};
+        fh.bfType = 0x4D42; // "BM"
+        fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+        fh.bfSize = fh.bfOffBits + imageSize;
+        std::ofstream file(out, std::ios::binary);
+        file.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+        file.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+        file.write(static_cast<const char*>(bits), imageSize);
+    }
+    if (bmp) DeleteObject(bmp);
+    if (mem) DeleteDC(mem);
+    return out;
+}
+
+} // namespace e2e

@@ -1,0 +1,310 @@
+// The end-to-end driver's helper library: runs the real program in a fresh program folder under
+// Wine and works it from outside, as a user would, through its windows, files, keyboard and mouse.
+//
+// A case, in short:
+//
+//     TEST_SUITE("save") {
+//     TEST_CASE("Save writes the page") {
+//         e2e::ProgramFolder folder;                        // fresh folder, program file copied in
+//         folder.Write("notedata.dat", e2e::Records({"milk"}));
+//         e2e::App app(folder);                             // started, main window shown and idle
+//         e2e::SetText(app.Control(e2e::id::kTextArea), "eggs");
+//         app.Click(e2e::id::kSave);                        // WM_COMMAND(BN_CLICKED) to the window
+//         e2e::MessageBoxInfo box = app.WaitMessageBox("Data has been saved!");
+//         CHECK(box.text == "...");
+//         app.Answer(box, IDOK);
+//         CHECK(folder.Read("notedata.dat") == e2e::Records({"eggs"}));
+//     }
+//     }
+//
+// Register a new suite in suites.cmake with qp_e2e_suite(<suite>).
+//
+// Rules the helpers keep, so that cases stay simple:
+// - Every wait has a timeout (kWait unless given) and fails the case (doctest REQUIRE, which
+//   throws) when it runs out. Nothing waits for a fixed time except Settle().
+// - App's destructor ends the program if it still runs (TerminateProcess), also when a REQUIRE
+//   fails; ProgramFolder's destructor removes the folder unless the case failed (then it is kept
+//   for a person to look at; the next run replaces it).
+// - Text is ANSI bytes (std::string), as the program sees it; line breaks in controls are CR LF.
+// - Screenshots and other artefacts go to QP_E2E_ARTIFACTS (a folder of the native build), named
+//   after the running case.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+// Default timeout of every wait, in milliseconds. Generous: Wine can be slow on a loaded machine.
+inline constexpr DWORD kWait = 10000;
+
+// The main window's class, the classes of the other two windows and of message boxes.
+inline constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
+inline constexpr const char* kSettingsClass = "FORM_QUILLMOOR PAGEWICK_FORM2_CLASS";
+inline constexpr const char* kInstructionsClass = "FORM_QUILLMOOR PAGEWICK_FORM3_CLASS";
+inline constexpr const char* kMessageBoxClass = "#32770";
+
+// Control ids of the main window (creation order = tab order).
+namespace id {
+inline constexpr int kGoDownPage = 1010;
+inline constexpr int kPrint = 1011;
+inline constexpr int kSearch = 1012;
+inline constexpr int kInstructions = 1013;
+inline constexpr int kClearSearch = 1014;
+inline constexpr int kDelete = 1015;
+inline constexpr int kSearchBox = 1016;
+inline constexpr int kChangeLabels = 1017;
+inline constexpr int kSave = 1018;
+inline constexpr int kPrompt = 1019;
+inline constexpr int kTextArea = 1030;
+// The id of page button `page` (1..20).
+int PageButton(int page);
+} // namespace id
+
+// ---------------------------------------------------------------------------------------------
+// Files
+
+// Builds data-file bytes: each text as one record, 0x22 text 0x22 CR LF, bytes unchanged (no
+// quote-to-bar replacement: write "|" yourself where the file should hold one).
+std::string Records(const std::vector<std::string>& texts);
+
+// A file's bytes and last-write time, for before/after comparisons.
+struct FileState {
+    std::string bytes;
+    std::uint64_t lastWrite = 0; // FILETIME as one number
+    bool operator==(const FileState&) const = default;
+};
+using FolderSnapshot = std::map<std::string, FileState>; // by file name
+
+// A file opened by the driver without sharing (share mode 0): the program's opens fail while it
+// lives. Move-only.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path); // REQUIREs that the open succeeds
+    HeldFile(HeldFile&& other) noexcept;
+    HeldFile& operator=(HeldFile&&) = delete;
+    HeldFile(const HeldFile&) = delete;
+    ~HeldFile();
+
+private:
+    HANDLE m_handle;
+};
+
+// A fresh program folder for one case: WORK\<case name>[-<tag>]\ with the program file
+// "QuillmoorPagewick.exe" copied in from the Windows build. Any leftover of an earlier run is
+// removed first.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(std::string_view tag = {});
+    ProgramFolder(const ProgramFolder&) = delete;
+    ProgramFolder& operator=(const ProgramFolder&) = delete;
+    ~ProgramFolder();
+
+    // Windows path with a trailing backslash, e.g. "Z:\...\e2e-work\Case_name\".
+    const std::string& Path() const { return m_path; }
+    std::string PathOf(std::string_view name) const { return m_path + std::string(name); }
+    std::string ExePath() const { return PathOf("QuillmoorPagewick.exe"); }
+
+    // Byte-exact file access in the folder. Read REQUIREs that the file exists.
+    void Write(std::string_view name, std::string_view bytes) const;
+    std::string Read(std::string_view name) const;
+    std::optional<std::string> TryRead(std::string_view name) const;
+    bool Exists(std::string_view name) const;
+    void Remove(std::string_view name) const;
+    // Names of the files (not folders) in the folder, sorted.
+    std::vector<std::string> List() const;
+    // Bytes and times of every file, for "nothing was touched" checks.
+    FolderSnapshot Snapshot() const;
+    HeldFile Hold(std::string_view name) const { return HeldFile(PathOf(name)); }
+
+private:
+    std::string m_path;
+};
+
+// Copies a file of the Windows build (path relative to QP_WINDOWS_BUILD_DIR, e.g.
+// "tests/e2e/e2e_marker.dll") to a Windows path.
+void CopyFromBuild(std::string_view relativePath, const std::string& to);
+
+// ---------------------------------------------------------------------------------------------
+// Screen DPI (HKCU\Control Panel\Desktop, LogPixels). Wine reads it when a process starts.
+
+// Sets LogPixels for programs started from now on; puts 96 back when it goes out of scope.
+class DpiScope {
+public:
+    explicit DpiScope(DWORD dpi);
+    DpiScope(const DpiScope&) = delete;
+    DpiScope& operator=(const DpiScope&) = delete;
+    ~DpiScope();
+};
+
+// ---------------------------------------------------------------------------------------------
+// Message boxes
+
+struct MessageBoxInfo {
+    HWND window = nullptr;
+    std::string caption;
+    std::string text;                     // the child with id 0xFFFF
+    std::vector<int> buttonIds;           // e.g. {IDYES, IDNO}, in child order
+    std::vector<std::string> buttonTexts; // e.g. {"&Yes", "&No"}
+};
+
+// Reads a box (caption, text, buttons).
+MessageBoxInfo ReadMessageBox(HWND box);
+
+// ---------------------------------------------------------------------------------------------
+// The running program
+
+struct StartOptions {
+    // Current directory of the new process; empty: the program folder.
+    std::string currentDirectory;
+    // Wait until the main window is visible and idle (App::WaitMainWindow). Turn off when the
+    // program is expected to show a message box first or never to open its window.
+    bool waitForMainWindow = true;
+    // Command line arguments after the program path.
+    std::string arguments;
+};
+
+class App {
+public:
+    // Starts the program file of `folder` (CreateProcess). REQUIREs that the process starts.
+    explicit App(const ProgramFolder& folder, StartOptions options = {});
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+    // Ends the process if it still runs (TerminateProcess) and waits for it.
+    ~App();
+
+    DWORD Pid() const { return m_pid; }
+    DWORD ThreadId() const; // the main window's thread (the user-interface thread)
+
+    // Waits until the main window of this process is visible and the process idle; returns it.
+    HWND WaitMainWindow(DWORD timeoutMs = kWait);
+    // The main window (REQUIREs that it has been found), a control of it by id.
+    HWND Main() const;
+    HWND Control(int controlId) const;
+
+    // Top-level windows of this process, optionally of one class.
+    std::vector<HWND> TopWindows(const char* className = nullptr) const;
+    // Waits for a visible top-level window of this process of that class (and caption, if given).
+    HWND WaitTopWindow(const char* className, std::optional<std::string> caption = {}, DWORD timeoutMs = kWait);
+
+    // Message boxes of this process.
+    std::vector<MessageBoxInfo> MessageBoxes() const;
+    // Waits for a box of that caption, saves a screenshot of the screen named after the case and
+    // the caption, and returns it.
+    MessageBoxInfo WaitMessageBox(std::string_view caption, DWORD timeoutMs = kWait);
+    // Answers a box (posts WM_COMMAND id: IDOK, IDYES, IDNO) and waits until it is gone.
+    void Answer(const MessageBoxInfo& box, int buttonId, DWORD timeoutMs = kWait);
+    // CHECKs that no message box of this process is open.
+    void CheckNoMessageBox() const;
+
+    // Posts WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), control) to the main window.
+    void Click(int controlId) const;
+    // Posts WM_CLOSE to the main window (the close box's path).
+    void RequestClose() const;
+    // Waits for the process to end; REQUIREs that it does; returns its exit code.
+    DWORD WaitExit(DWORD timeoutMs = kWait);
+    // Ends the process at once; returns the exit code.
+    DWORD Kill();
+    bool Running() const;
+    // Closes politely (WM_CLOSE, no question expected), falls back to Kill; returns the exit code.
+    DWORD Close(DWORD timeoutMs = kWait);
+
+    // Brings the main window to the foreground and gives `control` the keyboard focus (through
+    // AttachThreadInput), ready for Type()/Key().
+    void Focus(HWND control) const;
+    // The window that has the keyboard focus in the program's user-interface thread.
+    HWND FocusedWindow() const;
+    // The id of the focused control, 0 if none.
+    int FocusedId() const;
+    // A short pause for the program to catch up with input or posted messages: it waits until
+    // the program's thread answers sent messages, then sleeps `ms`. Use it only before checking
+    // that something did NOT happen; otherwise wait for the effect.
+    void Settle(DWORD ms = 150) const;
+
+private:
+    DWORD m_pid = 0;
+    HANDLE m_process = nullptr;
+    HANDLE m_thread = nullptr;
+    HWND m_main = nullptr;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Controls of another process (GetWindowText does not work across processes)
+
+std::string GetText(HWND control);                 // WM_GETTEXTLENGTH + WM_GETTEXT
+void SetText(HWND control, std::string_view text); // WM_SETTEXT
+struct Selection {
+    DWORD start = 0;
+    DWORD end = 0;
+    bool operator==(const Selection&) const = default;
+};
+Selection GetSelection(HWND edit); // EM_GETSEL (offsets past 65535 too)
+std::string ClassOf(HWND window);
+RECT ClientRectOnScreen(HWND window);
+// Position and size of a control in its parent's client coordinates.
+RECT RectInParent(HWND control);
+
+// Polls `done` every 20 ms until it is true or the timeout runs out; returns the last result.
+template <typename F> bool WaitUntil(F done, DWORD timeoutMs = kWait) {
+    const ULONGLONG until = GetTickCount64() + timeoutMs;
+    for (;;) {
+        if (done()) return true;
+        if (GetTickCount64() >= until) return false;
+        Sleep(20);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Real input (SendInput): goes to the foreground window's focused control; call App::Focus first.
+
+// Types text: letters, digits, punctuation of the US keyboard, blanks; "\r\n" or "\n" is Enter,
+// "\t" is Tab.
+void Type(std::string_view text);
+// One key press and release, with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).
+void Key(WORD vk, std::vector<WORD> modifiers = {});
+void KeyDown(WORD vk);
+void KeyUp(WORD vk);
+
+// The mouse, in screen coordinates.
+void MouseMove(POINT screen);
+void MouseDown(); // left button
+void MouseUp();
+void MouseClick(POINT screen);       // move, down, up
+void MouseDoubleClick(POINT screen); // two clicks within the double-click time
+// A point of a window in screen coordinates, given in its client coordinates (default: centre).
+POINT ScreenPoint(HWND window, std::optional<POINT> client = {});
+
+// ---------------------------------------------------------------------------------------------
+// Clipboard (CF_TEXT)
+
+std::optional<std::string> ClipboardText();
+void SetClipboardText(std::string_view text);
+
+// ---------------------------------------------------------------------------------------------
+// Pixels and screenshots
+
+// The colour painted at a screen point (0x00BBGGRR).
+COLORREF ScreenPixel(POINT screen);
+// The colour painted at a client point of a window.
+COLORREF PixelAt(HWND window, POINT client);
+// Saves the screen (or a window's outer rectangle) as a 24-bit BMP in the artefacts folder,
+// named "<case>-<name>.bmp"; returns the Windows path of the file.
+std::string Screenshot(std::string_view name, HWND window = nullptr);
+
+// ---------------------------------------------------------------------------------------------
+// Environment
+
+// Name of the running doctest case, made safe for file names.
+std::string CaseFileName();
+// Windows path (with trailing backslash) of the artefacts folder; created on first use.
+std::string ArtifactsFolder();
+// Turns a Unix path into the Windows path Wine maps it to (Z:\...).
+std::string WindowsPath(std::string_view unixPath);
+
+} // namespace e2e

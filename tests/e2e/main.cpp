@@ -1,0 +1,57 @@
+// The runner of the end-to-end driver, and the listener that tracks the running case.
+#define DOCTEST_CONFIG_IMPLEMENT_WITH_MAIN
+#include <doctest/doctest.h>
+
+#include "CaseTracker.h"
+
+#include <mutex>
+
+namespace e2e {
+namespace {
+
+std::mutex g_mutex;
+std::string g_case;
+bool g_failed = false;
+
+struct CaseListener : doctest::IReporter {
+    explicit CaseListener(const doctest::ContextOptions&) {}
+    void report_query(const doctest::QueryData&) override {}
+    void test_run_start() override {}
+    void test_run_end(const doctest::TestRunStats&) override {}
+    void test_case_start(const doctest::TestCaseData& in) override {
+        std::lock_guard lock(g_mutex);
+        g_case = in.m_name;
+        g_failed = false;
+    }
+    void test_case_reenter(const doctest::TestCaseData&) override {}
+    void test_case_end(const doctest::CurrentTestCaseStats&) override {}
+    void test_case_exception(const doctest::TestCaseException&) override {
+        std::lock_guard lock(g_mutex);
+        g_failed = true;
+    }
+    void subcase_start(const doctest::SubcaseSignature&) override {}
+    void subcase_end() override {}
+    void log_assert(const doctest::AssertData& in) override {
+        if (!in.m_failed) return;
+        std::lock_guard lock(g_mutex);
+        g_failed = true;
+    }
+    void log_message(const doctest::MessageData&) override {}
+    void test_case_skipped(const doctest::TestCaseData&) override {}
+};
+
+} // namespace
+
+std::string CurrentCaseName() {
+    std::lock_guard lock(g_mutex);
+    return g_case;
+}
+
+bool CurrentCaseFailed() {
+    std::lock_guard lock(g_mutex);
+    return g_failed;
+}
+
+} // namespace e2e
+
+REGISTER_LISTENER("e2e_case_tracker", 1, e2e::CaseListener);
