@@ -136,6 +136,12 @@ bool setupControl(HWND control, const ControlLook& look) {
     return true;
 }
 
+void focusControl(HWND control) {
+    if (Form* form = Form::OfControl(GetParent(control)))
+        if (FormData* fd = FormAccess::Data(*form)) fd->lastFocus = control;
+    SetFocus(control);
+}
+
 void setControlText(HWND control, std::string_view text) {
     const std::string copy(text);
     SetWindowTextA(control, copy.c_str());

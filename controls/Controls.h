@@ -45,6 +45,10 @@ HWND addControl(const char* className, HWND form, int id, const char* text, int 
 // Form::ControlMessage sees every message first. Returns false when the control is not on a form.
 bool setupControl(HWND control, const ControlLook& look);
 
+// Gives the control the keyboard focus and records it as its form's last focused control, so that the
+// form hands the focus to it when it is activated (also while the form is still hidden).
+void focusControl(HWND control);
+
 // The whole text of a control, and replacing it.
 void setControlText(HWND control, std::string_view text);
 std::string getControlText(HWND control);

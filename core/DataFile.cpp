@@ -10,7 +10,8 @@ namespace qp {
 
 std::string noteDataBytes(const Notebook& nb, std::int32_t* pageTotal) {
     std::size_t size = 0;
-    for (int page = 1; page <= PAGE_COUNT; ++page) size += nb.pageText(page).size() + 4;
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        size += nb.pageText(page).size() + 4;
     std::string out;
     out.reserve(size);
     std::int32_t total = 0;

@@ -6,7 +6,9 @@
 
 namespace qp {
 
-std::string defaultLabel(int page) { return "Page " + std::to_string(page); }
+std::string defaultLabel(int page) {
+    return "Page " + std::to_string(page);
+}
 
 int checkLabels(const LabelList& labels) {
     int result = 0;
@@ -43,7 +45,8 @@ bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& 
 
 void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels) {
     std::string bytes;
-    for (const auto& label : labels) writeQuotedLine(bytes, label);
+    for (const auto& label : labels)
+        writeQuotedLine(bytes, label);
     fs.ReplaceWhole(programFolder + kLabelFileName, bytes);
 }
 

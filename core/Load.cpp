@@ -53,7 +53,8 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::str
             Attempt(failures, [&] { writeLabelFile(fs, programFolder, labels); });
         }
     }
-    for (int page = 1; page <= PAGE_COUNT; ++page) nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
 
     if (dataFound) Attempt(failures, [&] { readNoteData(fs.ReadWhole(dataPath), nb); });
     nb.markSaved();

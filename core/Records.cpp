@@ -18,10 +18,13 @@ void writeQuotedLine(std::string& out, std::string_view text) {
     out += "\r\n";
 }
 
-bool RecordReader::atEnd() const { return !More() || Peek() == kEndMark; }
+bool RecordReader::atEnd() const {
+    return !More() || Peek() == kEndMark;
+}
 
 std::string RecordReader::readField() {
-    while (More() && Peek() == ' ') ++m_pos;
+    while (More() && Peek() == ' ')
+        ++m_pos;
     if (atEnd()) throw FileFailure(FileError::InputPastEnd);
     if (Peek() == kQuote) return ReadQuoted();
     return ReadUnquoted();
@@ -30,12 +33,14 @@ std::string RecordReader::readField() {
 std::string RecordReader::ReadQuoted() {
     ++m_pos;
     const std::size_t start = m_pos;
-    while (More() && Peek() != kQuote) ++m_pos;
+    while (More() && Peek() != kQuote)
+        ++m_pos;
     // Data that end before the closing quote still give the field collected so far.
     std::string field(m_bytes.substr(start, m_pos - start));
     if (!More()) return field;
     ++m_pos;
-    while (More() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n')) ++m_pos;
+    while (More() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n'))
+        ++m_pos;
     if (More() && Peek() == ',') {
         ++m_pos;
     } else {

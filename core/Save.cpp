@@ -23,7 +23,9 @@ constexpr std::string_view kReminder =
     "where the program is.  Open any of the last 50 saved data files. Then, copy your missing data from a previous "
     "save and paste it back into the program.";
 
-char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -53,15 +55,16 @@ bool Literal(std::string_view text, std::size_t& pos, std::string_view expected)
 }
 
 // Copies "notedata.dat" to the first free backup name, starting at the drawn number; an existing
-// backup is never overwritten.
-void MakeBackup(FileSystem& fs, const std::string& dataPath, const std::string& programFolder,
-                const std::string& stamp, int drawn) {
+// backup is never overwritten. Returns the name.
+std::string MakeBackup(FileSystem& fs, const std::string& dataPath, const std::string& programFolder,
+                       const std::string& stamp, int drawn) {
     constexpr int kTries = 100000;
     for (int i = 0; i < kTries; ++i) {
         // The drawn number first, then the others of 0..99 in turn, then numbers beyond 99 (only
         // when all hundred were taken within one second).
         const int number = i < 100 ? (drawn + i) % 100 : i;
-        if (fs.CopyToNew(dataPath, programFolder + backupFileName(stamp, number))) return;
+        std::string name = backupFileName(stamp, number);
+        if (fs.CopyToNew(dataPath, programFolder + name)) return name;
     }
     throw FileFailure(FileError::PathFileAccessError);
 }
@@ -82,7 +85,10 @@ std::string backupFileName(const std::string& stamp, int number) {
 
 int drawBackupNumber(const LocalTime& t) {
     const auto msOfDay = static_cast<std::uint32_t>(((t.hour * 60 + t.minute) * 60 + t.second) * 1000 + t.millisecond);
-    std::minstd_rand generator(msOfDay + 1); // a seed of 0 is not allowed
+    // The seed sequence spreads neighbouring seeds apart: saves a few milliseconds apart draw
+    // unrelated numbers.
+    std::seed_seq seed{msOfDay};
+    std::mt19937 generator(seed);
     const double value = std::generate_canonical<double, 32>(generator);
     return std::clamp(static_cast<int>(value * 100.0), 0, 99);
 }
@@ -113,7 +119,8 @@ std::optional<std::int64_t> backupTime(std::string_view name) {
         return std::nullopt;
     }
     std::int64_t key = *year;
-    for (const int part : {*month, *day, *hour, *minute, *second}) key = key * 100 + part;
+    for (const int part : {*month, *day, *hour, *minute, *second})
+        key = key * 100 + part;
     return key;
 }
 
@@ -132,7 +139,8 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, 
     std::sort(backups.begin(), backups.end(),
               [](const Backup& a, const Backup& b) { return a.time != b.time ? a.time < b.time : a.name < b.name; });
     std::vector<std::string> surplus;
-    for (std::size_t i = 0; i < backups.size() - keep; ++i) surplus.push_back(std::move(backups[i].name));
+    for (std::size_t i = 0; i < backups.size() - keep; ++i)
+        surplus.push_back(std::move(backups[i].name));
     return surplus;
 }
 
@@ -141,11 +149,20 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
     const std::string dataPath = programFolder + kDataFileName;
     const std::string stamp = backupStamp(time);
 
-    if (fs.FileExists(dataPath)) MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
+    std::string made;
+    if (fs.FileExists(dataPath)) made = MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
 
-    for (const auto& name : backupsToDelete(fs.ListFiles(programFolder, kListPrefix), BACKUP_KEEP)) {
-        fs.Delete(programFolder + name);
+    // The backup just made holds the latest notes on disk: it is kept whatever the others' names
+    // say (several saves within one second, a clock set back).
+    std::vector<std::string> listed = fs.ListFiles(programFolder, kListPrefix);
+    std::size_t keep = BACKUP_KEEP;
+    if (!made.empty()) {
+        const auto before = listed.size();
+        listed.erase(std::remove(listed.begin(), listed.end(), made), listed.end());
+        if (listed.size() < before) --keep;
     }
+    for (const auto& name : backupsToDelete(listed, keep))
+        fs.Delete(programFolder + name);
 
     std::int32_t total = 0;
     fs.ReplaceWhole(dataPath, noteDataBytes(nb, &total));

@@ -40,7 +40,8 @@ std::optional<std::int64_t> backupTime(std::string_view name);
 std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep);
 
 // Steps of a save after the current page has been taken from the text area: backs up the present
-// "notedata.dat" under a name not yet taken, deletes the oldest backups beyond 50, then replaces
+// "notedata.dat" under a name not yet taken, deletes the oldest backups beyond 50 (never the one
+// just made), then replaces
 // "notedata.dat" with the 20 pages. Throws FileFailure at the first failing step; a failure before
 // the last step leaves "notedata.dat" as it was, and so does a failure in it (the file is replaced
 // in one step). In Button mode savedCharCount is 0 until the pages are on disk and then their

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace qp {
 
@@ -30,8 +31,9 @@ std::string matchSnippet(const std::string& text, int pos);
 // The result is that of trying every position: page p's length L is taken when the scan of page p
 // begins; positions 1..L are tried in order; a position matches when the n characters from it,
 // upper-cased through the table, equal the upper-cased search text. Overlapping occurrences are all
-// reported. The work per page is one upper-cased copy (made again only when the page's text changed)
-// and a substring search over it, not n comparisons per position.
+// reported. The scan reads the stored text itself, upper-casing only the bytes it looks at, with a
+// Horspool search whose shifts are those of the upper-cased bytes; so it keeps no copy that could
+// go stale, and it looks at far fewer than n bytes per position.
 class SearchScan {
 public:
     // `key` must not be empty (an empty search box means no search).
@@ -44,21 +46,21 @@ public:
     int keyLength() const { return static_cast<int>(m_key.size()); }
 
 private:
-    void BeginPage(const std::string& text);
-    void Refresh(const std::string& text);
-    // First 0-based start in [from, m_limit) at which the upper-cased copy holds the key, or npos.
-    std::size_t Find(std::size_t from) const;
+    // First 0-based start in [from, end) of the key in the text, or npos; end + n - 1 <= text size.
+    std::size_t Find(const std::string& text, std::size_t from, std::size_t end) const;
+    std::size_t FindByte(const std::string& text, std::size_t from, std::size_t end) const;
 
     UpperTable m_upper;
     std::string m_key; // upper-cased
+    // Horspool's shift for each byte of the page as it is stored (that is, of its upper-cased form).
     std::array<std::size_t, 256> m_shift{};
+    // For a one-character key: the bytes whose upper-cased form it is (for 'A': 'A' and 'a').
+    std::vector<unsigned char> m_byteForms;
 
     int m_page = 1;
     bool m_pageBegun = false;
     std::size_t m_limit = 0; // L of the page being scanned
     std::size_t m_next = 0;  // 0-based position to try next
-    std::string m_seen;      // the page text that m_folded was made from
-    std::string m_folded;    // m_seen upper-cased
 };
 
 } // namespace qp

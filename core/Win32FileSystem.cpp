@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cwchar>
 #include <limits>
 
 namespace qp {
@@ -50,8 +51,12 @@ FileError FromCode(DWORD code) {
     return FileError::PathFileAccessError;
 }
 
-[[noreturn]] void Fail(DWORD code) { throw FileFailure(FromCode(code)); }
-[[noreturn]] void FailLast() { Fail(GetLastError()); }
+[[noreturn]] void Fail(DWORD code) {
+    throw FileFailure(FromCode(code));
+}
+[[noreturn]] void FailLast() {
+    Fail(GetLastError());
+}
 
 // Owns a file handle: closed once, never copied.
 class FileHandle {
@@ -87,18 +92,22 @@ private:
     HANDLE m_handle;
 };
 
-// Removes a file it was given unless dismissed: the temporary or partial file of a failed write.
+// Removes the file of a failed write unless dismissed: the temporary file or the partial copy.
+// Its handle is closed first, since a file open for exclusive use cannot be deleted.
 class RemoveOnFailure {
 public:
-    explicit RemoveOnFailure(std::wstring path) : m_path(std::move(path)) {}
+    RemoveOnFailure(FileHandle& file, std::wstring path) : m_file(file), m_path(std::move(path)) {}
     RemoveOnFailure(const RemoveOnFailure&) = delete;
     RemoveOnFailure& operator=(const RemoveOnFailure&) = delete;
     ~RemoveOnFailure() {
-        if (!m_path.empty()) DeleteFileW(m_path.c_str());
+        if (m_path.empty()) return;
+        m_file.Close();
+        DeleteFileW(m_path.c_str());
     }
     void Dismiss() { m_path.clear(); }
 
 private:
+    FileHandle& m_file;
     std::wstring m_path;
 };
 
@@ -198,10 +207,13 @@ void Win32FileSystem::ReplaceWhole(const std::string& path, std::string_view byt
     DWORD keep = 0;
     const DWORD current = GetFileAttributesW(target.c_str());
     if (current != INVALID_FILE_ATTRIBUTES) keep = current & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    // Windows refuses to move a file over a read-only one; Wine replaces it, so the attribute is
+    // honoured here and a read-only file keeps its contents everywhere.
+    if (current != INVALID_FILE_ATTRIBUTES && (current & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
 
     FileHandle file(OpenExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     if (!file.Valid()) FailLast();
-    RemoveOnFailure removeTemporary(temporary);
+    RemoveOnFailure removeTemporary(file, temporary);
     WriteAll(file.Get(), bytes);
     FlushAndClose(file);
     // Only the look of the file depends on this, never its contents: a failure is not worth a failed save.
@@ -220,7 +232,7 @@ bool Win32FileSystem::CopyToNew(const std::string& from, const std::string& to) 
         if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return false;
         Fail(code);
     }
-    RemoveOnFailure removePartial(copyPath);
+    RemoveOnFailure removePartial(copy, copyPath);
     char buffer[64 * 1024];
     for (;;) {
         DWORD read = 0;

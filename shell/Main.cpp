@@ -1,20 +1,63 @@
-// Program entry (placeholder window until the main window lands).
+// Program entry: DLL search restriction, rich edit library, single-instance guard, load, main window.
+#include "Commands.h"
+#include "FileError.h"
+#include "Form.h"
+#include "Load.h"
+#include "MainWindow.h"
+#include "RichEditLibrary.h"
+#include "SingleInstance.h"
+#include "Win32FileSystem.h"
+
 #include <windows.h>
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    WNDCLASSEXA wc{};
-    wc.cbSize = sizeof wc;
-    wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
-        if (m == WM_DESTROY) PostQuitMessage(0);
-        return DefWindowProcA(w, m, wp, lp);
-    };
-    wc.hInstance = instance;
-    wc.lpszClassName = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
-    RegisterClassExA(&wc);
-    HWND w = CreateWindowExA(0, wc.lpszClassName, "Quillmoor Pagewick 3.1 - ", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                             1350, 750, nullptr, nullptr, instance, nullptr);
-    if (!w) return 0;
-    MSG msg;
-    while (GetMessageA(&msg, nullptr, 0, 0) > 0) DispatchMessageA(&msg);
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr UINT kNoticeStyle = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
+
+void ShowLoadError(qp::FileError e) {
+    const std::string text = std::string("Error!: ") + qp::Describe(e);
+    MessageBoxA(nullptr, text.c_str(), "An error has occurred!", kNoticeStyle);
+}
+
+void LoadNotes(Session& session) {
+    qp::Win32FileSystem fs;
+    try {
+        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::ProgramFolder())) ShowLoadError(e);
+    } catch (const qp::FileFailure& failure) {
+        // The program folder itself could not be found out: start with empty pages.
+        ShowLoadError(failure.error());
+    }
+}
+
+int Run() {
+    RestrictDllSearchToSystemFolder();
+    const RichEditLibrary richEdit = RichEditLibrary::Load();
+    tk::setRichEditClassName(richEdit.className());
+
+    if (singleInstanceGuard()) {
+        MessageBoxA(nullptr,
+                    "WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one "
+                    "you just tried To launch.",
+                    "On no!", kNoticeStyle);
+        return 0;
+    }
+
+    // The notebook is big enough (40 strings and their saved copies) to keep off the stack's way.
+    auto session = std::make_unique<Session>();
+    LoadNotes(*session);
+    showMainWindow(*session);
     return 0;
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    try {
+        return Run();
+    } catch (...) {
+        return 0;
+    }
 }

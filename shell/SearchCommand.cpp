@@ -1,5 +1,81 @@
-// Placeholder until the search lands.
+// Search and Clear Search: all pages searched match by match, each match put on the clipboard and
+// offered in a Yes/No question; Yes shows the page with the match selected.
 #include "Commands.h"
 
-void searchPages(Session&) { MessageBoxA(nullptr, "searchPages", "Attention!", MB_OK | MB_TASKMODAL | MB_SETFOREGROUND); }
-void clearSearch(Session&) {}
+#include "Controls.h"
+#include "Search.h"
+
+#include <string>
+
+namespace {
+
+constexpr UINT kNoticeStyle = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
+
+// The platform's upper-casing of each byte of the ANSI code page, taken once. One byte per call, so
+// that no byte is read as part of another's character.
+const qp::UpperTable& PlatformUpperTable() {
+    static const qp::UpperTable table = [] {
+        qp::UpperTable upper{};
+        for (std::size_t b = 0; b < upper.size(); ++b) {
+            char c = static_cast<char>(b);
+            CharUpperBuffA(&c, 1);
+            upper[b] = static_cast<unsigned char>(c);
+        }
+        return upper;
+    }();
+    return table;
+}
+
+std::string QuestionCaption(const qp::Notebook& notebook, int page) {
+    return "Stop here? Match on page " + std::to_string(page) + " (" + notebook.pageLabel(page) +
+           ") - Info copied to clipboard.";
+}
+
+// The questions are not modal, so the main window takes clicks while one is open. After each one the
+// search goes on only if the window is still there and no close request is waiting for it to end.
+bool MayGoOn(const Session& s) {
+    return s.window && IsWindow(s.window) && s.textArea && !s.closePending;
+}
+
+void ShowMatch(Session& s, const qp::Match& match, int keyLength) {
+    qp::Notebook& notebook = s.notebook;
+    // What was typed into the text area while the question was open is kept, as a page switch keeps it.
+    notebook.pageText(notebook.currentPage) = tk::getControlText(s.textArea);
+    notebook.currentPage = match.page;
+    tk::setControlText(s.textArea, notebook.pageText(match.page));
+    SetFocus(s.textArea);
+    tk::selectText(s.textArea, match.pos - 1, match.pos - 1 + keyLength);
+    SendMessageA(s.textArea, EM_SCROLLCARET, 0, 0);
+    markPageButton(s, match.page);
+}
+
+} // namespace
+
+void searchPages(Session& s) {
+    if (!s.textArea || !s.searchBox) return;
+    s.notebook.pageText(s.notebook.currentPage) = tk::getControlText(s.textArea);
+    const std::string key = tk::getControlText(s.searchBox);
+    if (key.empty()) {
+        MessageBoxA(nullptr, "Please enter some text to search for!", "Alert!", kNoticeStyle);
+        return;
+    }
+
+    qp::SearchScan scan(key, PlatformUpperTable());
+    while (const auto match = scan.next(s.notebook)) {
+        const std::string snippet = qp::matchSnippet(s.notebook.pageText(match->page), match->pos);
+        // A clipboard held by another program does not stop the search: the question comes all the same.
+        tk::putClipboardText(snippet);
+        const int answer =
+            MessageBoxA(nullptr, snippet.c_str(), QuestionCaption(s.notebook, match->page).c_str(), MB_YESNO);
+        if (!MayGoOn(s)) return;
+        if (answer == IDYES) {
+            ShowMatch(s, *match, scan.keyLength());
+            return;
+        }
+    }
+    MessageBoxA(nullptr, "Search completed!", "Attention!", kNoticeStyle);
+}
+
+void clearSearch(Session& s) {
+    if (s.searchBox) tk::setControlText(s.searchBox, "");
+}

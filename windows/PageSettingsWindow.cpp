@@ -107,6 +107,18 @@ bool ReadLabelsQuietly(qp::FileSystem& fs, const std::string& folder, qp::LabelL
     return true;
 }
 
+qp::LabelList LabelsOf(const qp::Notebook& notebook) {
+    qp::LabelList labels;
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        labels[Index(page)] = notebook.pageLabel(page);
+    return labels;
+}
+
+void SetLabels(qp::Notebook& notebook, const qp::LabelList& labels) {
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        notebook.pageLabel(page) = labels[Index(page)];
+}
+
 // The system's wait cursor while a file is written, the normal pointer afterwards.
 class WaitCursor {
 public:
@@ -131,11 +143,6 @@ protected:
         case WM_CLOSE: return OnClose();
         default: return FormDefault(msg, wParam, lParam);
         }
-    }
-
-    bool ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override {
-        if (msg == WM_GETDLGCODE && IsBox(control)) return OnBoxGetDlgCode(control, wParam, lParam, result);
-        return false;
     }
 
 private:
@@ -193,21 +200,6 @@ private:
         return false;
     }
 
-    bool IsBox(HWND control) const {
-        for (HWND box : m_boxes)
-            if (box == control) return true;
-        return false;
-    }
-
-    // The dialog manager selects the whole text of a control that says it takes a selection when Tab
-    // brings the focus to it; a label box must select nothing, so it does not say so.
-    bool OnBoxGetDlgCode(HWND box, WPARAM wParam, LPARAM lParam, LRESULT& result) {
-        WNDCLASSA edit{};
-        if (!GetClassInfoA(nullptr, "Edit", &edit)) return false;
-        result = CallWindowProcA(edit.lpfnWndProc, box, WM_GETDLGCODE, wParam, lParam) & ~LRESULT{DLGC_HASSETSEL};
-        return true;
-    }
-
     // The first focus of the window goes to box 14, the first control that takes it; later ones go
     // back to the control that had it last.
     LRESULT OnSetFocus(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -238,17 +230,15 @@ private:
     void OnCancel() { tk::closeForm(handle(), 0); }
 
     void fillLabelBoxes() {
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            m_notebook.pageLabel(page) = qp::defaultLabel(page);
         qp::LabelList labels;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            labels[Index(page)] = m_notebook.pageLabel(page);
+            labels[Index(page)] = qp::defaultLabel(page);
         const bool exists = ReadLabelsQuietly(m_fs, m_folder, labels);
+        SetLabels(m_notebook, labels);
+        // Without a label file the boxes keep the defaults they were made with.
+        if (!exists) return;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            m_notebook.pageLabel(page) = labels[Index(page)];
-        if (!exists) return; // the boxes already hold the defaults
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            tk::setControlText(m_boxes[Index(page)], m_notebook.pageLabel(page));
+            tk::setControlText(m_boxes[Index(page)], labels[Index(page)]);
     }
 
     void saveLabelBoxes() {
@@ -325,11 +315,8 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
             tk::runFormModal(window, owner, SW_SHOWNORMAL);
         }
     }
-    // Save has put the new labels on the buttons; the notebook's labels come from what was written.
-    qp::LabelList labels;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-        labels[Index(page)] = notebook.pageLabel(page);
+    // Save has put the new labels on the buttons; the notebook's labels come from what the file holds.
+    qp::LabelList labels = LabelsOf(notebook);
     ReadLabelsQuietly(fs, folder, labels);
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-        notebook.pageLabel(page) = labels[Index(page)];
+    SetLabels(notebook, labels);
 }

@@ -41,7 +41,8 @@ public:
     const std::string& Bytes(const std::string& name) const { return files.at(kFolder + name).bytes; }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (const auto& [path, entry] : files) names.push_back(path.substr(FolderOf(path).size()));
+        for (const auto& [path, entry] : files)
+            names.push_back(path.substr(FolderOf(path).size()));
         return names;
     }
 
@@ -103,7 +104,8 @@ public:
 
     std::size_t Count(const std::string& op) const {
         std::size_t n = 0;
-        for (const auto& call : calls) n += call.rfind(op + " ", 0) == 0;
+        for (const auto& call : calls)
+            n += call.rfind(op + " ", 0) == 0;
         return n;
     }
 

@@ -31,11 +31,16 @@ inline std::string Escaped(const std::string& bytes) {
     std::string out = "\"";
     for (const char c : bytes) {
         const auto b = static_cast<unsigned char>(c);
-        if (b == '\r') out += "\\r";
-        else if (b == '\n') out += "\\n";
-        else if (b == '"' || b == '\\') out += std::string("\\") + c;
-        else if (b >= 0x20 && b < 0x7F) out += c;
-        else out += std::string("\\x") + hex[b >> 4] + hex[b & 15];
+        if (b == '\r')
+            out += "\\r";
+        else if (b == '\n')
+            out += "\\n";
+        else if (b == '"' || b == '\\')
+            out += std::string("\\") + c;
+        else if (b >= 0x20 && b < 0x7F)
+            out += c;
+        else
+            out += std::string("\\x") + hex[b >> 4] + hex[b & 15];
     }
     return out + "\"";
 }
@@ -43,7 +48,8 @@ inline std::string Escaped(const std::string& bytes) {
 // A list of fields shown as one string, so that a failed comparison prints them.
 inline std::string Shown(const std::vector<std::string>& fields) {
     std::string out = "{";
-    for (const auto& field : fields) out += (out.size() > 1 ? ", " : "") + Escaped(field);
+    for (const auto& field : fields)
+        out += (out.size() > 1 ? ", " : "") + Escaped(field);
     return out + "}";
 }
 

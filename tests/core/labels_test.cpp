@@ -13,7 +13,8 @@ namespace {
 
 LabelList Defaults() {
     LabelList labels;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) labels[static_cast<std::size_t>(page - 1)] = qp::defaultLabel(page);
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        labels[static_cast<std::size_t>(page - 1)] = qp::defaultLabel(page);
     return labels;
 }
 
@@ -25,8 +26,8 @@ TEST_CASE("checkLabels passes letters, digits and blanks and reports the highest
         bool passes;
     };
     const Case cases[] = {
-        {"My Notes 2", true}, {"", true}, {"ABC xyz 123", true}, {"A much longer label than twelve", true},
-        {"Page_1", false},    {"To-do", false}, {"Notes!", false},    {"Caf\xE9", false},
+        {"My Notes 2", true}, {"", true},       {"ABC xyz 123", true}, {"A much longer label than twelve", true},
+        {"Page_1", false},    {"To-do", false}, {"Notes!", false},     {"Caf\xE9", false},
         {"tab\there", false}, {"\"q\"", false}, {"a,b", false},
     };
     for (const auto& c : cases) {

@@ -8,6 +8,7 @@
 
 #include <doctest/doctest.h>
 
+#include <functional>
 using qp::FileError;
 using qp::Notebook;
 using qp::test::FakeFileSystem;
@@ -17,13 +18,15 @@ namespace {
 
 std::string Records(const std::vector<std::string>& fields) {
     std::string out;
-    for (const auto& field : fields) qp::writeQuotedLine(out, field);
+    for (const auto& field : fields)
+        qp::writeQuotedLine(out, field);
     return out;
 }
 
 std::vector<std::string> Labels(const Notebook& nb) {
     std::vector<std::string> labels;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) labels.push_back(nb.pageLabel(page));
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        labels.push_back(nb.pageLabel(page));
     return labels;
 }
 
@@ -81,7 +84,8 @@ TEST_CASE("a hidden data file is read like any other") {
 TEST_CASE("the label file is read and rewritten with exactly 20 quoted records") {
     std::vector<std::string> five = {"Work", "Home", "", " My notes ", "A fifteen chars"};
     std::vector<std::string> twentyFive;
-    for (int i = 1; i <= 25; ++i) twentyFive.push_back("L" + std::to_string(i));
+    for (int i = 1; i <= 25; ++i)
+        twentyFive.push_back("L" + std::to_string(i));
     struct Case {
         std::string name;
         std::string file;
@@ -122,11 +126,14 @@ TEST_CASE("a label file that fails is reported and the pages still load") {
         bool rewritten;
     };
     const Case cases[] = {
-        {"held open by another program", [](FakeFileSystem& fs) { fs.heldByOther.insert(kFolder + std::string("notepages.dat")); },
+        {"held open by another program",
+         [](FakeFileSystem& fs) { fs.heldByOther.insert(kFolder + std::string("notepages.dat")); },
          FileError::PermissionDenied, DefaultsFrom({}), false},
-        {"a record that cannot be read", [](FakeFileSystem& fs) { fs.Put("notepages.dat", "\"Work\"\r\n\"Home\"\r\n   "); },
-         FileError::InputPastEnd, DefaultsFrom({"Work", "Home"}), false},
-        {"the rewrite fails", [](FakeFileSystem& fs) { fs.failReplace[kFolder + std::string("notepages.dat")] = FileError::DiskFull; },
+        {"a record that cannot be read",
+         [](FakeFileSystem& fs) { fs.Put("notepages.dat", "\"Work\"\r\n\"Home\"\r\n   "); }, FileError::InputPastEnd,
+         DefaultsFrom({"Work", "Home"}), false},
+        {"the rewrite fails",
+         [](FakeFileSystem& fs) { fs.failReplace[kFolder + std::string("notepages.dat")] = FileError::DiskFull; },
          FileError::DiskFull, DefaultsFrom({"Work"}), false},
     };
     for (const auto& c : cases) {

@@ -22,19 +22,22 @@ namespace {
 std::vector<std::string> Fields(const std::string& bytes, std::size_t limit = 100) {
     RecordReader reader(bytes);
     std::vector<std::string> fields;
-    while (!reader.atEnd() && fields.size() < limit) fields.push_back(reader.readField());
+    while (!reader.atEnd() && fields.size() < limit)
+        fields.push_back(reader.readField());
     return fields;
 }
 
 Notebook WithPages(const std::vector<std::string>& pages) {
     Notebook nb;
-    for (std::size_t i = 0; i < pages.size(); ++i) nb.pageText(static_cast<int>(i) + 1) = pages[i];
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        nb.pageText(static_cast<int>(i) + 1) = pages[i];
     return nb;
 }
 
 std::string Empties(int count) {
     std::string out;
-    for (int i = 0; i < count; ++i) out += "\"\"\r\n";
+    for (int i = 0; i < count; ++i)
+        out += "\"\"\r\n";
     return out;
 }
 
@@ -46,13 +49,19 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
         std::vector<std::string> pages;
         std::string fixture;
     };
-    const std::vector<std::string> specials = {
-        "say \"hi\"", "   leading blanks", "abc\r\n", "a,b, c,", "tab\there\t", "in\x1Aside", [] {
-            std::string high;
-            for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
-            return high;
-        }(),
-        "two\r\n\r\nbreaks  "};
+    const std::vector<std::string> specials = {"say \"hi\"",
+                                               "   leading blanks",
+                                               "abc\r\n",
+                                               "a,b, c,",
+                                               "tab\there\t",
+                                               "in\x1Aside",
+                                               [] {
+                                                   std::string high;
+                                                   for (int b = 0x80; b <= 0xFF; ++b)
+                                                       high += static_cast<char>(b);
+                                                   return high;
+                                               }(),
+                                               "two\r\n\r\nbreaks  "};
     const Case cases[] = {
         {"milk and eggs", {"milk\r\neggs"}, "milk_eggs.dat"},
         {"empty notebook", {}, "empty_notebook.dat"},
@@ -68,7 +77,8 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
 
         Notebook back;
         qp::readNoteData(expected, back);
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page) CHECK(back.pageText(page) == nb.pageText(page));
+        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+            CHECK(back.pageText(page) == nb.pageText(page));
         CHECK(back.savedCharCount == nb.totalCharCount());
     }
     CHECK(qp::test::Fixture("milk_eggs.dat").size() == 90);
@@ -96,18 +106,29 @@ TEST_CASE("the field reader's rules, as hand-edited files meet them") {
     };
     const Case cases[] = {
         {"unquoted fields end at a comma", "abc,def", {"abc", "def"}},
-        {"blanks before an unquoted field are skipped, trailing ones kept", "   Indented  \r\nnext", {"Indented  ", "next"}},
+        {"blanks before an unquoted field are skipped, trailing ones kept",
+         "   Indented  \r\nnext",
+         {"Indented  ", "next"}},
         {"LF and TAB are dropped from an unquoted field", "a\tb\nc\r\nd", {"abc", "d"}},
         {"double quotes inside an unquoted field are kept", "ab\"c\"d\r\n", {"ab\"c\"d"}},
         {"an empty line is an empty field", "\r\n\r\nx", {"", "", "x"}},
         {"a missing final CR LF still reads", "\"one\"\r\n\"two\"", {"one", "two"}},
-        {"data ending inside quotes give the bytes up to the end", "\"one\"\r\n\"unfinished\r\nline", {"one", "unfinished\r\nline"}},
+        {"data ending inside quotes give the bytes up to the end",
+         "\"one\"\r\n\"unfinished\r\nline",
+         {"one", "unfinished\r\nline"}},
         {"after a closing quote blanks, tabs and LFs are skipped, then a comma", "\"a\" \t\n,\"b\"", {"a", "b"}},
         {"after a closing quote a CR takes one LF with it", "\"a\"\r\n\n\"b\"", {"a", "\"b\""}},
         {"a stray byte after a closing quote starts the next field", "\"a\"x\r\n", {"a", "x"}},
-        {"0x1A inside quotes is part of the field", "\"a\x1A" "b\"\r\n", {"a\x1A" "b"}},
+        {"0x1A inside quotes is part of the field",
+         "\"a\x1A"
+         "b\"\r\n",
+         {"a\x1A"
+          "b"}},
         {"0x1A at the start of a record ends the data", "\"a\"\r\n\x1A\"b\"\r\n", {"a"}},
-        {"0x1A ends an unquoted field and the data", "abc\x1A" "def", {"abc"}},
+        {"0x1A ends an unquoted field and the data",
+         "abc\x1A"
+         "def",
+         {"abc"}},
         {"a lone CR ends a field", "a\rb", {"a", "b"}},
     };
     for (const auto& c : cases) {
@@ -140,7 +161,8 @@ TEST_CASE("a field read where only blanks are left fails with Input past end") {
 TEST_CASE("reading the note data file: short files, long pages, records beyond 20") {
     Notebook ten;
     std::string tenRecords;
-    for (int i = 1; i <= 10; ++i) qp::writeQuotedLine(tenRecords, "page " + std::to_string(i));
+    for (int i = 1; i <= 10; ++i)
+        qp::writeQuotedLine(tenRecords, "page " + std::to_string(i));
     qp::readNoteData(tenRecords, ten);
     CHECK(ten.pageText(10) == "page 10");
     CHECK(ten.pageText(11).empty());

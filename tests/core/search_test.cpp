@@ -48,8 +48,10 @@ Notebook Pages(const std::vector<std::string>& texts) {
     return notebook;
 }
 
-template <typename Scan> std::vector<Match> AllMatches(const Notebook& notebook, const std::string& key) {
-    Scan scan(key, kUpper1252);
+template <typename Scan>
+std::vector<Match> AllMatches(const Notebook& notebook, const std::string& key,
+                              const qp::UpperTable& upper = kUpper1252) {
+    Scan scan(key, upper);
     std::vector<Match> matches;
     while (const auto match = scan.next(notebook))
         matches.push_back(*match);
@@ -182,6 +184,21 @@ TEST_CASE("the scan and the literal rule agree over random texts") {
         matches += expected.size();
     }
     CHECK(matches > 5000); // the rounds did meet many matches, overlapping ones included
+}
+
+TEST_CASE("a code page whose upper-casing gives one capital to many bytes") {
+    // Every byte of the random texts becomes one of two, so one-character keys have many forms.
+    qp::UpperTable upper = kUpper1252;
+    for (std::size_t b = 0; b < 256; ++b)
+        upper[b] = b % 2 ? 'X' : 'Y';
+    RandomText random(5);
+    for (int round = 0; round < 50; ++round) {
+        const Notebook notebook = random.Book();
+        const std::string key = round % 2 ? "x" : random.Key(notebook);
+        CAPTURE(round);
+        CHECK(Shown(AllMatches<SearchScan>(notebook, key, upper)) ==
+              Shown(AllMatches<LiteralSearchScan>(notebook, key, upper)));
+    }
 }
 
 TEST_CASE("the scan goes on over the page texts as they are stored at each step") {

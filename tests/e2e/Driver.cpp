@@ -2,6 +2,9 @@
 #include "Driver.h"
 
 #include "CaseTracker.h"
+#include "ClickLogShared.h"
+
+#include <tlhelp32.h>
 
 #include <doctest/doctest.h>
 
@@ -186,6 +189,17 @@ std::string WindowsPath(std::string_view unixPath) {
     }
     std::replace(p.begin(), p.end(), '/', '\\');
     return "Z:" + p;
+}
+
+bool ProcessRunning(std::string_view exeName) {
+    KernelHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    if (!snap.h) return false;
+    PROCESSENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Process32First(snap.h, &entry); more; more = Process32Next(snap.h, &entry)) {
+        if (lstrcmpiA(entry.szExeFile, std::string(exeName).c_str()) == 0) return true;
+    }
+    return false;
 }
 
 std::string CaseFileName() {
@@ -526,7 +540,7 @@ MessageBoxInfo App::WaitMessageBox(std::string_view caption, DWORD timeoutMs) {
     // The box's text is filled in before the box is shown; let its paint reach the screen.
     Sleep(100);
     found = ReadMessageBox(found.window);
-    Screenshot("box-" + std::string(caption));
+    Screenshot("box-" + std::string(caption), found.window);
     return found;
 }
 
@@ -601,6 +615,43 @@ void App::Settle(DWORD ms) const {
     if (m_main) SendMessageTimeoutA(m_main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWait, &result);
     Sleep(ms);
     if (m_main) SendMessageTimeoutA(m_main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWait, &result);
+}
+
+// ---------------------------------------------------------------------------------------------
+// ClickLog
+
+ClickLog::ClickLog(const App& app) {
+    m_mapping =
+        CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ClickLogBlock), kClickLogName);
+    REQUIRE_MESSAGE(m_mapping != nullptr, LastErrorText("CreateFileMapping"));
+    m_block = MapViewOfFile(m_mapping, FILE_MAP_WRITE, 0, 0, sizeof(ClickLogBlock));
+    REQUIRE(m_block != nullptr);
+    static_cast<ClickLogBlock*>(m_block)->count = 0;
+    const std::string dll = BuildFolder() + "tests\\e2e\\e2e_clickhook.dll";
+    m_module = LoadLibraryA(dll.c_str());
+    REQUIRE_MESSAGE(m_module != nullptr, LastErrorText(("loading " + dll).c_str()));
+    FARPROC exported = GetProcAddress(m_module, "E2eCallWndProc");
+    const bool exports = exported != nullptr; // doctest cannot print a function pointer
+    REQUIRE_MESSAGE(exports, "the hook DLL exports no E2eCallWndProc");
+    auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(exported));
+    m_hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, m_module, app.ThreadId());
+    REQUIRE_MESSAGE(m_hook != nullptr, LastErrorText("SetWindowsHookEx"));
+    // The program's thread loads the hook's DLL with the first message it handles after this.
+    app.Settle(50);
+}
+
+ClickLog::~ClickLog() {
+    if (m_hook) UnhookWindowsHookEx(m_hook);
+    if (m_module) FreeLibrary(m_module);
+    if (m_block) UnmapViewOfFile(m_block);
+    if (m_mapping) CloseHandle(m_mapping);
+}
+
+std::vector<int> ClickLog::Ids() const {
+    const auto* block = static_cast<const ClickLogBlock*>(m_block);
+    const long count = block->count;
+    const long n = std::min(count, kClickLogCapacity);
+    return std::vector<int>(block->ids, block->ids + n);
 }
 
 // ---------------------------------------------------------------------------------------------

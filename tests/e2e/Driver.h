@@ -168,6 +168,14 @@ struct StartOptions {
     bool waitForMainWindow = true;
     // Command line arguments after the program path.
     std::string arguments;
+
+    // Options for a start that does not wait for the main window (GCC warns about designated
+    // initializers that leave members out).
+    static StartOptions NoWait() {
+        StartOptions o;
+        o.waitForMainWindow = false;
+        return o;
+    }
 };
 
 class App {
@@ -195,7 +203,7 @@ public:
 
     // Message boxes of this process.
     std::vector<MessageBoxInfo> MessageBoxes() const;
-    // Waits for a box of that caption, saves a screenshot of the screen named after the case and
+    // Waits for a box of that caption, saves a screenshot of it named after the case and
     // the caption, and returns it.
     MessageBoxInfo WaitMessageBox(std::string_view caption, DWORD timeoutMs = kWait);
     // Answers a box (posts WM_COMMAND id: IDOK, IDYES, IDNO) and waits until it is gone.
@@ -232,6 +240,25 @@ private:
     HANDLE m_process = nullptr;
     HANDLE m_thread = nullptr;
     HWND m_main = nullptr;
+};
+
+// Records the clicks that controls report to the program's main window (WM_COMMAND with
+// BN_CLICKED, sent by the control), through a window hook in the program's user-interface thread.
+// Commands posted by App::Click are not seen. One log at a time.
+class ClickLog {
+public:
+    explicit ClickLog(const App& app); // REQUIREs that the hook is installed
+    ClickLog(const ClickLog&) = delete;
+    ClickLog& operator=(const ClickLog&) = delete;
+    ~ClickLog();
+    // The ids of the controls that reported clicks, oldest first.
+    std::vector<int> Ids() const;
+
+private:
+    HANDLE m_mapping = nullptr;
+    void* m_block = nullptr;
+    HMODULE m_module = nullptr;
+    HHOOK m_hook = nullptr;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -299,6 +326,10 @@ std::string Screenshot(std::string_view name, HWND window = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Environment
+
+// True while a process of that executable name runs in the prefix (e.g. "winedbg.exe", Wine's
+// crash reporter, which a crashing program starts).
+bool ProcessRunning(std::string_view exeName);
 
 // Name of the running doctest case, made safe for file names.
 std::string CaseFileName();

@@ -15,3 +15,8 @@ function(qp_e2e_suite suite)
 endfunction()
 
 qp_e2e_suite(main)
+qp_e2e_suite(labels)
+qp_e2e_suite(instructions)
+qp_e2e_suite(search)
+# The print suite needs the CUPS print path: tests/print/ sets it up and runs the "print" cases.
+include(${CMAKE_SOURCE_DIR}/tests/print/print_suite.cmake)

@@ -2,11 +2,15 @@
 # The print path of the tests: a CUPS scheduler with a cups-pdf queue whose PDFs land in a folder of
 # the test's own. Needs root (cupsd and the cups-pdf backend do); exits 77 otherwise.
 #
+#   cups.sh check STATE        exit 77 unless the print path can be set up here
 #   cups.sh start STATE        start cupsd unless it runs; note what is to be put back
 #   cups.sh add-queue STATE    add the queue, make it the default; its PDFs go to STATE/out
 #   cups.sh remove-queue STATE remove the queue and its conf file, put back the previous default
 #   cups.sh stop STATE         remove the queue and stop the cupsd that `start` started (by its pid)
 #   cups.sh wait-idle STATE [SECONDS]  wait until the queue has no job left and a PDF is in STATE/out
+#   cups.sh clear-out STATE    empty STATE/out
+#   cups.sh refuse STATE / accept STATE   make the queue refuse new jobs, or take them again
+#   cups.sh job-count STATE    the number of jobs the queue has taken (pending and completed)
 #
 # Wine reads the printer list when a process starts: change the queues between program runs only.
 set -euo pipefail
@@ -58,12 +62,35 @@ remove_queue() {
     fi
 }
 
+# Puts /etc/cups back as it was before our cupsd started: what it added goes, what it changed is
+# copied back.
+restore_config() {
+    local saved="$state/etc-cups/cups"
+    [ -f "$saved/cupsd.conf" ] || return 0
+    local f
+    while IFS= read -r -d '' f; do
+        [ -e "$saved/$f" ] || [ -L "$saved/$f" ] || rm -rf "/etc/cups/$f"
+    done < <(cd /etc/cups && find . -mindepth 1 -depth -print0)
+    cp -a "$saved/." /etc/cups/
+    rm -rf "$state/etc-cups"
+}
+
 case $command in
+check)
+    need_root
+    ;;
 start)
     need_root
     if scheduler_running; then
-        rm -f "$state/cupsd.pid"
+        # Ours from a run that was killed before its end: still ours to stop.
+        pid=$(cat "$state/cupsd.pid" 2>/dev/null || true)
+        if [ -z "$pid" ] || [ "$(cat "/proc/$pid/comm" 2>/dev/null)" != cupsd ]; then rm -f "$state/cupsd.pid"; fi
     else
+        # cupsd rewrites its files under /etc/cups as queues come and go: a copy of them as they are
+        # now is put back when this cupsd has stopped.
+        rm -rf "$state/etc-cups"
+        mkdir -p "$state/etc-cups"
+        cp -a /etc/cups "$state/etc-cups/"
         setsid /usr/sbin/cupsd -f >"$state/cupsd.log" 2>&1 </dev/null &
         echo $! >"$state/cupsd.pid"
         wait_for 30 scheduler_running || { echo "cupsd did not start:" >&2; cat "$state/cupsd.log" >&2; exit 1; }
@@ -95,12 +122,26 @@ stop)
         kill "$pid" 2>/dev/null || true
         wait_for 15 bash -c "! kill -0 $pid 2>/dev/null" || kill -9 "$pid" 2>/dev/null || true
         rm -f "$state/cupsd.pid"
+        restore_config
     fi
     ;;
 wait-idle)
     seconds=${3:-60}
     idle() { [ -z "$(lpstat -o "$kQueue" 2>/dev/null)" ] && compgen -G "$state/out/*.pdf" >/dev/null; }
     wait_for "$seconds" idle || { echo "no PDF within $seconds s; jobs: $(lpstat -o "$kQueue" 2>&1)" >&2; exit 1; }
+    ;;
+clear-out)
+    rm -rf "$state/out"
+    mkdir -p "$state/out"
+    ;;
+refuse)
+    cupsreject -r "refused by the print test" "$kQueue"
+    ;;
+accept)
+    cupsaccept "$kQueue"
+    ;;
+job-count)
+    { lpstat -W not-completed -o "$kQueue"; lpstat -W completed -o "$kQueue"; } 2>/dev/null | grep -c "^$kQueue-" || true
     ;;
 *)
     echo "unknown command $command" >&2

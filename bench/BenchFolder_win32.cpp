@@ -1,0 +1,121 @@
+// The measurements' folder.
+#include "BenchFolder_win32.h"
+
+#include "LargestNotebook.h"
+
+#include "DataFile.h"
+#include "Notebook.h"
+#include "Records.h"
+#include "Save.h"
+
+#include <windows.h>
+
+#include <stdexcept>
+
+namespace bench {
+
+namespace {
+
+void RemoveTree(const std::string& folder) {
+    WIN32_FIND_DATAA entry{};
+    const HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+    if (search != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = entry.cFileName;
+            if (name == "." || name == "..") continue;
+            if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                RemoveTree(folder + name + "\\");
+            } else {
+                SetFileAttributesA((folder + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+                DeleteFileA((folder + name).c_str());
+            }
+        } while (FindNextFileA(search, &entry));
+        FindClose(search);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+char Lower(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+} // namespace
+
+BenchFolder::BenchFolder(const std::string& name) {
+    CreateDirectoryA("bench-work", nullptr);
+    char full[MAX_PATH] = {};
+    const DWORD length = GetFullPathNameA(("bench-work\\" + name + "\\").c_str(), MAX_PATH, full, nullptr);
+    if (length == 0 || length >= MAX_PATH) throw std::runtime_error("no path for the bench folder " + name);
+    m_path = full;
+    RemoveTree(m_path);
+    if (!CreateDirectoryA(m_path.c_str(), nullptr)) throw std::runtime_error("cannot make " + m_path);
+}
+
+BenchFolder::~BenchFolder() {
+    RemoveTree(m_path);
+}
+
+void BenchFolder::Write(std::string_view name, std::string_view bytes) const {
+    const HANDLE file =
+        CreateFileA(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + PathOf(name));
+    DWORD written = 0;
+    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    CloseHandle(file);
+    if (!ok || written != bytes.size()) throw std::runtime_error("short write of " + PathOf(name));
+}
+
+std::string BenchFolder::Read(std::string_view name) const {
+    const HANDLE file =
+        CreateFileA(PathOf(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+std::vector<std::string> BenchFolder::List(std::string_view prefix) const {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA entry{};
+    const HANDLE search = FindFirstFileA((m_path + "*").c_str(), &entry);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = entry.cFileName;
+        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY || name.size() < prefix.size()) continue;
+        bool match = true;
+        for (std::size_t i = 0; i < prefix.size() && match; ++i)
+            match = Lower(name[i]) == Lower(prefix[i]);
+        if (match) names.push_back(name);
+    } while (FindNextFileA(search, &entry));
+    FindClose(search);
+    return names;
+}
+
+void BenchFolder::Copy(const std::string& from, std::string_view name) const {
+    if (!CopyFileA(from.c_str(), PathOf(name).c_str(), FALSE)) throw std::runtime_error("cannot copy " + from);
+}
+
+void BenchFolder::WriteBackups(int count, std::string_view bytes) const {
+    for (int i = 0; i < count; ++i) {
+        const qp::LocalTime time{2020, 1, 1 + i / (24 * 60), (i / 60) % 24, i % 60, 0, 0};
+        Write(qp::backupFileName(qp::backupStamp(time), i % 100), bytes);
+    }
+}
+
+std::string LargestDataFile() {
+    qp::Notebook nb;
+    FillLargest(nb);
+    return qp::noteDataBytes(nb);
+}
+
+std::string LongestLabelFile() {
+    std::string bytes;
+    for (const std::string& label : LongestLabels())
+        qp::writeQuotedLine(bytes, label);
+    return bytes;
+}
+
+} // namespace bench

@@ -1,0 +1,41 @@
+// A real folder for the measurements that meet the file system: below the current folder, emptied
+// when made and removed when done.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bench {
+
+class BenchFolder {
+public:
+    // ".\bench-work\<name>\", made empty.
+    explicit BenchFolder(const std::string& name);
+    BenchFolder(const BenchFolder&) = delete;
+    BenchFolder& operator=(const BenchFolder&) = delete;
+    ~BenchFolder();
+
+    // Full Windows path with a trailing backslash.
+    const std::string& Path() const { return m_path; }
+    std::string PathOf(std::string_view name) const { return m_path + std::string(name); }
+
+    void Write(std::string_view name, std::string_view bytes) const;
+    std::string Read(std::string_view name) const; // empty when missing
+    // Names of the files whose names begin with `prefix`, letter case ignored.
+    std::vector<std::string> List(std::string_view prefix = {}) const;
+    void Copy(const std::string& from, std::string_view name) const;
+
+    // `count` backups of `bytes` under the names a save gives them, dated a minute apart in a year
+    // before any save of the measurements.
+    void WriteBackups(int count, std::string_view bytes) const;
+
+private:
+    std::string m_path;
+};
+
+// The bytes of "notedata.dat" and "notepages.dat" for the largest notebook.
+std::string LargestDataFile();
+std::string LongestLabelFile();
+
+} // namespace bench

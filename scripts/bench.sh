@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the Windows program and the benchmark, and runs the benchmark
+# under Wine in a Wine prefix and on a virtual display of its own, then prints its table:
+#   bash scripts/bench.sh [WORD...]    (only the rows whose measurement name holds a WORD, e.g. save)
+# Build folder: $QP_BENCH_BUILD_DIR, by default build/windows (the Windows preset's).
+# Exit code: 0, or 2 when a measurement found its own results wrong.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh
+jobs=$(nproc 2>/dev/null || echo 2)
+build=${QP_BENCH_BUILD_DIR:-build/windows}
+case $build in /*) ;; *) build=$PWD/$build ;; esac
+
+cmake --preset windows -B "$build" >/dev/null
+cmake --build "$build" --target qp_bench QuillmoorPagewick -j "$jobs" >/dev/null
+
+# A prefix of its own: a copy of the program that a developer runs in another prefix would hold
+# the single-instance mutex, and the tests' prefix may be in use by a test run.
+export QP_WINE_STATE=${QP_WINE_STATE:-$build/bench-wine}
+trap 'bash tests/wine/cleanup.sh >/dev/null 2>&1' EXIT
+bash tests/wine/setup.sh >/dev/null
+source tests/wine/env.sh
+
+cd "$build"
+wine bench/qp_bench.exe "$@"

@@ -1,0 +1,48 @@
+// The main window, FORM1: 20 page buttons, 8 action buttons, the search box, a label and the text area.
+#pragma once
+
+#include "Form.h"
+#include "Session.h"
+
+#include <array>
+#include <cstddef>
+
+class MainWindow final : public tk::Form {
+public:
+    explicit MainWindow(Session& session) : m_session(session) {}
+
+    Session& session() { return m_session; }
+
+    // Creates the hidden window with its controls, labels and page 1; false if it cannot be made.
+    bool Create();
+
+    struct Command {
+        int id;
+        void (*run)(MainWindow&);
+    };
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    LRESULT OnCreate();
+    void OnCommand(WPARAM wParam);
+    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
+    void OnClose();
+    void OnDestroy();
+
+    bool CreateControls();
+    void Initialise();
+
+    Session& m_session;
+    // Guards against re-entry through the nested loops of the Yes/No questions, which keep the window
+    // taking clicks and close requests: a command already running is not started again, and a close
+    // request that arrives while a command runs is carried out once that command has returned.
+    std::array<bool, 28> m_running{};
+    int m_commandDepth = 0;
+    bool m_closePending = false;
+    bool m_closing = false;
+};
+
+// Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.
+void showMainWindow(Session& session);

@@ -1,0 +1,23 @@
+// The rich edit control library, loaded at start from the system folder and released at exit.
+#pragma once
+
+#include "UniqueHandle.h"
+
+#include <string>
+
+class RichEditLibrary {
+public:
+    // Tries "MSFTEDIT.DLL", "RICHED20.DLL", "RICHED32.DLL" in that order; empty when none loads.
+    static RichEditLibrary Load();
+
+    bool loaded() const { return static_cast<bool>(m_module); }
+    const std::string& className() const { return m_className; }
+
+private:
+    tk::Library m_module;
+    std::string m_className;
+};
+
+// Restricts the process's DLL search to the system folder, so that a DLL of a system name placed in
+// the program folder is never loaded. Call first thing in the process.
+void RestrictDllSearchToSystemFolder();

@@ -1,0 +1,306 @@
+// The Win32 file adapter against real files: exclusive opens, safe replacement, listings,
+// hidden files, folders named outside the ANSI code page, and the load and save on top of it.
+#include "DataFile.h"
+#include "Labels.h"
+#include "Load.h"
+#include "Notebook.h"
+#include "Records.h"
+#include "Save.h"
+#include "TestData.h"
+#include "Win32FileSystem.h"
+#include "Win32TestSupport.h"
+
+#include <doctest/doctest.h>
+
+#include <functional>
+#include <memory>
+
+using qp::FileError;
+using qp::FileFailure;
+using qp::Notebook;
+using qp::SaveMode;
+using qp::Win32FileSystem;
+using namespace qp::test;
+
+namespace {
+
+// The failure `action` throws, or a test failure when it throws none.
+FileError FailureOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const FileFailure& failure) {
+        return failure.error();
+    }
+    FAIL("no failure");
+    return FileError::PathFileAccessError;
+}
+
+std::string AllBytes() {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes += static_cast<char>(b);
+    return bytes;
+}
+
+std::string Records(const std::vector<std::string>& fields) {
+    std::string out;
+    for (const auto& field : fields)
+        qp::writeQuotedLine(out, field);
+    return out;
+}
+
+constexpr qp::LocalTime kNoon{2025, 3, 14, 12, 0, 7, 250};
+
+std::vector<std::string> Sorted(std::vector<std::string> names) {
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+} // namespace
+
+TEST_CASE("files are written, replaced and copied byte for byte, and no temporary file stays") {
+    TempFolder folder;
+    Win32FileSystem fs;
+    const std::string path = folder.path() + "notedata.dat";
+    fs.ReplaceWhole(path, AllBytes());
+    CHECK(fs.ReadWhole(path) == AllBytes());
+    fs.ReplaceWhole(path, "second");
+    CHECK(ReadRaw(folder / L"notedata.dat") == "second");
+    fs.ReplaceWhole(path, "");
+    CHECK(fs.ReadWhole(path).empty());
+
+    const std::string big(300000, 'b'); // more than one read and write chunk
+    WriteRaw(folder / L"source.dat", big);
+    CHECK(fs.CopyToNew(folder.path() + "source.dat", folder.path() + "copy.txt"));
+    CHECK(ReadRaw(folder / L"copy.txt") == big);
+    // An existing target is left alone.
+    WriteRaw(folder / L"taken.txt", "keep me");
+    CHECK_FALSE(fs.CopyToNew(folder.path() + "source.dat", folder.path() + "taken.txt"));
+    CHECK(ReadRaw(folder / L"taken.txt") == "keep me");
+
+    CHECK(Shown(AllNames(folder.wide())) ==
+          Shown(std::vector<std::string>{"copy.txt", "notedata.dat", "source.dat", "taken.txt"}));
+}
+
+TEST_CASE("a file held open by another program gives Permission denied and keeps its contents") {
+    struct Holder {
+        std::string name;
+        std::function<std::unique_ptr<FileHolder>(const std::wstring&)> hold;
+    };
+    const Holder holders[] = {
+        {"another handle", [](const std::wstring& path) { return std::make_unique<HeldHere>(path); }},
+        {"another process", [](const std::wstring& path) { return std::make_unique<HeldByOtherProcess>(path); }},
+    };
+    for (const auto& holder : holders) {
+        CAPTURE(holder.name);
+        TempFolder folder;
+        Win32FileSystem fs;
+        const std::string path = folder.path() + "notedata.dat";
+        WriteRaw(folder / L"notedata.dat", "\"before\"\r\n");
+        {
+            const auto held = holder.hold(folder / L"notedata.dat");
+            CHECK(FailureOf([&] { fs.ReadWhole(path); }) == FileError::PermissionDenied);
+            CHECK(FailureOf([&] { fs.ReplaceWhole(path, "after"); }) == FileError::PermissionDenied);
+            CHECK(FailureOf([&] { fs.CopyToNew(path, folder.path() + "backup.txt"); }) == FileError::PermissionDenied);
+
+            Notebook nb;
+            nb.pageText(1) = "after";
+            CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button); }) ==
+                  FileError::PermissionDenied);
+            CHECK(qp::loadNotebook(nb, fs, folder.path()) == std::vector<FileError>{FileError::PermissionDenied});
+        }
+        CHECK(ReadRaw(folder / L"notedata.dat") == "\"before\"\r\n");
+        CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"notedata.dat"}));
+    }
+}
+
+TEST_CASE("a missing folder gives Path not found and a missing file File not found") {
+    TempFolder folder;
+    Win32FileSystem fs;
+    const std::string missing = folder.path() + "gone\\";
+    CHECK_FALSE(fs.FileExists(missing + "notedata.dat"));
+    CHECK(FailureOf([&] { fs.ReadWhole(missing + "notedata.dat"); }) == FileError::PathNotFound);
+    CHECK(FailureOf([&] { fs.ReplaceWhole(missing + "notedata.dat", "x"); }) == FileError::PathNotFound);
+    CHECK(FailureOf([&] { fs.ListFiles(missing, "Prev_data"); }) == FileError::PathNotFound);
+    Notebook nb;
+    CHECK(FailureOf([&] { qp::savePages(nb, fs, missing, kNoon, SaveMode::Button); }) == FileError::PathNotFound);
+
+    CHECK(FailureOf([&] { fs.ReadWhole(folder.path() + "notedata.dat"); }) == FileError::FileNotFound);
+    CHECK(FailureOf([&] { fs.Delete(folder.path() + "Prev_Data_x.txt"); }) == FileError::FileNotFound);
+    // A folder of the data file's name is no data file.
+    REQUIRE(CreateDirectoryW((folder / L"notedata.dat").c_str(), nullptr));
+    CHECK_FALSE(fs.FileExists(folder.path() + "notedata.dat"));
+}
+
+TEST_CASE("the listing ignores letter case and skips folders and hidden and system files") {
+    TempFolder folder;
+    for (const wchar_t* name : {L"Prev_Data_a.txt", L"PREV_DATA_b.txt", L"prev_data_c.txt", L"Prev_dat.txt",
+                                L"other.txt", L"xPrev_data.txt"}) {
+        WriteRaw(folder / name, "x");
+    }
+    WriteRaw(folder / L"Prev_Data_hidden.txt", "x", FILE_ATTRIBUTE_HIDDEN);
+    WriteRaw(folder / L"Prev_Data_system.txt", "x", FILE_ATTRIBUTE_SYSTEM);
+    REQUIRE(CreateDirectoryW((folder / L"Prev_data_folder").c_str(), nullptr));
+    Win32FileSystem fs;
+    CHECK(Sorted(fs.ListFiles(folder.path(), "Prev_data")) ==
+          std::vector<std::string>{"PREV_DATA_b.txt", "Prev_Data_a.txt", "prev_data_c.txt"});
+    // Hidden and system files still exist as far as the data file look-up is concerned.
+    CHECK(fs.FileExists(folder.path() + "Prev_Data_hidden.txt"));
+    CHECK(fs.FileExists(folder.path() + "Prev_Data_system.txt"));
+}
+
+TEST_CASE("a hidden data file is loaded, backed up and stays hidden after a save") {
+    TempFolder folder;
+    WriteRaw(folder / L"notedata.dat", Records({"hidden page"}), FILE_ATTRIBUTE_HIDDEN);
+    Win32FileSystem fs;
+    Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, folder.path()).empty());
+    CHECK(nb.pageText(1) == "hidden page");
+
+    nb.pageText(1) = "new text";
+    qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button);
+    const auto backups = fs.ListFiles(folder.path(), "Prev_data");
+    REQUIRE(backups.size() == 1);
+    CHECK(ReadRaw(folder / WidePath(backups[0])) == Records({"hidden page"}));
+    CHECK(ReadRaw(folder / L"notedata.dat").substr(0, 12) == "\"new text\"\r\n");
+    CHECK((GetFileAttributesW((folder / L"notedata.dat").c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
+}
+
+TEST_CASE("a save in a real folder keeps the 50 newest backups and leaves other files alone") {
+    TempFolder folder;
+    Win32FileSystem fs;
+    // 60 backups from December 2024 to January 2025: by name the January ones sort first.
+    std::vector<std::string> expected;
+    for (int i = 0; i < 60; ++i) {
+        const qp::LocalTime t =
+            i < 30 ? qp::LocalTime{2024, 12, 1 + i, 8, 0, 0, 0} : qp::LocalTime{2025, 1, i - 29, 8, 0, 0, 0};
+        const std::string name = qp::backupFileName(qp::backupStamp(t), i);
+        WriteRaw(folder / WidePath(name), "old");
+        if (i >= 11) expected.push_back(name); // the 11 oldest make room for the new one
+    }
+    WriteRaw(folder / L"Prev_data_notes.txt", "mine");
+    WriteRaw(folder / L"Prev_Data_01-01-2000_00-00-00 rnd 1.txt", "hidden", FILE_ATTRIBUTE_HIDDEN);
+    WriteRaw(folder / L"notedata.dat", Records({"previous"}));
+
+    Notebook nb;
+    nb.pageText(1) = "current";
+    qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button);
+
+    const auto backups = fs.ListFiles(folder.path(), "Prev_Data_");
+    CHECK(backups.size() == 51); // 50 backups and the user's own file
+    std::vector<std::string> made;
+    for (const auto& name : backups) {
+        if (name.rfind("Prev_Data_03-14-2025_12-00-07 rnd ", 0) == 0) made.push_back(name);
+    }
+    REQUIRE(made.size() == 1);
+    CHECK(ReadRaw(folder / WidePath(made[0])) == Records({"previous"}));
+    expected.push_back(made[0]);
+    expected.push_back("Prev_data_notes.txt");
+    CHECK(Shown(Sorted(backups)) == Shown(Sorted(expected)));
+    CHECK(fs.FileExists(folder.path() + "Prev_Data_01-01-2000_00-00-00 rnd 1.txt"));
+    CHECK(ReadRaw(folder / L"notedata.dat") == qp::noteDataBytes(nb));
+}
+
+TEST_CASE("a program folder named outside the ANSI code page works") {
+    TempFolder folder(L"Σημειώσεις 笔记");
+    const std::string utf8 = folder.path();
+    CHECK(utf8.find("\xCE\xA3") != std::string::npos); // the Greek capital sigma, as UTF-8
+
+    Win32FileSystem fs;
+    Notebook nb;
+    nb.pageText(1) = "first";
+    qp::savePages(nb, fs, utf8, kNoon, SaveMode::Button);
+    nb.pageText(1) = "second";
+    qp::savePages(nb, fs, utf8, kNoon, SaveMode::Button);
+    qp::LabelList labels;
+    labels.fill("Label");
+    qp::writeLabelFile(fs, utf8, labels);
+
+    Notebook back;
+    CHECK(qp::loadNotebook(back, fs, utf8).empty());
+    CHECK(back.pageText(1) == "second");
+    CHECK(back.pageLabel(20) == "Label");
+    CHECK(fs.ListFiles(utf8, "Prev_data").size() == 1);
+
+    // The program itself, started from such a folder, finds its folder.
+    REQUIRE(CopyFileW(OwnProgram().c_str(), (folder / L"program.exe").c_str(), TRUE));
+    CHECK(RunHelper(folder / L"program.exe", "program-folder") == 0);
+    CHECK(ReadRaw(folder / L"program-folder.txt") == utf8);
+}
+
+TEST_CASE("the program folder ends in a backslash and holds the running program") {
+    const std::string folder = qp::ProgramFolder();
+    REQUIRE_FALSE(folder.empty());
+    CHECK(folder.back() == '\\');
+    CHECK(WidePath(folder) + OwnProgram().substr(OwnProgram().find_last_of(L'\\') + 1) == OwnProgram());
+}
+
+// The next two need a folder that a script mounted (tests/wine/file_faults.sh); they are skipped
+// in the ordinary run and run by that script with --no-skip.
+
+TEST_CASE("a full disk fails the save with Disk full and loses nothing" * doctest::skip()) {
+    const std::wstring disk = ScriptFolder("QP_FULL_DISK_DIR");
+    REQUIRE_MESSAGE(!disk.empty(), "QP_FULL_DISK_DIR names a small tmpfs");
+    TempFolder folder(L"full", disk);
+    Win32FileSystem fs;
+    const std::string data = folder.path() + "notedata.dat";
+    const std::string old = Records({std::string(8000, 'o')});
+    fs.ReplaceWhole(data, old);
+
+    SUBCASE("no room for the backup") {
+        // Fill what is left; Wine may report a short count first, so write until it refuses.
+        const HANDLE filler =
+            CreateFileW((folder / L"filler").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        REQUIRE(filler != INVALID_HANDLE_VALUE);
+        const std::string block(4096, 'f');
+        DWORD written = 1;
+        for (int i = 0; i < 1000 && written > 0; ++i) {
+            if (!WriteFile(filler, block.data(), 4096, &written, nullptr)) break;
+        }
+        CloseHandle(filler);
+
+        CHECK(FailureOf([&] { fs.ReplaceWhole(data, Records({std::string(8000, 'n')})); }) == FileError::DiskFull);
+        CHECK(FailureOf([&] { fs.CopyToNew(data, folder.path() + "copy.txt"); }) == FileError::DiskFull);
+        Notebook nb;
+        nb.pageText(1) = "new";
+        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button); }) == FileError::DiskFull);
+        CHECK(nb.savedCharCount == 0);
+        CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"filler", "notedata.dat"}));
+    }
+    SUBCASE("room for the backup but not for the new pages") {
+        Notebook nb;
+        nb.pageText(1) = std::string(56000, 'n');
+        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button); }) == FileError::DiskFull);
+        CHECK(nb.savedCharCount == 0);
+        CHECK(nb.hasChanges());
+        const auto backups = fs.ListFiles(folder.path(), "Prev_data");
+        REQUIRE(backups.size() == 1);
+        CHECK(ReadRaw(folder / WidePath(backups[0])) == old);
+        CHECK(Shown(AllNames(folder.wide())) == Shown(Sorted({backups[0], "notedata.dat"})));
+    }
+    CHECK(ReadRaw(folder / L"notedata.dat") == old);
+}
+
+TEST_CASE("a read-only program folder fails the save with Permission denied" * doctest::skip()) {
+    const std::wstring readOnly = ScriptFolder("QP_READONLY_DIR");
+    REQUIRE_MESSAGE(!readOnly.empty(), "QP_READONLY_DIR names a read-only mount holding the two files");
+    const std::string folder = Utf8Path(readOnly);
+    const auto namesBefore = AllNames(readOnly);
+    const std::string dataBefore = ReadRaw(readOnly + L"notedata.dat");
+    const std::string labelsBefore = ReadRaw(readOnly + L"notepages.dat");
+    Win32FileSystem fs;
+
+    // The label file cannot be rewritten at start-up: reported, and the pages load all the same.
+    Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, folder) == std::vector<FileError>{FileError::PermissionDenied});
+    CHECK(nb.pageLabel(1) == "Mine");
+    CHECK(nb.pageText(1) == "kept");
+
+    nb.pageText(1) = "changed";
+    CHECK(FailureOf([&] { qp::savePages(nb, fs, folder, kNoon, SaveMode::Button); }) == FileError::PermissionDenied);
+    CHECK(FailureOf([&] { fs.ReplaceWhole(folder + "notedata.dat", "x"); }) == FileError::PermissionDenied);
+    CHECK(std::string(qp::Describe(FileError::PermissionDenied)) == "Permission denied");
+    CHECK(ReadRaw(readOnly + L"notedata.dat") == dataBefore);
+    CHECK(ReadRaw(readOnly + L"notepages.dat") == labelsBefore);
+    CHECK(Shown(AllNames(readOnly)) == Shown(namesBefore));
+}

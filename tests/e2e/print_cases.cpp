@@ -1,0 +1,132 @@
+// End-to-end cases of the Print button. They need a print path that tests/print/suite.sh sets up
+// for each case (no printer, a cups-pdf queue, a queue that refuses jobs); the script also checks
+// what reached the queue. Run outside it, the cases are skipped.
+#include "Driver.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kCaption = "Attention!";
+// Printing a few sheets at 300 dots per inch through Wine's spooler takes a while on a busy machine.
+constexpr DWORD kPrintWait = 60000;
+
+// Which print path suite.sh has set up for this case: "none", "pdf" or "refusing".
+const char* PrintPath() {
+    return std::getenv("QP_PRINT_PRINTER");
+}
+
+void RequirePrintPath(std::string_view expected) {
+    const char* path = PrintPath();
+    REQUIRE_MESSAGE((path && expected == path), "this case runs from tests/print/suite.sh, which sets up its printer");
+}
+
+// The sample page as the text area holds it: ANSI bytes with CR LF line breaks. The file is UTF-8
+// with LF breaks.
+std::string SamplePageText() {
+    const char* unixPath = std::getenv("QP_PRINT_SAMPLE");
+    REQUIRE(unixPath);
+    std::ifstream in(WindowsPath(unixPath), std::ios::binary);
+    REQUIRE(in);
+    std::ostringstream all;
+    all << in.rdbuf();
+    const std::string utf8 = all.str();
+    std::wstring wide(utf8.size(), L'\0');
+    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
+                                                             static_cast<int>(utf8.size()), wide.data(),
+                                                             static_cast<int>(wide.size()))));
+    REQUIRE(!wide.empty());
+    std::string ansi(wide.size(), '\0');
+    BOOL lost = FALSE;
+    ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, wide.data(),
+                                                             static_cast<int>(wide.size()), ansi.data(),
+                                                             static_cast<int>(ansi.size()), nullptr, &lost)));
+    REQUIRE_FALSE(lost);
+    std::string text;
+    for (const char c : ansi) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+// Clicks Print, expects one notice with `text` and no other box after it.
+void PrintAndExpect(App& app, const std::string& text) {
+    app.Click(id::kPrint);
+    const MessageBoxInfo box = app.WaitMessageBox(kCaption, kPrintWait);
+    CHECK(box.text == text);
+    app.Answer(box, IDOK);
+    app.Settle();
+    app.CheckNoMessageBox();
+}
+
+} // namespace
+
+TEST_SUITE("print") {
+
+    TEST_CASE("no printer: nothing is printed and the failure is reported" * doctest::skip(!PrintPath())) {
+        RequirePrintPath("none");
+        ProgramFolder folder;
+        App app(folder);
+        SetText(app.Control(id::kTextArea), "Milk and eggs");
+        // Reporting success here would tell the user a printout is on its way.
+        PrintAndExpect(app, "Nothing was printed: no default printer is set up.");
+    }
+
+    TEST_CASE("the page reaches the default printer as laid out" * doctest::skip(!PrintPath())) {
+        RequirePrintPath("pdf");
+        ProgramFolder folder;
+        std::vector<std::string> pages(20);
+        pages[0] = "The saved text of page 1";
+        folder.Write("notedata.dat", Records(pages));
+        App app(folder);
+        HWND textArea = app.Control(id::kTextArea);
+        REQUIRE(GetText(textArea) == pages[0]);
+
+        // An unsaved edit: Print takes the text area as it is at the click. suite.sh compares the PDF
+        // with the layout of the same sample.
+        const std::string sample = SamplePageText();
+        SetText(textArea, sample);
+        REQUIRE(GetText(textArea) == sample);
+        const FolderSnapshot before = folder.Snapshot();
+
+        app.Focus(textArea);
+        MouseClick(ScreenPoint(app.Control(id::kPrint)));
+        const MessageBoxInfo box = app.WaitMessageBox(kCaption, kPrintWait);
+        CHECK(box.text == "Printing complete!");
+        // The notice is task-modal: the main window takes no clicks while it is open.
+        CHECK_FALSE(IsWindowEnabled(app.Main()));
+        app.Answer(box, IDOK);
+        app.Settle();
+        app.CheckNoMessageBox();
+
+        // Printing changes neither the text area nor any file.
+        CHECK(GetText(textArea) == sample);
+        CHECK(folder.Snapshot() == before);
+    }
+
+    TEST_CASE("an empty text area: nothing to print and no job" * doctest::skip(!PrintPath())) {
+        RequirePrintPath("pdf");
+        ProgramFolder folder;
+        App app(folder);
+        REQUIRE(GetText(app.Control(id::kTextArea)).empty());
+        PrintAndExpect(app, "There is nothing to print!");
+    }
+
+    TEST_CASE("a printer that refuses the job: the failure is reported" * doctest::skip(!PrintPath())) {
+        RequirePrintPath("refusing");
+        ProgramFolder folder;
+        App app(folder);
+        SetText(app.Control(id::kTextArea), "Milk and eggs");
+        PrintAndExpect(app, "Nothing was printed: the printer reported an error.");
+    }
+
+} // TEST_SUITE

@@ -1,0 +1,307 @@
+// Checks a printout against the layout: the PDF that the cups-pdf queue made of the sample page,
+// read back by pdfinfo and pdftotext, must hold the layout's pages with its text lines in order, in
+// the rows and at the margins where the layout puts them.
+//
+//   print_pdf_check SAMPLE.txt PAGES LAYOUT.txt BBOX.html
+//
+// SAMPLE.txt: the page text as UTF-8 with LF line breaks (the driver turned it into the text area's
+// ANSI bytes with CR LF breaks; this does the same). PAGES: pdfinfo's page count. LAYOUT.txt:
+// `pdftotext -layout` (a form feed ends each page). BBOX.html: `pdftotext -bbox-layout`.
+#include "PrintLayout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The printer under Wine reports 300 dots per inch; the program puts text 70 dots below and 200 dots
+// right of the printable area's corner, which cups-pdf maps to the page's corner.
+constexpr double kPointsPerDot = 72.0 / 300.0;
+constexpr double kTopMargin = 70 * kPointsPerDot;
+constexpr double kLeftMargin = 200 * kPointsPerDot;
+
+std::string ReadFile(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::cerr << "cannot read " << path << "\n";
+        std::exit(2);
+    }
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
+// The sample holds only characters of Latin-1 above ASCII, which code page 1252 keeps at the same
+// numbers: two UTF-8 bytes become one ANSI byte and back.
+std::string AnsiFromUtf8(const std::string& utf8) {
+    std::string ansi;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            ansi += static_cast<char>(b);
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size()) {
+            const unsigned code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
+            if (code < 0xA0) {
+                std::cerr << "the sample holds a control character of Latin-1\n";
+                std::exit(2);
+            }
+            ansi += static_cast<char>(code);
+        } else {
+            std::cerr << "the sample holds a character outside Latin-1\n";
+            std::exit(2);
+        }
+    }
+    return ansi;
+}
+
+std::string Utf8FromAnsi(const std::string& ansi) {
+    std::string utf8;
+    for (const char c : ansi) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x80) {
+            utf8 += c;
+        } else {
+            utf8 += static_cast<char>(0xC0 | (b >> 6));
+            utf8 += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return utf8;
+}
+
+std::string TrimRight(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\r'))
+        s.pop_back();
+    return s;
+}
+
+bool Blank(const std::string& s) {
+    return s.find_first_not_of(' ') == std::string::npos;
+}
+
+// A text line of a sheet as the layout has it: its row on the sheet (header rows included), its
+// drawn text (without the carriage return and line feed, which the program does not draw) and the
+// column at which each of its words starts.
+struct Row {
+    int row;
+    std::string text;
+    std::vector<int> wordColumns;
+};
+
+std::vector<int> WordColumns(const std::string& ansi) {
+    std::vector<int> columns;
+    for (std::size_t i = 0; i < ansi.size(); ++i)
+        if (ansi[i] != ' ' && (i == 0 || ansi[i - 1] == ' ')) columns.push_back(static_cast<int>(i));
+    return columns;
+}
+
+std::vector<std::vector<Row>> ExpectedSheets(const std::string& sample) {
+    std::string text;
+    for (const char c : AnsiFromUtf8(sample)) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    std::vector<std::vector<Row>> sheets;
+    for (const qp::PrintedPage& page : qp::layoutPrint(text)) {
+        std::vector<Row> rows;
+        for (std::size_t i = 0; i < page.size(); ++i) {
+            std::string drawn;
+            for (const char c : page[i])
+                if (c != '\r' && c != '\n') drawn += c;
+            drawn = TrimRight(drawn);
+            if (!Blank(drawn)) rows.push_back({static_cast<int>(i), Utf8FromAnsi(drawn), WordColumns(drawn)});
+        }
+        sheets.push_back(std::move(rows));
+    }
+    return sheets;
+}
+
+// pdftotext -layout: sheets end with a form feed; blank lines do not show where the text is.
+std::vector<std::vector<std::string>> LayoutSheets(const std::string& layout) {
+    std::vector<std::vector<std::string>> sheets(1);
+    std::string line;
+    for (const char c : layout) {
+        if (c == '\f' || c == '\n') {
+            line = TrimRight(line);
+            if (!Blank(line)) sheets.back().push_back(line);
+            line.clear();
+            if (c == '\f') sheets.emplace_back();
+        } else {
+            line += c;
+        }
+    }
+    if (!Blank(TrimRight(line))) sheets.back().push_back(TrimRight(line));
+    if (sheets.back().empty()) sheets.pop_back(); // after the last form feed
+    return sheets;
+}
+
+double Attribute(const std::string& tag, const char* name) {
+    const std::string key = std::string(" ") + name + "=\"";
+    const std::size_t at = tag.find(key);
+    return at == std::string::npos ? NAN : std::atof(tag.c_str() + at + key.size());
+}
+
+// pdftotext -bbox-layout: the text lines of every sheet, top to bottom, each with its top edge and
+// the left edges of its words. A row whose words lie far apart can come as several lines at one
+// height; they are joined.
+struct BoxRow {
+    double top;
+    std::vector<double> wordLefts;
+};
+
+std::vector<std::vector<BoxRow>> BoxSheets(const std::string& html) {
+    std::vector<std::vector<BoxRow>> sheets;
+    std::size_t at = 0;
+    while ((at = html.find('<', at)) != std::string::npos) {
+        const std::size_t end = html.find('>', at);
+        if (end == std::string::npos) break;
+        const std::string tag = html.substr(at, end - at);
+        if (tag.rfind("<page ", 0) == 0) sheets.emplace_back();
+        if (!sheets.empty() && tag.rfind("<line ", 0) == 0) sheets.back().push_back({Attribute(tag, "yMin"), {}});
+        if (!sheets.empty() && !sheets.back().empty() && tag.rfind("<word ", 0) == 0)
+            sheets.back().back().wordLefts.push_back(Attribute(tag, "xMin"));
+        at = end;
+    }
+    for (std::vector<BoxRow>& lines : sheets) {
+        std::stable_sort(lines.begin(), lines.end(), [](const BoxRow& a, const BoxRow& b) { return a.top < b.top; });
+        std::vector<BoxRow> rows;
+        for (const BoxRow& line : lines) {
+            if (!rows.empty() && std::fabs(line.top - rows.back().top) < 1.0)
+                rows.back().wordLefts.insert(rows.back().wordLefts.end(), line.wordLefts.begin(), line.wordLefts.end());
+            else
+                rows.push_back(line);
+        }
+        for (BoxRow& row : rows)
+            std::sort(row.wordLefts.begin(), row.wordLefts.end());
+        lines = rows;
+    }
+    return sheets;
+}
+
+// Positions that should lie on a grid, position = origin + index * step: the least-squares grid
+// and the largest distance of a position from it.
+struct Grid {
+    double origin = 0;
+    double step = 0;
+    double worst = 0;
+};
+
+Grid FitGrid(const std::vector<std::pair<int, double>>& points) {
+    double n = 0, si = 0, sp = 0, sii = 0, sip = 0;
+    for (const auto& [i, p] : points) {
+        n += 1;
+        si += i;
+        sp += p;
+        sii += double(i) * i;
+        sip += i * p;
+    }
+    Grid grid;
+    grid.step = (n * sip - si * sp) / (n * sii - si * si);
+    grid.origin = (sp - grid.step * si) / n;
+    for (const auto& [i, p] : points)
+        grid.worst = std::max(grid.worst, std::fabs(grid.origin + grid.step * i - p));
+    return grid;
+}
+
+int g_failures = 0;
+
+void Fail(const std::string& what) {
+    std::cout << "MISMATCH: " << what << "\n";
+    ++g_failures;
+}
+
+std::string Number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.2f", v);
+    return text;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 5) {
+        std::cerr << "usage: print_pdf_check SAMPLE.txt PAGES LAYOUT.txt BBOX.html\n";
+        return 2;
+    }
+    const auto expected = ExpectedSheets(ReadFile(argv[1]));
+    const int pdfPages = std::atoi(argv[2]);
+    const auto printed = LayoutSheets(ReadFile(argv[3]));
+    const auto boxes = BoxSheets(ReadFile(argv[4]));
+
+    if (pdfPages != static_cast<int>(expected.size()))
+        Fail("the PDF has " + std::to_string(pdfPages) + " pages, the layout " + std::to_string(expected.size()));
+    if (printed.size() != expected.size() || boxes.size() != expected.size())
+        Fail("pdftotext found " + std::to_string(printed.size()) + " sheets with text, the layout has " +
+             std::to_string(expected.size()));
+
+    // Text lines in order, sheet by sheet.
+    std::size_t lines = 0;
+    for (std::size_t s = 0; s < std::min(printed.size(), expected.size()); ++s) {
+        const std::string where = "sheet " + std::to_string(s + 1);
+        if (printed[s].size() != expected[s].size())
+            Fail(where + " has " + std::to_string(printed[s].size()) + " text lines, the layout " +
+                 std::to_string(expected[s].size()));
+        for (std::size_t i = 0; i < std::min(printed[s].size(), expected[s].size()); ++i, ++lines)
+            if (printed[s][i] != expected[s][i].text)
+                Fail(where + " line " + std::to_string(i + 1) + ":\n  printed [" + printed[s][i] + "]\n  layout  [" +
+                     expected[s][i].text + "]");
+    }
+
+    // Places: every line's top edge lies on one grid of line advances, and every word's left edge on
+    // one grid of character widths (a fixed-pitch face), so the header lines, the empty lines, the
+    // sheet breaks, the blanks and the margins are where the layout puts them.
+    std::vector<std::pair<int, double>> rows;    // (row, top edge)
+    std::vector<std::pair<int, double>> columns; // (column, left edge)
+    for (std::size_t s = 0; s < std::min(boxes.size(), expected.size()); ++s) {
+        const std::string where = "sheet " + std::to_string(s + 1);
+        if (boxes[s].size() != expected[s].size()) {
+            Fail(where + " has text at " + std::to_string(boxes[s].size()) + " heights, the layout has " +
+                 std::to_string(expected[s].size()) + " text lines");
+            continue;
+        }
+        for (std::size_t i = 0; i < boxes[s].size(); ++i) {
+            rows.emplace_back(expected[s][i].row, boxes[s][i].top);
+            const std::vector<int>& want = expected[s][i].wordColumns;
+            const std::vector<double>& got = boxes[s][i].wordLefts;
+            if (want.size() != got.size()) {
+                Fail(where + " line " + std::to_string(i + 1) + " has " + std::to_string(got.size()) +
+                     " words, the layout " + std::to_string(want.size()));
+                continue;
+            }
+            for (std::size_t w = 0; w < want.size(); ++w)
+                columns.emplace_back(want[w], got[w]);
+        }
+    }
+    if (rows.size() < 2 || columns.size() < 2) {
+        Fail("too little text to place the lines");
+        return 1;
+    }
+    const Grid down = FitGrid(rows);
+    const Grid across = FitGrid(columns);
+    if (down.worst > down.step / 4)
+        Fail("a line lies " + Number(down.worst) + " pt off the grid of " + Number(down.step) + " pt rows");
+    // The top of row 0 is the top margin plus the little that the glyph box lies below the cell's top.
+    if (down.origin < kTopMargin - 0.5 || down.origin > kTopMargin + down.step / 2)
+        Fail("row 0 lies at " + Number(down.origin) + " pt, the top margin at " + Number(kTopMargin) + " pt");
+    if (across.worst > across.step / 4)
+        Fail("a word starts " + Number(across.worst) + " pt off the grid of " + Number(across.step) +
+             " pt columns: the face is not of fixed pitch");
+    if (std::fabs(across.origin - kLeftMargin) > 0.5)
+        Fail("column 0 lies at " + Number(across.origin) + " pt, the left margin at " + Number(kLeftMargin) + " pt");
+
+    std::printf("layout: %zu sheets, %zu text lines; in the PDF rows are %.2f pt apart from %.2f pt, columns %.2f "
+                "pt apart from %.2f pt\n",
+                expected.size(), lines, down.step, down.origin, across.step, across.origin);
+    if (g_failures) {
+        std::printf("%d mismatches between the PDF and the layout\n", g_failures);
+        return 1;
+    }
+    std::printf("the PDF holds the layout's sheets and lines\n");
+    return 0;
+}
