@@ -56,7 +56,8 @@ std::vector<bench::Row> LoadRows() {
     row.targetRatio = 1 / 2.0;
     row.ours = bench::MedianMs([&] { failures += qp::loadNotebook(nb, fs, folder.Path()).size(); });
     row.reference = bench::MedianMs([&] {
-        bytesRead = ReadPlain(folder.PathOf(qp::kDataFileName)).size() + ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
+        bytesRead =
+            ReadPlain(folder.PathOf(qp::kDataFileName)).size() + ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
     });
 
     if (failures != 0) bench::ReportFault(row.name + ": the load reported failures");

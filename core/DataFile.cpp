@@ -1,10 +1,9 @@
 // Writing and reading the note data file's records.
 #include "DataFile.h"
 
+#include "ByteScan.h"
 #include "Notebook.h"
 #include "Records.h"
-
-#include <algorithm>
 
 namespace qp {
 
@@ -15,12 +14,13 @@ std::string noteDataBytes(const Notebook& nb, std::int32_t* pageTotal) {
     std::string out;
     out.reserve(size);
     std::int32_t total = 0;
-    std::string record;
     for (int page = 1; page <= PAGE_COUNT; ++page) {
-        record = nb.pageText(page);
-        std::replace(record.begin(), record.end(), '"', '|');
-        writeQuotedLine(out, record);
-        total += static_cast<std::int32_t>(record.size());
+        const std::string& text = nb.pageText(page);
+        // The quotes go in as they are and are replaced in the file's bytes, behind the opening quote.
+        const std::size_t start = out.size() + 1;
+        writeQuotedLine(out, text);
+        replaceByte(out.data() + start, text.size(), '"', '|');
+        total += static_cast<std::int32_t>(text.size());
     }
     if (pageTotal) *pageTotal = total;
     return out;
@@ -31,7 +31,7 @@ void readNoteData(std::string_view bytes, Notebook& nb) {
     for (int page = 1; page <= PAGE_COUNT; ++page) {
         if (reader.atEnd()) return;
         std::string text = reader.readField();
-        std::replace(text.begin(), text.end(), '|', '"');
+        replaceByte(text.data(), text.size(), '|', '"');
         nb.savedCharCount += static_cast<std::int32_t>(text.size());
         nb.pageText(page) = std::move(text);
     }

@@ -29,10 +29,16 @@ std::string checkLabelsMessage(int failingPage) {
            std::to_string(failingPage);
 }
 
-bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels) {
-    const std::string path = programFolder + kLabelFileName;
-    if (!fs.FileExists(path)) return false;
-    const std::string bytes = fs.ReadWhole(path);
+namespace {
+
+std::string LabelFileBytes(const LabelList& labels) {
+    std::string bytes;
+    for (const auto& label : labels)
+        writeQuotedLine(bytes, label);
+    return bytes;
+}
+
+void ReadLabels(std::string_view bytes, LabelList& labels) {
     RecordReader reader(bytes);
     // Labels are taken as they stand (no length or character check); records after the 20th are
     // never read, and labels the file lacks keep their values.
@@ -40,14 +46,30 @@ bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& 
         if (reader.atEnd()) break;
         label = reader.readField();
     }
+}
+
+} // namespace
+
+bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels) {
+    const std::string path = programFolder + kLabelFileName;
+    if (!fs.FileExists(path)) return false;
+    ReadLabels(fs.ReadWhole(path), labels);
     return true;
 }
 
 void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels) {
-    std::string bytes;
-    for (const auto& label : labels)
-        writeQuotedLine(bytes, label);
-    fs.ReplaceWhole(programFolder + kLabelFileName, bytes);
+    fs.ReplaceWhole(programFolder + kLabelFileName, LabelFileBytes(labels));
+}
+
+bool completeLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels) {
+    const std::string path = programFolder + kLabelFileName;
+    if (!fs.FileExists(path)) return false;
+    const std::string bytes = fs.ReadWhole(path);
+    ReadLabels(bytes, labels);
+    // Every start would otherwise write and flush the same bytes again.
+    std::string complete = LabelFileBytes(labels);
+    if (complete != bytes) fs.ReplaceWhole(path, complete);
+    return true;
 }
 
 } // namespace qp

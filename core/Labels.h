@@ -28,4 +28,9 @@ bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& 
 // Writes the 20 labels as quoted records, replacing the file safely. Throws FileFailure.
 void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels);
 
+// The start-up's pass over the label file: reads it as readLabelFile does, then leaves it holding
+// the 20 labels as quoted records. A file that already holds exactly those bytes is not written
+// again. False when absent. Throws FileFailure; a failed read leaves the file as it was.
+bool completeLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels);
+
 } // namespace qp

@@ -46,12 +46,9 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::str
     Attempt(failures, [&] { dataFound = fs.FileExists(dataPath); });
 
     if (labelsFound) {
-        // The label file is completed to 20 records and rewritten in quoted form on every start;
-        // a file that could not be read whole is left as it is. Labels read before a failure stay.
-        bool stillThere = false;
-        if (Attempt(failures, [&] { stillThere = readLabelFile(fs, programFolder, labels); }) && stillThere) {
-            Attempt(failures, [&] { writeLabelFile(fs, programFolder, labels); });
-        }
+        // The label file is left holding 20 quoted records on every start; a file that could not be
+        // read whole is left as it is. Labels read before a failure stay.
+        Attempt(failures, [&] { completeLabelFile(fs, programFolder, labels); });
     }
     for (int page = 1; page <= PAGE_COUNT; ++page)
         nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];

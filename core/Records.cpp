@@ -1,6 +1,7 @@
 // The record writer and field reader of the two data files.
 #include "Records.h"
 
+#include "ByteScan.h"
 #include "FileError.h"
 
 namespace qp {
@@ -33,8 +34,7 @@ std::string RecordReader::readField() {
 std::string RecordReader::ReadQuoted() {
     ++m_pos;
     const std::size_t start = m_pos;
-    while (More() && Peek() != kQuote)
-        ++m_pos;
+    m_pos = findByte(m_bytes, m_pos, kQuote);
     // Data that end before the closing quote still give the field collected so far.
     std::string field(m_bytes.substr(start, m_pos - start));
     if (!More()) return field;

@@ -25,7 +25,8 @@ void ShowLoadError(qp::FileError e) {
 void LoadNotes(Session& session) {
     qp::Win32FileSystem fs;
     try {
-        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::ProgramFolder())) ShowLoadError(e);
+        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::ProgramFolder()))
+            ShowLoadError(e);
     } catch (const qp::FileFailure& failure) {
         // The program folder itself could not be found out: start with empty pages.
         ShowLoadError(failure.error());

@@ -200,8 +200,8 @@ void MainWindow::OnCommand(WPARAM wParam) {
         }
         m_running[i] = false;
         --m_commandDepth;
-        if (m_commandDepth == 0 && m_closePending && handle()) {
-            m_closePending = false;
+        if (m_commandDepth == 0 && m_session.closePending && handle()) {
+            m_session.closePending = false;
             PostMessageA(handle(), WM_CLOSE, 0, 0);
         }
         return;
@@ -222,7 +222,6 @@ void MainWindow::OnClose() {
     if (m_commandDepth > 0) {
         // A command is inside a nested loop (its question or a modal window): closing now would pull
         // the window away under it. It runs when the command has returned.
-        m_closePending = true;
         m_session.closePending = true;
         return;
     }

@@ -37,10 +37,10 @@ private:
     Session& m_session;
     // Guards against re-entry through the nested loops of the Yes/No questions, which keep the window
     // taking clicks and close requests: a command already running is not started again, and a close
-    // request that arrives while a command runs is carried out once that command has returned.
+    // request that arrives while a command runs is carried out once that command has returned
+    // (Session::closePending tells the running command that one waits).
     std::array<bool, 28> m_running{};
     int m_commandDepth = 0;
-    bool m_closePending = false;
     bool m_closing = false;
 };
 

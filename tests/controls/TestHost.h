@@ -39,8 +39,7 @@ protected:
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) ++clicks[LOWORD(wParam)];
             return 0;
-        case WM_APP:
-            return onApp ? onApp(*this, wParam) : 0;
+        case WM_APP: return onApp ? onApp(*this, wParam) : 0;
         default:
             if (msg >= 0x4E6 && msg <= 0x4E8) ++drawNotices[msg];
             return FormDefault(msg, wParam, lParam);

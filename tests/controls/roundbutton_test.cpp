@@ -19,8 +19,8 @@ struct ButtonFixture {
 
     explicit ButtonFixture(COLORREF face = 0xC8C8C8) {
         button = CREATERRBUTTON(host.handle(), kId, "Go", 10, 10, kW, kH, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0);
-        other = CREATERRBUTTON(host.handle(), kId + 1, "Other", 10, 60, kW, kH, WS_CHILD | WS_VISIBLE | WS_TABSTOP,
-                               0, 0);
+        other =
+            CREATERRBUTTON(host.handle(), kId + 1, "Other", 10, 60, kW, kH, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0);
         REQUIRE(button);
         REQUIRE(other);
         tk::ControlLook look;
@@ -47,7 +47,26 @@ struct ButtonFixture {
 };
 
 // The focus colour is the system face less 0x101010 on the packed value.
-COLORREF FocusColour() { return (GetSysColor(COLOR_BTNFACE) - 0x101010) & 0xFFFFFF; }
+COLORREF FocusColour() {
+    return (GetSysColor(COLOR_BTNFACE) - 0x101010) & 0xFFFFFF;
+}
+
+// Changes the system button face for the test's duration; the prefix's colours come back on every exit.
+class SystemFaceChange {
+public:
+    explicit SystemFaceChange(COLORREF face) : m_old(GetSysColor(COLOR_BTNFACE)) { Set(face); }
+    SystemFaceChange(const SystemFaceChange&) = delete;
+    SystemFaceChange& operator=(const SystemFaceChange&) = delete;
+    ~SystemFaceChange() { Set(m_old); }
+
+private:
+    static void Set(COLORREF face) {
+        const INT element = COLOR_BTNFACE;
+        SetSysColors(1, &element, &face);
+        Pump();
+    }
+    COLORREF m_old;
+};
 
 } // namespace
 
@@ -76,7 +95,8 @@ TEST_CASE("a mouse press reports a click only when it is released over the butto
     for (const Case& c : cases) {
         CAPTURE(c.name);
         ButtonFixture f;
-        for (const Step& s : c.steps) f.mouse(s.msg, s.x, s.y);
+        for (const Step& s : c.steps)
+            f.mouse(s.msg, s.x, s.y);
         CHECK(f.clicks() == c.clicks);
         CHECK(GetCapture() != f.button);
     }
@@ -230,16 +250,12 @@ TEST_CASE("a face colour equal to the system button face keeps following it; ano
     const COLORREF sysFace = GetSysColor(COLOR_BTNFACE);
     ButtonFixture following(sysFace);
     ButtonFixture fixed(0x123456);
-    const INT element = COLOR_BTNFACE;
     const COLORREF changed = 0x808080;
-    SetSysColors(1, &element, &changed);
-    Pump();
+    SystemFaceChange change(changed);
     SendMessageA(following.button, RRBM_REDRAW, 0, 0);
     SendMessageA(fixed.button, RRBM_REDRAW, 0, 0);
     const auto followed = static_cast<COLORREF>(SendMessageA(following.button, RRBM_GETFACECOLOR, 0, 0));
     const auto kept = static_cast<COLORREF>(SendMessageA(fixed.button, RRBM_GETFACECOLOR, 0, 0));
-    SetSysColors(1, &element, &sysFace);
-    Pump();
     CHECK(followed == changed);
     CHECK(kept == 0x123456);
 }
@@ -249,6 +265,7 @@ TEST_CASE("a fixed-state button that is not focusable passes the focus on and re
     SendMessageA(f.button, RRBM_SETFIXEDSTATE, 3, 1);
     CHECK(f.visual() == 2);
     CHECK(f.pixel(0, 0) == GetSysColor(COLOR_BTNSHADOW)); // sunken for good
+    SetFocus(f.other);
     SetFocus(f.button);
     CHECK(GetFocus() == f.other);
     f.mouse(WM_LBUTTONDOWN, 50, 20);

@@ -73,8 +73,8 @@ TEST_CASE("a text box set up by the toolkit: its colours, and no selection on ge
     CHECK(start == end);
 
     tk::WindowDc dc(box);
-    auto brush = reinterpret_cast<HBRUSH>(SendMessageA(host.handle(), WM_CTLCOLOREDIT,
-                                                       reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(box)));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
+        host.handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(box)));
     LOGBRUSH lb{};
     REQUIRE(GetObjectA(brush, sizeof lb, &lb) == sizeof lb);
     CHECK(lb.lbColor == 0x00FFFF);
@@ -142,7 +142,9 @@ TEST_CASE("resizing: anchored controls stay, edge rules keep the gaps to the rig
 namespace {
 
 // Puts a closing step behind messages already queued: the modal loop handles them in order.
-void PostAppStep(HWND form, WPARAM step) { PostMessageA(form, WM_APP, step, 0); }
+void PostAppStep(HWND form, WPARAM step) {
+    PostMessageA(form, WM_APP, step, 0);
+}
 
 } // namespace
 

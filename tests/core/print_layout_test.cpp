@@ -4,6 +4,8 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 using qp::layoutPrint;
@@ -88,7 +90,8 @@ TEST_CASE("print layout: lines and pages as the printer gets them") {
     for (const LayoutCase& c : Cases()) {
         INFO(c.name);
         const std::vector<PrintedPage> pages = layoutPrint(c.text);
-        REQUIRE(pages.size() == c.pages.size());
+        CHECK(pages.size() == c.pages.size());
+        if (pages.size() != c.pages.size()) continue;
         for (std::size_t p = 0; p < pages.size(); ++p) {
             INFO("page " << p + 1);
             CHECK(pages[p] == c.pages[p]);

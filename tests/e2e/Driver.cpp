@@ -478,6 +478,7 @@ HWND App::WaitMainWindow(DWORD timeoutMs) {
         GetExitCodeProcess(m_process, &code);
         FAIL("the program ended before showing its main window, exit code " << code);
     }
+    if (!ok) Screenshot("no-main-window");
     REQUIRE_MESSAGE(ok, "the main window did not appear");
     WaitForInputIdle(m_process, timeoutMs);
     m_main = found;
@@ -536,6 +537,7 @@ MessageBoxInfo App::WaitMessageBox(std::string_view caption, DWORD timeoutMs) {
             return found.window != nullptr || !Running();
         },
         timeoutMs);
+    if (!found.window) Screenshot("no-box");
     REQUIRE_MESSAGE((ok && found.window), "no message box \"" << std::string(caption) << "\" appeared");
     // The box's text is filled in before the box is shown; let its paint reach the screen.
     Sleep(100);
@@ -567,7 +569,9 @@ void App::RequestClose() const {
 }
 
 DWORD App::WaitExit(DWORD timeoutMs) {
-    REQUIRE_MESSAGE(WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0, "the program did not end");
+    const bool ended = WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0;
+    if (!ended) Screenshot("did-not-end");
+    REQUIRE_MESSAGE(ended, "the program did not end");
     DWORD code = 0;
     GetExitCodeProcess(m_process, &code);
     return code;

@@ -124,6 +124,15 @@ std::string Pages(std::vector<std::pair<int, std::string>> given = {}) {
     return Records(pages);
 }
 
+// `length` characters of lines of letters, each line ending in CR LF except maybe the last.
+std::string LongText(std::size_t length) {
+    std::string text;
+    while (text.size() < length)
+        text += (text.size() % 100 == 98) ? "\r\n" : "x";
+    text.resize(length);
+    return text;
+}
+
 } // namespace
 
 TEST_SUITE("main") {
@@ -181,6 +190,17 @@ TEST_SUITE("main") {
             const RECT buttonAfter = RectInParent(app.Control(id::kSave));
             CHECK(buttonAfter.left == buttonBefore.left);
             CHECK(buttonAfter.right == buttonBefore.right);
+
+            // Minimising and restoring changes nothing.
+            ShowWindowAsync(main, SW_MINIMIZE);
+            WaitUntil([&] { return IsIconic(main) != FALSE; }, 3000);
+            CHECK(IsIconic(main));
+            ShowWindowAsync(main, SW_RESTORE);
+            WaitUntil([&] { return IsIconic(main) == FALSE; }, 3000);
+            app.Settle();
+            const RECT areaRestored = RectInParent(app.Control(id::kTextArea));
+            CHECK(EqualRect(&areaRestored, &areaAfter));
+            CHECK(OuterSize(main).cx == 1350 + 120);
 
             CHECK(app.Close() == 0);
         }
@@ -406,9 +426,11 @@ TEST_SUITE("main") {
             {1, ""},
             {2, "first line\r\nsecond line\r\n"},
             {3, "no line break at the end"},
+            {4, LongText(70000)},
         };
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, pages[0].text}, {2, pages[1].text}, {3, pages[2].text}}));
+        folder.Write("notedata.dat",
+                     Pages({{1, pages[0].text}, {2, pages[1].text}, {3, pages[2].text}, {4, pages[3].text}}));
         App app(folder);
         HWND area = app.Control(id::kTextArea);
 
@@ -544,6 +566,116 @@ TEST_SUITE("main") {
         CHECK(app.Close() == 0);
         held.reset();
         CHECK(folder.Read("notedata.dat") == data);
+    }
+
+    TEST_CASE("the text area takes at most 64000 characters, the search box more than an edit's default") {
+        ProgramFolder folder;
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        HWND search = app.Control(id::kSearchBox);
+
+        SetClipboardText(LongText(64010));
+        app.Focus(area);
+        Key('V', {VK_CONTROL});
+        WaitUntil([&] { return !GetText(area).empty(); }, 3000);
+        CHECK(GetText(area) == LongText(64000));
+        Type("y");
+        app.Settle();
+        CHECK(GetText(area).size() == 64000);
+
+        // An edit control takes 30000 characters unless told otherwise.
+        const std::string longSearch(40000, 's');
+        SetClipboardText(longSearch);
+        app.Focus(search);
+        Key('V', {VK_CONTROL});
+        WaitUntil([&] { return !GetText(search).empty(); }, 3000);
+        CHECK(GetText(search) == longSearch);
+        app.Kill();
+    }
+
+    TEST_CASE("closing asks to save only when the total length changed, and No writes nothing") {
+        struct Row {
+            const char* what;
+            const char* keys; // typed at the start of page 1, over its selected first character
+            bool asks;
+        };
+        const Row rows[] = {
+            {"no edit", nullptr, false},
+            {"one character overtyped", "X", false},
+            {"one character added", "Xy", true},
+        };
+        for (const Row& row : rows) {
+            const std::string what = row.what;
+            CAPTURE(what);
+            ProgramFolder folder(row.what);
+            const std::string data = Pages({{1, "abc"}});
+            folder.Write("notedata.dat", data);
+            App app(folder);
+            if (row.keys) {
+                HWND area = app.Control(id::kTextArea);
+                app.Focus(area);
+                Key(VK_HOME, {VK_CONTROL});
+                Key(VK_RIGHT, {VK_SHIFT});
+                Type(row.keys);
+                const std::string edited = std::string(row.keys) + "bc";
+                WaitUntil([&] { return GetText(area) == edited; }, 3000);
+                REQUIRE(GetText(area) == edited);
+            }
+            app.RequestClose();
+            if (row.asks) {
+                MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+                CHECK(box.text == "You have made changes!  Save changes now?");
+                CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
+                app.Answer(box, IDNO);
+            }
+            CHECK(app.WaitExit() == 0);
+            CHECK(folder.Read("notedata.dat") == data);
+            CHECK(folder.List() == std::vector<std::string>{"QuillmoorPagewick.exe", "notedata.dat"});
+        }
+    }
+
+    TEST_CASE("keyboard clicks: Enter at once and per repeat, Space on release, cancelled by a focus change") {
+        ProgramFolder folder;
+        App app(folder);
+        ClickLog clicks(app);
+        const int button2 = id::PageButton(2);
+        const int button3 = id::PageButton(3);
+        app.Focus(app.Control(button2));
+
+        // Enter: a click per key-down, auto-repeats included.
+        KeyDown(VK_RETURN);
+        KeyDown(VK_RETURN);
+        KeyDown(VK_RETURN);
+        KeyUp(VK_RETURN);
+        WaitUntil([&] { return clicks.Ids().size() >= 3; }, 3000);
+        CHECK(clicks.Ids() == std::vector<int>{button2, button2, button2});
+
+        // Space: nothing on the press, one click on the release.
+        KeyDown(VK_SPACE);
+        app.Settle();
+        CHECK(clicks.Ids().size() == 3);
+        KeyUp(VK_SPACE);
+        WaitUntil([&] { return clicks.Ids().size() >= 4; }, 3000);
+        CHECK(clicks.Ids().size() == 4);
+
+        // During a Space press the release of another key completes the click.
+        KeyDown(VK_SPACE);
+        Key('A');
+        WaitUntil([&] { return clicks.Ids().size() >= 5; }, 3000);
+        KeyUp(VK_SPACE);
+        app.Settle();
+        CHECK(clicks.Ids().size() == 5);
+
+        // A focus change before the release cancels the press.
+        app.Focus(app.Control(button3));
+        KeyDown(VK_SPACE);
+        app.Settle();
+        app.Focus(app.Control(button2));
+        KeyUp(VK_SPACE);
+        app.Settle(300);
+        CHECK(clicks.Ids().size() == 5);
+        CheckMarked(app, 2);
+        CHECK(app.Close() == 0);
     }
 
 } // TEST_SUITE

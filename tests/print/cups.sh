@@ -32,6 +32,8 @@ need_root() {
         command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/deps.sh" >&2; exit 1; }
     done
     [ -f "$kPpd" ] || { echo "missing $kPpd: run scripts/deps.sh" >&2; exit 1; }
+    # Wine loads libcups at run time; without it Wine sees no printer at all.
+    ldconfig -p | grep -q 'libcups\.so\.2 ' || { echo "missing libcups2: run scripts/deps.sh" >&2; exit 1; }
 }
 
 scheduler_running() { lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }
@@ -120,7 +122,9 @@ stop)
     if [ -f "$state/cupsd.pid" ]; then
         pid=$(cat "$state/cupsd.pid")
         kill "$pid" 2>/dev/null || true
-        wait_for 15 bash -c "! kill -0 $pid 2>/dev/null" || kill -9 "$pid" 2>/dev/null || true
+        # A zombie counts as gone: where nothing reaps orphans, it would answer kill -0 for ever.
+        gone() { ! grep -qs '^State:[[:space:]]*[^Z]' "/proc/$pid/status"; }
+        wait_for 15 gone || kill -9 "$pid" 2>/dev/null || true
         rm -f "$state/cupsd.pid"
         restore_config
     fi

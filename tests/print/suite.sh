@@ -28,70 +28,105 @@ cups() {
 passed=0
 failed=0
 skipped=0
-fail() {
-    echo "FAILED: $*"
-    failed=$((failed + 1))
-}
 
 # One case of the driver, alone; it must run and pass. QP_PRINT_PRINTER tells the case which print
 # path is set up, so that a case run outside this script refuses instead of passing by chance.
 run_case() {
     local name=$1 printer=$2 log="$state/case.log"
-    echo "=== $name (printer: $printer)"
     QP_PRINT_PRINTER=$printer QP_PRINT_SAMPLE=$sample \
         timeout 120 "$here/../wine/run.sh" "$driver" --test-suite=print "--test-case=$name" >"$log" 2>&1
     local rc=$?
     cat "$log"
     if [ $rc -ne 0 ] || ! grep -Eq 'test cases: *1 \| *1 passed' "$log"; then
-        fail "$name (driver exit code $rc)"
+        echo "FAILED: the driver's case (exit code $rc)"
         return 1
     fi
 }
 
 pdf_count() { compgen -G "$state/out/*.pdf" | wc -l; }
 
-# After a case that must not print: no job was taken and no PDF made. The job is handed to CUPS
-# before the program's last message box shows, so there is nothing to wait for.
+# After a case that must not print: no job was taken and no PDF made. The program hands a job to
+# CUPS before it shows its last notice, so there is nothing to wait for.
 expect_no_job() {
-    local before=$1 name=$2
-    local after
+    local before=$1 after
     after=$(cups job-count)
     if [ "$after" != "$before" ] || [ "$(pdf_count)" -ne 0 ]; then
-        fail "$name: a job reached the printer (jobs $before -> $after, PDFs: $(pdf_count))"
+        echo "FAILED: a job reached the printer (jobs $before -> $after, PDFs: $(pdf_count))"
         return 1
     fi
 }
 
 # After the page was printed: one job, one PDF named after the document, holding the layout.
-check_pdf() {
-    local name=$1
-    if ! cups wait-idle 60; then
-        fail "$name: no PDF"
-        return 1
-    fi
+expect_pdf_of_sample() {
+    cups wait-idle 60 || return 1
     local pdfs=("$state"/out/*.pdf)
     if [ ${#pdfs[@]} -ne 1 ]; then
-        fail "$name: ${#pdfs[@]} PDFs for one print: ${pdfs[*]}"
+        echo "FAILED: ${#pdfs[@]} PDFs for one print: ${pdfs[*]}"
         return 1
     fi
-    local pdf=${pdfs[0]}
+    local pdf=${pdfs[0]} info pages title
     cp "$pdf" "$artifacts/print-sample-page.pdf"
     pdftoppm -png -r 40 "$pdf" "$artifacts/print-sample-page" 2>/dev/null || true
-    local info pages title
     info=$(pdfinfo "$pdf")
     pages=$(sed -n 's/^Pages: *//p' <<<"$info")
     title=$(sed -n 's/^Title: *//p' <<<"$info")
     echo "PDF: $pages pages, title \"$title\"; fonts:"
     pdffonts "$pdf" | sed -n '3,$p'
-    [ "$title" = "Print Job" ] || fail "$name: the document is named \"$title\", not \"Print Job\""
-    pdftotext -layout "$pdf" "$state/layout.txt" && pdftotext -bbox-layout "$pdf" "$state/bbox.html" ||
-        { fail "$name: pdftotext could not read the PDF"; return 1; }
-    "$checker" "$sample" "$pages" "$state/layout.txt" "$state/bbox.html" || fail "$name: the PDF differs from the layout"
+    if [ "$title" != "Print Job" ]; then
+        echo "FAILED: the document is named \"$title\", not \"Print Job\""
+        return 1
+    fi
+    pdftotext -layout "$pdf" "$state/layout.txt" && pdftotext -bbox-layout "$pdf" "$state/bbox.html" || return 1
+    "$checker" "$sample" "$pages" "$state/layout.txt" "$state/bbox.html"
 }
 
-tally() {
-    if [ "$failed" -gt "$1" ]; then return; fi
-    passed=$((passed + 1))
+# The cases, each with the print path it needs.
+no_printer() {
+    # Wine lists every CUPS queue, so there must be none at all.
+    local others
+    others=$(lpstat -e 2>/dev/null | tr '\n' ' ')
+    if [ -n "$others" ]; then
+        echo "SKIPPED: CUPS has printers of its own ($others)"
+        return 77
+    fi
+    run_case "$1" none
+}
+
+page_printed() {
+    cups clear-out
+    run_case "$1" pdf && expect_pdf_of_sample
+}
+
+empty_text_area() {
+    cups clear-out
+    local before
+    before=$(cups job-count)
+    run_case "$1" pdf && expect_no_job "$before"
+}
+
+job_refused() {
+    cups clear-out
+    cups refuse
+    local before rc
+    before=$(cups job-count)
+    run_case "$1" refusing
+    rc=$?
+    cups accept
+    [ $rc -eq 0 ] && expect_no_job "$before"
+}
+
+outcome() {
+    local name=$2
+    echo "=== $name"
+    "$@"
+    case $? in
+    0) passed=$((passed + 1)) ;;
+    77) skipped=$((skipped + 1)) ;;
+    *)
+        echo "FAILED: $name"
+        failed=$((failed + 1))
+        ;;
+    esac
 }
 
 cups check
@@ -110,40 +145,11 @@ cups start
 rc=$?
 [ $rc -eq 0 ] || exit $rc
 
-# No printer at all: Wine sees the CUPS queues, so there must be none.
-name="no printer: nothing is printed and the failure is reported"
-others=$(lpstat -e 2>/dev/null | tr '\n' ' ')
-if [ -n "$others" ]; then
-    echo "SKIPPED: $name: CUPS has printers of its own ($others)"
-    skipped=$((skipped + 1))
-else
-    f=$failed
-    run_case "$name" none
-    tally "$f"
-fi
-
+outcome no_printer "no printer: nothing is printed and the failure is reported"
 cups add-queue || exit 1
-
-name="the page reaches the default printer as laid out"
-f=$failed
-run_case "$name" pdf && check_pdf "$name"
-tally "$f"
-
-name="an empty text area: nothing to print and no job"
-cups clear-out
-before=$(cups job-count)
-f=$failed
-run_case "$name" pdf && expect_no_job "$before" "$name"
-tally "$f"
-
-name="a printer that refuses the job: the failure is reported"
-cups clear-out
-cups refuse
-before=$(cups job-count)
-f=$failed
-run_case "$name" refusing && expect_no_job "$before" "$name"
-tally "$f"
-cups accept
+outcome page_printed "the page reaches the default printer as laid out"
+outcome empty_text_area "an empty text area: nothing to print and no job"
+outcome job_refused "a printer that refuses the job: the failure is reported"
 
 echo "print: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ]

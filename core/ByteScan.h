@@ -1,0 +1,38 @@
+// Finding and replacing one byte value in page-sized texts, eight bytes at a time: the C library's
+// memchr under Wine goes byte by byte, and a page of 64000 characters is scanned on every load and
+// every save.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+
+namespace qp {
+
+// Offset of the first `byte` in `text` at or after `from`, or text.size() when there is none.
+inline std::size_t findByte(std::string_view text, std::size_t from, char byte) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101u;
+    constexpr std::uint64_t kHighs = 0x8080808080808080u;
+    const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
+    std::size_t at = from;
+    // A word holds the byte when one of its bytes XORed with the pattern is zero.
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        const std::uint64_t x = word ^ pattern;
+        if ((x - kOnes) & ~x & kHighs) break;
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == byte) return at;
+    return text.size();
+}
+
+// Replaces every `from` in [data, data + size) by `to`.
+inline void replaceByte(char* data, std::size_t size, char from, char to) {
+    const std::string_view text(data, size);
+    for (std::size_t at = findByte(text, 0, from); at < size; at = findByte(text, at + 1, from))
+        data[at] = to;
+}
+
+} // namespace qp

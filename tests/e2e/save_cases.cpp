@@ -1,0 +1,703 @@
+// End-to-end cases of saving: the Save button and its notice, the backups a save makes and keeps,
+// the question at close, and saves that meet real faults (a file held by another program, a full
+// disk, a read-only program folder, the program killed in the middle of a save).
+#include "Driver.h"
+
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <random>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kAppCaption = "Quillmoor Pagewick";
+constexpr const char* kErrorCaption = "An error has occurred!";
+constexpr const char* kCloseQuestion = "You have made changes!  Save changes now?";
+constexpr const char* kExe = "QuillmoorPagewick.exe";
+constexpr const char* kData = "notedata.dat";
+
+// The notice after a Save-button save while a page of `length` characters is on show.
+std::string SavedNotice(std::size_t length) {
+    return std::string("Data has been saved!  This page has ") + " " + std::to_string(length) + " characters." +
+           "\r\n\r\n" +
+           "Remember, if you ever accidently delete something and click Save, you can easily recover by going to the "
+           "folder where the program is.  Open any of the last 50 saved data files." +
+           " Then, copy your missing data from a previous save and paste it back into the program.";
+}
+
+// The bytes of a note data file whose first pages hold `texts` and whose other pages are empty.
+std::string Pages(std::vector<std::string> texts) {
+    texts.resize(20);
+    return Records(texts);
+}
+
+// What the name of a backup tells: its date and time as YYYYMMDDhhmmss, and the number after "rnd".
+struct BackupName {
+    std::uint64_t time = 0;
+    unsigned long number = 0;
+};
+
+// Reads a name of the form the program writes, "Prev_Data_MM-DD-YYYY_HH-MM-SS rnd N.txt"; nothing for
+// any other name.
+std::optional<BackupName> ParseBackup(const std::string& name) {
+    static const std::regex form(R"(Prev_Data_(\d\d)-(\d\d)-(\d{4})_(\d\d)-(\d\d)-(\d\d) rnd (0|[1-9]\d*)\.txt)");
+    std::smatch m;
+    if (!std::regex_match(name, m, form)) return std::nullopt;
+    auto part = [&](int i) { return std::stoull(m[i].str()); };
+    BackupName b;
+    b.time = ((((part(3) * 100 + part(1)) * 100 + part(2)) * 100 + part(4)) * 100 + part(5)) * 100 + part(6);
+    b.number = std::stoul(m[7].str());
+    return b;
+}
+
+std::uint64_t TimeKey(const SYSTEMTIME& t) {
+    std::uint64_t key = t.wYear;
+    for (WORD part : {t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond})
+        key = key * 100 + part;
+    return key;
+}
+
+SYSTEMTIME LocalNow() {
+    SYSTEMTIME t{};
+    GetLocalTime(&t);
+    return t;
+}
+
+SYSTEMTIME AddSeconds(SYSTEMTIME t, int seconds) {
+    FILETIME ft{};
+    SystemTimeToFileTime(&t, &ft);
+    ULARGE_INTEGER u{};
+    u.LowPart = ft.dwLowDateTime;
+    u.HighPart = ft.dwHighDateTime;
+    u.QuadPart += static_cast<ULONGLONG>(seconds) * 10'000'000ULL;
+    ft.dwLowDateTime = u.LowPart;
+    ft.dwHighDateTime = u.HighPart;
+    FileTimeToSystemTime(&ft, &t);
+    return t;
+}
+
+// A backup name as the program forms it, for fixtures; `prefix` lets a case vary the letter case.
+std::string NameOfBackup(int month, int day, int year, int hour, int minute, int second, int number,
+                         const char* prefix = "Prev_Data_") {
+    char buffer[96];
+    std::snprintf(buffer, sizeof buffer, "%s%02d-%02d-%04d_%02d-%02d-%02d rnd %d.txt", prefix, month, day, year, hour,
+                  minute, second, number);
+    return buffer;
+}
+
+std::string NameOfBackup(const SYSTEMTIME& t, int number) {
+    return NameOfBackup(t.wMonth, t.wDay, t.wYear, t.wHour, t.wMinute, t.wSecond, number);
+}
+
+// Waits for the next message box of the program, whatever its caption, and returns it read in full.
+MessageBoxInfo NextBox(App& app, DWORD timeoutMs = kWait) {
+    std::vector<MessageBoxInfo> boxes;
+    WaitUntil(
+        [&] {
+            boxes = app.MessageBoxes();
+            return !boxes.empty() || !app.Running();
+        },
+        timeoutMs);
+    REQUIRE_MESSAGE(!boxes.empty(), (app.Running() ? "no message box appeared" : "the program ended"));
+    return app.WaitMessageBox(boxes.front().caption);
+}
+
+// Clicks Save, CHECKs that the notice (not an error) came, acknowledges it and returns it.
+MessageBoxInfo SaveWithButton(App& app) {
+    app.Click(id::kSave);
+    MessageBoxInfo box = NextBox(app);
+    CHECK(box.caption == kAppCaption);
+    CHECK(box.buttonIds == std::vector<int>{IDOK});
+    app.Answer(box, IDOK);
+    return box;
+}
+
+// Waits until the text area shows `text`, then CHECKs it.
+void CheckShown(const App& app, const std::string& text) {
+    HWND area = app.Control(id::kTextArea);
+    WaitUntil([&] { return GetText(area) == text; }, 3000);
+    CHECK(GetText(area) == text);
+}
+
+// Files of the folder that are not among `known`.
+std::vector<std::string> NewFiles(const ProgramFolder& folder, const std::set<std::string>& known) {
+    std::vector<std::string> added;
+    for (const std::string& name : folder.List()) {
+        if (!known.count(name)) added.push_back(name);
+    }
+    return added;
+}
+
+// CHECKs that the folder holds what `before` held, byte for byte and untouched, and beyond that at
+// most backups holding `previous` (the copy that a failure after the backup step leaves).
+void CheckNothingLost(const ProgramFolder& folder, const FolderSnapshot& before, const std::string& previous) {
+    const FolderSnapshot after = folder.Snapshot();
+    for (const auto& [name, state] : before) {
+        CAPTURE(name);
+        REQUIRE(after.count(name) == 1);
+        CHECK(after.at(name) == state);
+    }
+    for (const auto& [name, state] : after) {
+        if (before.count(name)) continue;
+        CAPTURE(name);
+        CHECK(ParseBackup(name).has_value());
+        CHECK(state.bytes == previous);
+    }
+}
+
+std::string EnvOr(const char* name, const char* fallback = "") {
+    const char* v = std::getenv(name);
+    return v ? v : fallback;
+}
+
+// The fault that tests/save/faults.sh has mounted for this run of the driver, if any.
+bool FaultMounted(const char* fault) {
+    return EnvOr("QP_SAVE_FAULT") == fault;
+}
+
+// Writes an empty file (a signal to the script that mounts the faults).
+void Touch(const std::string& path) {
+    const HANDLE f =
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE_MESSAGE(f != INVALID_HANDLE_VALUE, "cannot create " << path);
+    CloseHandle(f);
+}
+
+bool FileThere(const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Fills the disk of `folder` with the file `name` and then frees `room` bytes of it again.
+void FillDisk(const ProgramFolder& folder, const char* name, LONGLONG room) {
+    const HANDLE f = CreateFileA(folder.PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(f != INVALID_HANDLE_VALUE);
+    const std::string block(64 * 1024, 'f');
+    LONGLONG size = 0;
+    // Wine may report a short count first and refuse only the next write.
+    for (int i = 0; i < 100000; ++i) {
+        DWORD written = 0;
+        if (!WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) || written == 0) break;
+        size += written;
+    }
+    LARGE_INTEGER end{};
+    end.QuadPart = std::max<LONGLONG>(0, size - room);
+    const bool cut = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    CloseHandle(f);
+    REQUIRE(cut);
+}
+
+ULONGLONG FreeBytes(const ProgramFolder& folder) {
+    ULARGE_INTEGER available{};
+    REQUIRE(GetDiskFreeSpaceExA(folder.Path().c_str(), &available, nullptr, nullptr));
+    return available.QuadPart;
+}
+
+// A page text of `length` characters in lines that name the page and the line, so that a piece of
+// one page is never mistaken for another.
+std::string PageOf(int page, char mark, std::size_t length) {
+    std::string text;
+    for (int line = 1; text.size() < length; ++line)
+        text += mark + std::string(" page ") + std::to_string(page) + " line " + std::to_string(line) + "\r\n";
+    text.resize(length);
+    return text;
+}
+
+} // namespace
+
+TEST_SUITE("save") {
+
+    TEST_CASE("the first save makes no backup and the second backs up the previous file; the notice tells the "
+              "length of the page on show") {
+        ProgramFolder folder;
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+
+        const std::string first = "He said \"hi\"\r\nand left.";
+        SetText(area, first);
+        MessageBoxInfo box = SaveWithButton(app);
+        CHECK(box.text == SavedNotice(first.size()));
+        // The file holds a bar for each double quote; the page keeps its double quotes.
+        const std::string firstFile = Pages({"He said |hi|\r\nand left."});
+        CHECK(folder.Read(kData) == firstFile);
+        CHECK(folder.List() == std::vector<std::string>{kExe, kData});
+        CHECK(GetText(area) == first);
+
+        // Page 1 grows; the empty page 2 is on show when Save is clicked.
+        SetText(area, first + " More.");
+        app.Click(id::PageButton(2));
+        CheckShown(app, "");
+        const SYSTEMTIME before = LocalNow();
+        box = SaveWithButton(app);
+        const SYSTEMTIME after = LocalNow();
+        CHECK(box.text == SavedNotice(0));
+        CHECK(folder.Read(kData) == Pages({"He said |hi|\r\nand left. More."}));
+
+        const std::vector<std::string> backups = NewFiles(folder, {kExe, kData});
+        REQUIRE(backups.size() == 1);
+        const std::optional<BackupName> name = ParseBackup(backups[0]);
+        REQUIRE_MESSAGE(name.has_value(), backups[0]);
+        CHECK(name->time >= TimeKey(before));
+        CHECK(name->time <= TimeKey(after));
+        CHECK(name->number <= 99);
+        CHECK(folder.Read(backups[0]) == firstFile);
+
+        app.Click(id::PageButton(1));
+        CheckShown(app, first + " More.");
+        // Everything is saved: closing asks nothing.
+        CHECK(app.Close() == 0);
+    }
+
+    TEST_CASE("a save keeps the 50 newest backups by the date in their names and no other file is touched") {
+        // Backup names of `count` saves, oldest first, one day apart from `month`/1/`year` on.
+        auto series = [](int count, int month, int year, const char* prefix = "Prev_Data_") {
+            std::vector<std::string> names;
+            for (int i = 0; i < count; ++i)
+                names.push_back(NameOfBackup(month + i / 28, 1 + i % 28, year, 9 + i % 12, i % 60, 7, i % 100, prefix));
+            return names;
+        };
+        auto join = [](std::vector<std::vector<std::string>> parts) {
+            std::vector<std::string> all;
+            for (auto& p : parts)
+                all.insert(all.end(), p.begin(), p.end());
+            return all;
+        };
+        // Months of two years where the name order (month first) is not the time order.
+        auto decemberJanuary = [&] {
+            std::vector<std::string> names;
+            const int months[][2] = {{12, 2024}, {1, 2025}, {12, 2025}, {1, 2026}};
+            const int counts[] = {10, 10, 20, 15};
+            for (int k = 0; k < 4; ++k) {
+                for (int d = 1; d <= counts[k]; ++d)
+                    names.push_back(NameOfBackup(months[k][0], d, months[k][1], 12, 0, d, d));
+            }
+            return names;
+        };
+
+        struct Case {
+            const char* tag;
+            std::vector<std::string> backups; // oldest first
+            std::vector<std::string> hidden;  // backups with the hidden attribute
+            std::vector<std::string> others;  // the user's files whose names begin like backups
+        };
+        const std::vector<Case> cases = {
+            {"50", series(50, 3, 2025), {}, {}},
+            {"60", join({series(5, 1, 2025, "prev_data_"), series(55, 3, 2025)}), {}, {}},
+            {"december-january", decemberJanuary(), {}, {}},
+            {"user-files-hidden",
+             series(50, 3, 2025),
+             {NameOfBackup(1, 1, 2020, 0, 0, 0, 1)},
+             {"Prev_data_notes.txt", "PREV_DATA_my copy.txt", "Prev_Data_03-01-2025_09-00-07 rnd 0.txt.old"}},
+        };
+
+        for (const Case& c : cases) {
+            CAPTURE(c.tag);
+            ProgramFolder folder(c.tag);
+            const std::string previous = Pages({"before"});
+            folder.Write(kData, previous);
+            std::set<std::string> fixture;
+            for (const auto* group : {&c.backups, &c.hidden, &c.others}) {
+                for (const std::string& name : *group) {
+                    folder.Write(name, "kept: " + name);
+                    fixture.insert(name);
+                }
+            }
+            for (const std::string& name : c.hidden) {
+                REQUIRE(SetFileAttributesA(folder.PathOf(name).c_str(), FILE_ATTRIBUTE_HIDDEN));
+                REQUIRE((GetFileAttributesA(folder.PathOf(name).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
+            }
+
+            App app(folder);
+            SetText(app.Control(id::kTextArea), "after");
+            CHECK(SaveWithButton(app).text == SavedNotice(5));
+            CHECK(app.Close() == 0);
+            CHECK(folder.Read(kData) == Pages({"after"}));
+
+            // The new backup holds the previous file; with it, the 49 newest of the others remain.
+            std::set<std::string> known = fixture;
+            known.insert({kExe, kData});
+            const std::vector<std::string> made = NewFiles(folder, known);
+            REQUIRE(made.size() == 1);
+            REQUIRE_MESSAGE(ParseBackup(made[0]).has_value(), made[0]);
+            CHECK(folder.Read(made[0]) == previous);
+
+            const auto keep = static_cast<std::ptrdiff_t>(std::min<std::size_t>(49, c.backups.size()));
+            std::set<std::string> expected(c.backups.end() - keep, c.backups.end());
+            expected.insert(c.hidden.begin(), c.hidden.end());
+            expected.insert(c.others.begin(), c.others.end());
+            std::set<std::string> remaining;
+            for (const std::string& name : folder.List()) {
+                if (fixture.count(name)) remaining.insert(name);
+            }
+            CHECK(remaining == expected);
+            for (const std::string& name : remaining) {
+                CAPTURE(name);
+                CHECK(folder.Read(name) == "kept: " + name);
+            }
+        }
+    }
+
+    TEST_CASE("a save never writes over an existing backup, even when every number of its second is taken") {
+        ProgramFolder folder;
+        const std::string previous = Pages({"before"});
+        folder.Write(kData, previous);
+        App app(folder);
+        SetText(app.Control(id::kTextArea), "after");
+
+        // Every name a save could pick in the next seconds is taken.
+        constexpr int kSeconds = 12;
+        const SYSTEMTIME start = LocalNow();
+        std::set<std::string> taken{kExe, kData};
+        for (int s = 0; s < kSeconds; ++s) {
+            for (int n = 0; n < 100; ++n) {
+                const std::string name = NameOfBackup(AddSeconds(start, s), n);
+                folder.Write(name, "taken: " + name);
+                taken.insert(name);
+            }
+        }
+        SaveWithButton(app);
+        const SYSTEMTIME end = LocalNow();
+        REQUIRE_MESSAGE(TimeKey(end) < TimeKey(AddSeconds(start, kSeconds)),
+                        "the save ran after the seconds prepared for it; the case proves nothing");
+        CHECK(folder.Read(kData) == Pages({"after"}));
+
+        const std::vector<std::string> made = NewFiles(folder, taken);
+        REQUIRE(made.size() == 1);
+        const std::optional<BackupName> name = ParseBackup(made[0]);
+        REQUIRE_MESSAGE(name.has_value(), made[0]);
+        CHECK(name->time >= TimeKey(start));
+        CHECK(name->time <= TimeKey(end));
+        CHECK(folder.Read(made[0]) == previous);
+        // The retention kept 50 backups; each one that is left holds what it held.
+        std::size_t backups = 0;
+        for (const std::string& n : folder.List()) {
+            if (!ParseBackup(n)) continue;
+            ++backups;
+            if (n == made[0]) continue;
+            CAPTURE(n);
+            CHECK(folder.Read(n) == "taken: " + n);
+        }
+        CHECK(backups == 50);
+        CHECK(app.Close() == 0);
+    }
+
+    TEST_CASE("a Save while another program holds notedata.dat fails with Permission denied, loses nothing, and "
+              "the next Save works") {
+        ProgramFolder folder;
+        const std::string previous = Pages({"old page"});
+        folder.Write(kData, previous);
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        SetText(area, "new page");
+        const FolderSnapshot before = folder.Snapshot();
+        {
+            HeldFile held = folder.Hold(kData);
+            app.Click(id::kSave);
+            MessageBoxInfo box = NextBox(app);
+            CHECK(box.caption == kErrorCaption);
+            CHECK(box.text == "Error!: Permission denied");
+            CHECK(box.buttonIds == std::vector<int>{IDOK});
+            app.Answer(box, IDOK);
+        }
+        CHECK(folder.Snapshot() == before);
+        CHECK(GetText(area) == "new page");
+
+        CHECK(SaveWithButton(app).text == SavedNotice(8));
+        CHECK(folder.Read(kData) == Pages({"new page"}));
+        const std::vector<std::string> backups = NewFiles(folder, {kExe, kData});
+        REQUIRE(backups.size() == 1);
+        CHECK(folder.Read(backups[0]) == previous);
+        CHECK(app.Close() == 0);
+    }
+
+    TEST_CASE("closing asks only when a page changed, writes nothing on No and saves on Yes") {
+        enum class Edit { None, Overtype, Append };
+        struct Case {
+            const char* tag;
+            Edit edit;
+            int page;           // the page edited; page 1 is on show again at the close
+            std::string edited; // the page's text after the edit
+            bool asks;
+            int answer;
+        };
+        const std::vector<Case> cases = {
+            {"no-edit", Edit::None, 1, "alpha", false, 0},
+            {"overtype-page-2-no", Edit::Overtype, 2, "Xravo", true, IDNO},
+            {"append-no", Edit::Append, 1, "alpha and more", true, IDNO},
+            {"append-page-3-yes", Edit::Append, 3, "charlie and more", true, IDYES},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.tag);
+            ProgramFolder folder(c.tag);
+            std::vector<std::string> pages = {"alpha", "bravo", "charlie"};
+            const std::string previous = Pages(pages);
+            folder.Write(kData, previous);
+            App app(folder);
+            HWND area = app.Control(id::kTextArea);
+
+            if (c.edit != Edit::None) {
+                app.Click(id::PageButton(c.page));
+                CheckShown(app, pages[static_cast<std::size_t>(c.page - 1)]);
+                app.Focus(area);
+                if (c.edit == Edit::Overtype) {
+                    Key(VK_HOME, {VK_CONTROL});
+                    Key(VK_RIGHT, {VK_SHIFT});
+                    Type("X");
+                } else {
+                    Key(VK_END, {VK_CONTROL});
+                    Type(" and more");
+                }
+                CheckShown(app, c.edited);
+                pages[static_cast<std::size_t>(c.page - 1)] = c.edited;
+                app.Click(id::PageButton(1));
+                CheckShown(app, pages[0]);
+            }
+            const FolderSnapshot before = folder.Snapshot();
+            app.RequestClose();
+            if (!c.asks) {
+                CHECK(app.WaitExit() == 0);
+                CHECK(folder.Snapshot() == before);
+                continue;
+            }
+            MessageBoxInfo question = NextBox(app);
+            CHECK(question.caption == kAppCaption);
+            CHECK(question.text == kCloseQuestion);
+            CHECK(question.buttonIds == std::vector<int>{IDYES, IDNO});
+            app.Answer(question, c.answer);
+            if (c.answer == IDNO) {
+                CHECK(app.WaitExit() == 0);
+                CHECK(folder.Snapshot() == before);
+                continue;
+            }
+            MessageBoxInfo notice = NextBox(app);
+            CHECK(notice.caption == kAppCaption);
+            CHECK(notice.text == "Data has been saved!");
+            CHECK(notice.buttonIds == std::vector<int>{IDOK});
+            app.Answer(notice, IDOK);
+            CHECK(app.WaitExit() == 0);
+            CHECK(folder.Read(kData) == Pages(pages));
+            const std::vector<std::string> backups = NewFiles(folder, {kExe, kData});
+            REQUIRE(backups.size() == 1);
+            CHECK(folder.Read(backups[0]) == previous);
+        }
+    }
+
+    TEST_CASE("when the save at close fails the window stays open with the text, and the next close asks again") {
+        ProgramFolder folder;
+        const std::string previous = Pages({"alpha"});
+        folder.Write(kData, previous);
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        app.Focus(area);
+        Key(VK_END, {VK_CONTROL});
+        Type(" plus");
+        CheckShown(app, "alpha plus");
+        const FolderSnapshot before = folder.Snapshot();
+        {
+            HeldFile held = folder.Hold(kData);
+            app.RequestClose();
+            MessageBoxInfo question = NextBox(app);
+            REQUIRE(question.text == kCloseQuestion);
+            app.Answer(question, IDYES);
+            MessageBoxInfo error = NextBox(app);
+            CHECK(error.caption == kErrorCaption);
+            CHECK(error.text == "Error!: Permission denied");
+            app.Answer(error, IDOK);
+            app.Settle(300);
+            REQUIRE(app.Running());
+            CHECK(IsWindowVisible(app.Main()));
+            app.CheckNoMessageBox();
+            CHECK(GetText(area) == "alpha plus");
+        }
+        CHECK(folder.Snapshot() == before);
+
+        app.RequestClose();
+        MessageBoxInfo again = NextBox(app);
+        CHECK(again.text == kCloseQuestion);
+        app.Answer(again, IDNO);
+        CHECK(app.WaitExit() == 0);
+        CHECK(folder.Snapshot() == before);
+    }
+
+    TEST_CASE("a save killed at any moment leaves notedata.dat whole: the old version or the new one") {
+        // Twenty pages of about 64000 characters, so that a save takes long enough to be cut.
+        // The two versions differ in page 1, whose lengths differ too, so that every later page
+        // lies at another place in the file.
+        std::vector<std::string> pages;
+        for (int page = 1; page <= 20; ++page)
+            pages.push_back(PageOf(page, 'p', static_cast<std::size_t>(64000 - page)));
+        const std::string pageA = PageOf(1, 'A', 64000);
+        const std::string pageB = PageOf(1, 'B', 63000);
+        pages[0] = pageA;
+        const std::string fileA = Records(pages);
+        pages[0] = pageB;
+        const std::string fileB = Records(pages);
+
+        ProgramFolder folder;
+        folder.Write(kData, fileA);
+        const std::string seedText = EnvOr("QP_SAVE_KILL_SEED");
+        const unsigned seed = seedText.empty() ? GetTickCount() : static_cast<unsigned>(std::stoul(seedText));
+        MESSAGE("kill delays drawn with QP_SAVE_KILL_SEED=" << seed);
+        std::mt19937 random(seed);
+
+        // One save left to finish: its length sets the range of the delays.
+        ULONGLONG saveMs = 0;
+        {
+            App app(folder);
+            SetText(app.Control(id::kTextArea), pageB);
+            const ULONGLONG t0 = GetTickCount64();
+            app.Click(id::kSave);
+            REQUIRE(WaitUntil([&] { return !app.MessageBoxes().empty(); }, 30000));
+            saveMs = GetTickCount64() - t0;
+            app.Kill();
+            REQUIRE(folder.Read(kData) == fileB);
+        }
+        // A little beyond the save's length: some kills land while the notice shows.
+        const DWORD maxDelay = static_cast<DWORD>(saveMs + saveMs / 4 + 5);
+        std::uniform_int_distribution<DWORD> delays(0, maxDelay);
+
+        constexpr int kKills = 200;
+        bool onDiskIsB = true;
+        int oldKept = 0;
+        int newWritten = 0;
+        int damaged = 0;
+        int temporaryLeft = 0;
+        const ULONGLONG started = GetTickCount64();
+        for (int i = 0; i < kKills && damaged == 0; ++i) {
+            App app(folder);
+            SetText(app.Control(id::kTextArea), onDiskIsB ? pageA : pageB);
+            const DWORD delay = delays(random);
+            app.Click(id::kSave);
+            Sleep(delay);
+            app.Kill();
+
+            const std::optional<std::string> bytes = folder.TryRead(kData);
+            const std::string& oldFile = onDiskIsB ? fileB : fileA;
+            const std::string& newFile = onDiskIsB ? fileA : fileB;
+            if (bytes == oldFile) {
+                ++oldKept;
+            } else if (bytes == newFile) {
+                ++newWritten;
+                onDiskIsB = !onDiskIsB;
+            } else {
+                ++damaged;
+                FAIL_CHECK("kill " << i + 1 << " after " << delay << " ms left notedata.dat "
+                                   << (bytes ? std::to_string(bytes->size()) + " bytes long, neither version"
+                                             : std::string("missing")));
+                if (bytes)
+                    CopyFileA(folder.PathOf(kData).c_str(), (ArtifactsFolder() + "damaged-notedata.dat").c_str(),
+                              FALSE);
+            }
+            for (const std::string& name : folder.List()) {
+                if (name != kExe && name != kData && !ParseBackup(name)) ++temporaryLeft;
+            }
+        }
+        // Backups made by a copy that a kill cut short are shorter than either version.
+        int backups = 0;
+        int shortBackups = 0;
+        for (const std::string& name : folder.List()) {
+            if (!ParseBackup(name)) continue;
+            ++backups;
+            const std::string bytes = folder.Read(name);
+            if (bytes != fileA && bytes != fileB) ++shortBackups;
+        }
+        MESSAGE("save to the end: " << saveMs << " ms; kills: " << oldKept + newWritten + damaged << " after 0.."
+                                    << maxDelay << " ms; old version kept: " << oldKept
+                                    << "; new version written: " << newWritten << "; damaged: " << damaged
+                                    << "; kills that left another file: " << temporaryLeft << "; backups: " << backups
+                                    << " of which cut short: " << shortBackups << "; "
+                                    << (GetTickCount64() - started) / 1000 << " s");
+        CHECK(damaged == 0);
+        CHECK(oldKept + newWritten == kKills);
+        // The delays reached both sides of the moment the new file takes the old one's place.
+        CHECK(oldKept > 0);
+        CHECK(newWritten > 0);
+        CHECK(backups <= 50);
+    }
+
+    // The two cases below need a fault that tests/save/faults.sh mounts (as root) for the run of
+    // the driver it starts; skipped in the ordinary run of the suite.
+
+    TEST_CASE("a full disk fails the Save with Disk full and loses nothing" *
+              doctest::skip(!FaultMounted("full-disk"))) {
+        struct Room {
+            const char* tag;
+            LONGLONG bytes;
+        };
+        // No room at all fails the backup; room for the small backup fails the writing of the pages.
+        for (const Room room : {Room{"none", 0}, Room{"backup-only", 16 * 1024}}) {
+            CAPTURE(room.tag);
+            ProgramFolder folder(room.tag);
+            const std::string previous = Pages({"old"});
+            folder.Write(kData, previous);
+            App app(folder);
+            HWND area = app.Control(id::kTextArea);
+            const std::string page = PageOf(1, 'n', 60000);
+            SetText(area, page);
+            FillDisk(folder, "filler", room.bytes);
+            REQUIRE(FreeBytes(folder) < page.size());
+            REQUIRE(FreeBytes(folder) >= static_cast<ULONGLONG>(room.bytes));
+            const FolderSnapshot before = folder.Snapshot();
+
+            app.Click(id::kSave);
+            MessageBoxInfo box = NextBox(app);
+            CHECK(box.caption == kErrorCaption);
+            CHECK(box.text == "Error!: Disk full");
+            app.Answer(box, IDOK);
+            CheckNothingLost(folder, before, previous);
+            CHECK(GetText(area) == page);
+
+            // With room again the same pages are saved.
+            folder.Remove("filler");
+            CHECK(SaveWithButton(app).text == SavedNotice(page.size()));
+            CHECK(folder.Read(kData) == Pages({page}));
+            CHECK(app.Close() == 0);
+        }
+    }
+
+    TEST_CASE("a read-only program folder fails the Save with Permission denied and loses nothing" *
+              doctest::skip(!FaultMounted("read-only"))) {
+        const std::string control = WindowsPath(EnvOr("QP_SAVE_CONTROL")) + "\\";
+        ProgramFolder folder;
+        const std::string previous = Pages({"kept"});
+        folder.Write(kData, previous);
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        SetText(area, "changed");
+
+        // The script remounts the folder read-only once the program runs from it.
+        Touch(control + "make-read-only");
+        WaitUntil([&] { return FileThere(control + "read-only") || FileThere(control + "failed"); }, 30000);
+        REQUIRE_MESSAGE(FileThere(control + "read-only"), "the script did not make the folder read-only");
+        const HANDLE probe = CreateFileA(folder.PathOf("probe").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                         FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (probe != INVALID_HANDLE_VALUE) CloseHandle(probe);
+        REQUIRE_MESSAGE(probe == INVALID_HANDLE_VALUE, "the folder still takes new files");
+        const FolderSnapshot before = folder.Snapshot();
+
+        app.Click(id::kSave);
+        MessageBoxInfo box = NextBox(app);
+        CHECK(box.caption == kErrorCaption);
+        CHECK(box.text == "Error!: Permission denied");
+        app.Answer(box, IDOK);
+        CHECK(folder.Snapshot() == before);
+        CHECK(GetText(area) == "changed");
+
+        app.RequestClose();
+        MessageBoxInfo question = NextBox(app);
+        CHECK(question.text == kCloseQuestion);
+        app.Answer(question, IDNO);
+        CHECK(app.WaitExit() == 0);
+        CHECK(folder.Snapshot() == before);
+    }
+
+} // TEST_SUITE
