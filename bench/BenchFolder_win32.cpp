@@ -60,7 +60,10 @@ void BenchFolder::Write(std::string_view name, std::string_view bytes) const {
         CreateFileA(PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot write " + PathOf(name));
     DWORD written = 0;
-    const BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    BOOL ok = WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    // On disk before anything is timed: otherwise the first flushes measured write out the set-up's
+    // files as well.
+    ok = ok && FlushFileBuffers(file);
     CloseHandle(file);
     if (!ok || written != bytes.size()) throw std::runtime_error("short write of " + PathOf(name));
 }

@@ -1,9 +1,9 @@
 // Load and save rows: the program's file work on the largest notebook in a real folder, against the
 // bare reads and writes of the same bytes in the same folder.
+#include "Alternating.h"
 #include "BenchFolder_win32.h"
 #include "LargestNotebook.h"
 #include "Measurement.h"
-#include "Timing.h"
 
 #include "Constants.h"
 #include "Load.h"
@@ -54,11 +54,14 @@ std::vector<bench::Row> LoadRows() {
     bench::Row row;
     row.name = "load, 20 full pages and labels";
     row.targetRatio = 1 / 2.0;
-    row.ours = bench::MedianMs([&] { failures += qp::loadNotebook(nb, fs, folder.Path()).size(); });
-    row.reference = bench::MedianMs([&] {
-        bytesRead =
-            ReadPlain(folder.PathOf(qp::kDataFileName)).size() + ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
-    });
+    const bench::Medians medians =
+        bench::AlternatingMedianMs([&] { failures += qp::loadNotebook(nb, fs, folder.Path()).size(); },
+                                   [&] {
+                                       bytesRead = ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
+                                                   ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
+                                   });
+    row.ours = medians.ours;
+    row.reference = medians.reference;
 
     if (failures != 0) bench::ReportFault(row.name + ": the load reported failures");
     if (!HoldsLargestPages(nb)) bench::ReportFault(row.name + ": the pages loaded differ from the file's");
@@ -102,14 +105,17 @@ std::vector<bench::Row> SaveRows() {
     row.name = "save, 20 full pages, 50 backups";
     row.targetRatio = 1 / 1.3;
     bool failed = false;
-    row.ours = bench::MedianMs([&] {
-        try {
-            qp::savePages(nb, fs, folder.Path(), nextTime(), qp::SaveMode::Button);
-        } catch (const qp::FileFailure&) {
-            failed = true;
-        }
-    });
-    row.reference = bench::MedianMs(bareSave);
+    const bench::Medians medians = bench::AlternatingMedianMs(
+        [&] {
+            try {
+                qp::savePages(nb, fs, folder.Path(), nextTime(), qp::SaveMode::Button);
+            } catch (const qp::FileFailure&) {
+                failed = true;
+            }
+        },
+        bareSave, 15, 1500);
+    row.ours = medians.ours;
+    row.reference = medians.reference;
 
     if (failed) bench::ReportFault(row.name + ": a save failed");
     if (folder.Read(qp::kDataFileName) != data) bench::ReportFault(row.name + ": notedata.dat is not the pages saved");

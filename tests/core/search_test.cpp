@@ -144,12 +144,7 @@ TEST_CASE("the scan finds what trying every position finds, in the same order") 
         {"letter case ignored", {"Milk MILK milk mIlK"}, "milk", {{1, 1}, {1, 6}, {1, 11}, {1, 16}}},
         {"accented capitals", {"caf\xC9 caf\xE9"}, "CAF\xE9", {{1, 1}, {1, 6}}},
         {"y with diaeresis and its capital", {"\x9F\xFF"}, "\xFF", {{1, 1}, {1, 2}}},
-        {"sharp s has no capital",
-         {"STRASSE stra\xDF"
-          "e"},
-         "stra\xDF"
-         "e",
-         {{1, 9}}},
+        {"sharp s has no capital", {"STRASSE stra\xDF\x65"}, "stra\xDF\x65", {{1, 9}}},
         {"signs above 0x7F are compared as they are", {"\x80\xA9\xF7\xD7"}, "\xF7", {{1, 3}}},
         {"leading blank", {" milk milk"}, " milk", {{1, 1}, {1, 6}}},
         {"trailing blank", {"milk milk"}, "milk ", {{1, 1}}},

@@ -97,6 +97,16 @@ std::string BuildFolder() {
     return WithSlash(WindowsPath(unix));
 }
 
+// Letters, digits and '-' stay; anything else becomes '_'.
+std::string SafeName(std::string_view text) {
+    std::string name(text);
+    for (char& c : name) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+        if (!ok) c = '_';
+    }
+    return name;
+}
+
 std::string LastErrorText(const char* what) {
     return std::string(what) + " failed, error " + std::to_string(GetLastError());
 }
@@ -203,12 +213,8 @@ bool ProcessRunning(std::string_view exeName) {
 }
 
 std::string CaseFileName() {
-    std::string name = CurrentCaseName();
+    std::string name = SafeName(CurrentCaseName());
     if (name.empty()) name = "no_case";
-    for (char& c : name) {
-        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-        if (!ok) c = '_';
-    }
     if (name.size() > 80) name.resize(80);
     return name;
 }
@@ -247,7 +253,7 @@ HeldFile::~HeldFile() {
 
 ProgramFolder::ProgramFolder(std::string_view tag) {
     std::string name = CaseFileName();
-    if (!tag.empty()) name += "-" + std::string(tag);
+    if (!tag.empty()) name += "-" + SafeName(tag);
     const std::string folder = WorkFolder() + name;
     RemoveTree(folder);
     MakeDirs(folder);
@@ -824,12 +830,7 @@ std::string Screenshot(std::string_view name, HWND window) {
         GdiFlush();
         SelectObject(mem, old);
 
-        std::string safe(name);
-        for (char& c : safe) {
-            const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
-            if (!ok) c = '_';
-        }
-        out = ArtifactsFolder() + CaseFileName() + "-" + safe + ".bmp";
+        out = ArtifactsFolder() + CaseFileName() + "-" + SafeName(name) + ".bmp";
         BITMAPFILEHEADER fh{};
         fh.bfType = 0x4D42; // "BM"
         fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;

@@ -10,18 +10,20 @@
 //         e2e::App app(folder);                             // started, main window shown and idle
 //         e2e::SetText(app.Control(e2e::id::kTextArea), "eggs");
 //         app.Click(e2e::id::kSave);                        // WM_COMMAND(BN_CLICKED) to the window
-//         e2e::MessageBoxInfo box = app.WaitMessageBox("Data has been saved!");
+//         e2e::MessageBoxInfo box = app.WaitMessageBox("<caption>"); // by its caption
 //         CHECK(box.text == "...");
 //         app.Answer(box, IDOK);
 //         CHECK(folder.Read("notedata.dat") == e2e::Records({"eggs"}));
 //     }
 //     }
 //
-// Register a new suite in suites.cmake with qp_e2e_suite(<suite>).
+// Register a new suite in suites.cmake with qp_e2e_suite(<suite>). Run one case by hand from the
+// native build: ctest -R e2e.<suite> -V shows the command; add --test-case="<name>".
 //
 // Rules the helpers keep, so that cases stay simple:
 // - Every wait has a timeout (kWait unless given) and fails the case (doctest REQUIRE, which
-//   throws) when it runs out. Nothing waits for a fixed time except Settle().
+//   throws) when it runs out. Nothing waits for a fixed time except Settle() and the short pause
+//   that lets a new message box paint.
 // - App's destructor ends the program if it still runs (TerminateProcess), also when a REQUIRE
 //   fails; ProgramFolder's destructor removes the folder unless the case failed (then it is kept
 //   for a person to look at; the next run replaces it).

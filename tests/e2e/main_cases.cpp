@@ -503,26 +503,33 @@ TEST_SUITE("main") {
         CHECK_FALSE(folder.Exists("planted-dll-loaded.txt"));
     }
 
-    TEST_CASE("closing while the delete question is open ends the program cleanly") {
-        ProgramFolder folder;
-        const std::string data = Pages({{1, "still here"}});
-        folder.Write("notedata.dat", data);
-        App app(folder);
-        app.Click(id::kDelete);
-        MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
-        REQUIRE(box.text == kDeleteQuestion);
+    TEST_CASE("closing while the delete question is open ends the program cleanly, whatever the answer") {
+        for (int answer : {IDNO, IDYES}) {
+            CAPTURE(answer);
+            ProgramFolder folder(answer == IDYES ? "yes" : "no");
+            const std::string data = Pages({{1, "still here"}});
+            folder.Write("notedata.dat", data);
+            App app(folder);
+            app.Click(id::kDelete);
+            MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+            REQUIRE(box.text == kDeleteQuestion);
 
-        app.RequestClose();
-        // The close needs no question (nothing changed); the open question may end with the window
-        // or stay until answered. Either way the program must end normally, without a crash.
-        WaitUntil([&] { return !app.Running(); }, 3000);
-        if (app.Running()) {
-            Screenshot("after-close-request");
-            AnswerAll(app, IDNO);
+            // The open question may end with the window or stay until answered; an answer given
+            // afterwards must not reach a window that is gone. Either way the program ends
+            // normally: exit code 0, no crash.
+            app.RequestClose();
+            WaitUntil([&] { return !app.Running(); }, 3000);
+            if (app.Running()) {
+                Screenshot("after-close-request", app.Main());
+                if (IsWindow(box.window)) app.Answer(box, answer);
+                // A Yes emptied the page, so the close that follows may ask to save: No.
+                WaitUntil([&] { return !app.Running() || !app.MessageBoxes().empty(); }, 3000);
+                AnswerAll(app, IDNO);
+            }
+            CHECK(app.WaitExit() == 0);
+            CHECK_FALSE(ProcessRunning("winedbg.exe"));
+            CHECK(folder.Read("notedata.dat") == data);
         }
-        CHECK(app.WaitExit() == 0);
-        CHECK_FALSE(ProcessRunning("winedbg.exe"));
-        CHECK(folder.Read("notedata.dat") == data);
     }
 
     TEST_CASE("a second close request while the save question is open closes the window once") {
@@ -593,7 +600,7 @@ TEST_SUITE("main") {
         app.Kill();
     }
 
-    TEST_CASE("closing asks to save only when the total length changed, and No writes nothing") {
+    TEST_CASE("closing asks to save only when a page changed, and No writes nothing") {
         struct Row {
             const char* what;
             const char* keys; // typed at the start of page 1, over its selected first character
@@ -601,7 +608,8 @@ TEST_SUITE("main") {
         };
         const Row rows[] = {
             {"no edit", nullptr, false},
-            {"one character overtyped", "X", false},
+            // Same total length, different text: asking is what keeps the edit from being lost.
+            {"one character overtyped", "X", true},
             {"one character added", "Xy", true},
         };
         for (const Row& row : rows) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -549,28 +550,67 @@ TEST_SUITE("save") {
         MESSAGE("kill delays drawn with QP_SAVE_KILL_SEED=" << seed);
         std::mt19937 random(seed);
 
-        // One save left to finish: its length sets the range of the delays.
-        ULONGLONG saveMs = 0;
-        {
+        // Saves left to finish: the time until the new file is in place sets the range of the delays.
+        auto sizeOnDisk = [&] {
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            GetFileAttributesExA(folder.PathOf(kData).c_str(), GetFileExInfoStandard, &data);
+            return data.nFileSizeLow;
+        };
+        bool onDiskIsB = false;
+        std::vector<ULONGLONG> lengths;
+        for (int i = 0; i < 3; ++i) {
             App app(folder);
-            SetText(app.Control(id::kTextArea), pageB);
+            SetText(app.Control(id::kTextArea), onDiskIsB ? pageA : pageB);
+            const std::size_t newSize = (onDiskIsB ? fileA : fileB).size();
             const ULONGLONG t0 = GetTickCount64();
             app.Click(id::kSave);
+            while (sizeOnDisk() != newSize && GetTickCount64() - t0 < 30000)
+                Sleep(1);
+            lengths.push_back(GetTickCount64() - t0);
             REQUIRE(WaitUntil([&] { return !app.MessageBoxes().empty(); }, 30000));
-            saveMs = GetTickCount64() - t0;
             app.Kill();
-            REQUIRE(folder.Read(kData) == fileB);
+            onDiskIsB = !onDiskIsB;
+            REQUIRE(folder.Read(kData) == (onDiskIsB ? fileB : fileA));
         }
-        // A little beyond the save's length: some kills land while the notice shows.
-        const DWORD maxDelay = static_cast<DWORD>(saveMs + saveMs / 4 + 5);
+        std::sort(lengths.begin(), lengths.end());
+        const ULONGLONG saveMs = lengths[1];
+        // Up to a little beyond that, so that some kills land after the save.
+        const DWORD maxDelay = static_cast<DWORD>(saveMs + saveMs / 5 + 2);
         std::uniform_int_distribution<DWORD> delays(0, maxDelay);
 
+        // What a kill left besides notedata.dat: backups cut short, and other files (the new pages
+        // on their way) that are new or changed since the kill before.
+        std::set<std::string> seenBackups;
+        std::map<std::string, std::pair<DWORD, std::uint64_t>> others; // size and last write
+        int shortBackups = 0;
+        int cutWhileWriting = 0;
+        auto lookAround = [&] {
+            std::map<std::string, std::pair<DWORD, std::uint64_t>> now;
+            for (const std::string& name : folder.List()) {
+                if (name == kExe || name == kData) continue;
+                if (ParseBackup(name)) {
+                    if (!seenBackups.insert(name).second) continue;
+                    const std::string bytes = folder.Read(name);
+                    if (bytes != fileA && bytes != fileB) ++shortBackups;
+                    continue;
+                }
+                WIN32_FILE_ATTRIBUTE_DATA data{};
+                GetFileAttributesExA(folder.PathOf(name).c_str(), GetFileExInfoStandard, &data);
+                now[name] = {data.nFileSizeLow, (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) |
+                                                    data.ftLastWriteTime.dwLowDateTime};
+            }
+            for (const auto& [name, state] : now) {
+                const auto before = others.find(name);
+                if (before == others.end() || before->second != state) ++cutWhileWriting;
+            }
+            others = std::move(now);
+        };
+        lookAround();
+
         constexpr int kKills = 200;
-        bool onDiskIsB = true;
         int oldKept = 0;
         int newWritten = 0;
         int damaged = 0;
-        int temporaryLeft = 0;
         const ULONGLONG started = GetTickCount64();
         for (int i = 0; i < kKills && damaged == 0; ++i) {
             App app(folder);
@@ -597,25 +637,18 @@ TEST_SUITE("save") {
                     CopyFileA(folder.PathOf(kData).c_str(), (ArtifactsFolder() + "damaged-notedata.dat").c_str(),
                               FALSE);
             }
-            for (const std::string& name : folder.List()) {
-                if (name != kExe && name != kData && !ParseBackup(name)) ++temporaryLeft;
-            }
+            lookAround();
         }
-        // Backups made by a copy that a kill cut short are shorter than either version.
         int backups = 0;
-        int shortBackups = 0;
         for (const std::string& name : folder.List()) {
-            if (!ParseBackup(name)) continue;
-            ++backups;
-            const std::string bytes = folder.Read(name);
-            if (bytes != fileA && bytes != fileB) ++shortBackups;
+            if (ParseBackup(name)) ++backups;
         }
-        MESSAGE("save to the end: " << saveMs << " ms; kills: " << oldKept + newWritten + damaged << " after 0.."
-                                    << maxDelay << " ms; old version kept: " << oldKept
-                                    << "; new version written: " << newWritten << "; damaged: " << damaged
-                                    << "; kills that left another file: " << temporaryLeft << "; backups: " << backups
-                                    << " of which cut short: " << shortBackups << "; "
-                                    << (GetTickCount64() - started) / 1000 << " s");
+        MESSAGE("a save until the new file is in place: "
+                << saveMs << " ms; kills: " << oldKept + newWritten + damaged << " after 0.." << maxDelay
+                << " ms; old version kept: " << oldKept << "; new version written: " << newWritten
+                << "; damaged: " << damaged << "; kills that cut the new pages on their way: " << cutWhileWriting
+                << "; backups cut short: " << shortBackups << " of " << seenBackups.size() << " made; "
+                << (GetTickCount64() - started) / 1000 << " s");
         CHECK(damaged == 0);
         CHECK(oldKept + newWritten == kKills);
         // The delays reached both sides of the moment the new file takes the old one's place.

@@ -1,0 +1,253 @@
+// Rows of the real program: its start-up, a page switch and its memory, with the largest notebook
+// and 50 backups in its folder, against the platform's own notepad (start-up, memory) and a bare
+// edit control in this process (page switch).
+#include "Alternating.h"
+#include "BenchFolder_win32.h"
+#include "LargestNotebook.h"
+#include "Measurement.h"
+#include "RunningProgram_win32.h"
+
+#include "Constants.h"
+#include "MainWindowLayout.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+
+namespace {
+
+constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
+constexpr const char* kNotepadClass = "Notepad";
+constexpr DWORD kTimeoutMs = 20000;
+constexpr int kStartTurns = 10;
+
+using Clock = std::chrono::steady_clock;
+
+double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> values) {
+    return values.empty() ? 0 : bench::detail::Median(std::move(values));
+}
+
+std::string FolderOfThisProgram() {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+// The program file of this build, or the one QP_BENCH_PROGRAM names.
+std::string ProgramFile() {
+    char named[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("QP_BENCH_PROGRAM", named, MAX_PATH) > 0) return named;
+    return FolderOfThisProgram() + "..\\shell\\QuillmoorPagewick.exe";
+}
+
+std::string NotepadFile() {
+    char system[MAX_PATH] = {};
+    const UINT length = GetSystemDirectoryA(system, MAX_PATH);
+    return std::string(system, length) + "\\notepad.exe";
+}
+
+int PageButtonId(int page) {
+    for (const ControlSpec& c : kMainControls)
+        if (c.kind == ControlKind::PageButton && c.page == page) return c.id;
+    return 0;
+}
+
+// The program's folder as a user has it at its largest: the program file, 20 full pages, 20 labels
+// of the longest length and 50 backups. Nothing when the program file is missing.
+std::unique_ptr<bench::BenchFolder> ProgramFolder() {
+    const std::string exe = ProgramFile();
+    if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        bench::ReportFault("no program file at " + exe + " (build it, or set QP_BENCH_PROGRAM)");
+        return nullptr;
+    }
+    auto folder = std::make_unique<bench::BenchFolder>("program");
+    folder->Copy(exe, "QuillmoorPagewick.exe");
+    const std::string data = bench::LargestDataFile();
+    folder->Write(qp::kDataFileName, data);
+    folder->Write(qp::kLabelFileName, bench::LongestLabelFile());
+    folder->WriteBackups(qp::BACKUP_KEEP, data);
+    return folder;
+}
+
+// Clicks page button `page` of the running program, as a posted BN_CLICKED, and waits until the
+// click has been handled. Setting a text clears the text area's modified flag, and the program
+// answers the flag's query only between two of its messages: once the answer is "not modified",
+// the whole click has been handled.
+bool ClickPage(const bench::RunningProgram& program, int page) {
+    const HWND area = program.Text();
+    if (bench::SendWithin(area, EM_SETMODIFY, TRUE, 0) < 0) return false;
+    const int id = PageButtonId(page);
+    PostMessageA(program.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(program.Window(), id)));
+    const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
+    for (;;) {
+        const LRESULT modified = bench::SendWithin(area, EM_GETMODIFY, 0, 0);
+        if (modified == 0) return true;
+        if (modified < 0 || GetTickCount64() > deadline) return false;
+    }
+}
+
+// A visible edit control of the text area's size, styles and font in a window of this process,
+// kept below the program's windows so that it hides none of them.
+class BareEdit {
+public:
+    BareEdit() {
+        WNDCLASSEXA wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = DefWindowProcA;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        wc.lpszClassName = "QP_BENCH_HOST";
+        RegisterClassExA(&wc);
+        m_host = CreateWindowExA(WS_EX_NOACTIVATE, wc.lpszClassName, "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1350, 750,
+                                 nullptr, nullptr, wc.hInstance, nullptr);
+        SetWindowPos(m_host, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        m_edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "",
+                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
+                                     ES_WANTRETURN,
+                                 8, 152, 1328, 549, m_host, nullptr, wc.hInstance, nullptr);
+        HDC screen = GetDC(nullptr);
+        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        m_font = CreateFontA(-MulDiv(12, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Segoe UI");
+        SendMessageA(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        SendMessageA(m_edit, EM_LIMITTEXT, qp::PAGE_TEXT_LIMIT, 0);
+        SendMessageA(m_edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+        Pump();
+    }
+    BareEdit(const BareEdit&) = delete;
+    BareEdit& operator=(const BareEdit&) = delete;
+    ~BareEdit() {
+        DestroyWindow(m_host);
+        DeleteObject(m_font);
+    }
+
+    void Set(const std::string& text) { SetWindowTextA(m_edit, text.c_str()); }
+    std::size_t Length() const { return static_cast<std::size_t>(GetWindowTextLengthA(m_edit)); }
+    // Lets this process's own window messages through between measurements.
+    static void Pump() {
+        MSG msg;
+        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+
+private:
+    HWND m_host = nullptr;
+    HWND m_edit = nullptr;
+    HFONT m_font = nullptr;
+};
+
+// Start-up and memory: the program and notepad started in turns, each until its window shows the
+// page and it is idle, then ended cleanly. The program's memory is read after a tour of all pages.
+std::vector<bench::Row> StartRows() {
+    auto program = ProgramFolder();
+    if (!program) return {};
+    bench::BenchFolder notepadFolder("notepad");
+    const std::string& page1 = bench::LargestPages()[0];
+    notepadFolder.Write("page1.txt", page1);
+    const std::string notepadArgs = "\"" + notepadFolder.PathOf("page1.txt") + "\"";
+    const std::string exe = program->PathOf("QuillmoorPagewick.exe");
+    const std::string notepad = NotepadFile();
+
+    std::vector<double> oursMs, notepadMs, oursPeak, notepadPeak;
+    auto startOurs = [&](bool counted) {
+        const auto start = Clock::now();
+        bench::RunningProgram run(exe, "", program->Path());
+        const bool ready = run.WaitReady(kMainClass, kIdTextArea, page1.size(), kTimeoutMs) != nullptr;
+        const double ms = MsSince(start);
+        if (!ready) return bench::ReportFault("start-up: the program's window did not show page 1 in time"), false;
+        bool toured = true;
+        for (int page = 2; page <= qp::PAGE_COUNT + 1 && toured; ++page)
+            toured = ClickPage(run, page > qp::PAGE_COUNT ? 1 : page);
+        if (!toured) return bench::ReportFault("memory: a page switch was not handled in time"), false;
+        const double peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
+        if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: the program did not end when closed"), false;
+        if (counted) oursMs.push_back(ms), oursPeak.push_back(peak);
+        return true;
+    };
+    auto startNotepad = [&](bool counted) {
+        const auto start = Clock::now();
+        bench::RunningProgram run(notepad, notepadArgs, notepadFolder.Path());
+        const bool ready = run.WaitReady(kNotepadClass, 0, page1.size(), kTimeoutMs) != nullptr;
+        const double ms = MsSince(start);
+        if (!ready) return bench::ReportFault("start-up: notepad's window did not show the text in time"), false;
+        const double peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
+        if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: notepad did not end when closed"), false;
+        if (counted) notepadMs.push_back(ms), notepadPeak.push_back(peak);
+        return true;
+    };
+    // One untimed start of each first (the file cache, Wine's own start), then turns in which
+    // the two take the lead by turns.
+    bool ok = startOurs(false) && startNotepad(false);
+    for (int turn = 0; turn < kStartTurns && ok; ++turn)
+        ok = turn % 2 ? startNotepad(true) && startOurs(true) : startOurs(true) && startNotepad(true);
+
+    bench::Row start;
+    start.name = "start-up, largest notebook, vs notepad";
+    start.ours = Median(oursMs);
+    start.reference = Median(notepadMs);
+    start.targetRatio = 1.0;
+    bench::Row memory;
+    memory.name = "memory, peak working set, vs notepad";
+    memory.unit = "MB";
+    memory.ours = Median(oursPeak);
+    memory.reference = Median(notepadPeak);
+    memory.targetRatio = 1 / 1.5;
+    return {start, memory};
+}
+
+// Page switch: clicks between two full pages of the running program, against setting the same
+// texts into a bare edit control, in turns.
+std::vector<bench::Row> SwitchRows() {
+    auto program = ProgramFolder();
+    if (!program) return {};
+    BareEdit bare;
+    bench::RunningProgram run(program->PathOf("QuillmoorPagewick.exe"), "", program->Path());
+    const std::string& page1 = bench::LargestPages()[0];
+    const std::string& page2 = bench::LargestPages()[1];
+    if (!run.WaitReady(kMainClass, kIdTextArea, page1.size(), kTimeoutMs)) {
+        bench::ReportFault("page switch: the program's window did not show page 1 in time");
+        return {};
+    }
+    bool handled = true;
+    int oursPage = 1;
+    int barePage = 1;
+    const bench::Medians medians = bench::AlternatingMedianMs(
+        [&] {
+            oursPage = 3 - oursPage;
+            handled = handled && ClickPage(run, oursPage);
+        },
+        [&] {
+            BareEdit::Pump();
+            barePage = 3 - barePage;
+            bare.Set(barePage == 1 ? page1 : page2);
+        },
+        21, 3000);
+    if (!handled) bench::ReportFault("page switch: a click was not handled in time");
+    if (bench::SendWithin(run.Text(), WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(page2.size()) ||
+        bare.Length() != page2.size())
+        bench::ReportFault("page switch: a text area does not hold the page's text");
+    if (!run.Close(kTimeoutMs)) bench::ReportFault("page switch: the program did not end when closed");
+
+    bench::Row row;
+    row.name = "page switch, two full pages, vs bare edit";
+    row.ours = medians.ours;
+    row.reference = medians.reference;
+    row.targetRatio = 1 / 1.2;
+    return {row};
+}
+
+const bool registeredStart = bench::Register({"startup", StartRows});
+const bool registeredSwitch = bench::Register({"page switch", SwitchRows});
+
+} // namespace
