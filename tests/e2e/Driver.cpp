@@ -9,7 +9,6 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <utility>
@@ -44,6 +43,26 @@ struct ScreenDc {
     ScreenDc(const ScreenDc&) = delete;
     ScreenDc& operator=(const ScreenDc&) = delete;
     ~ScreenDc() { ReleaseDC(nullptr, dc); }
+};
+
+struct MemoryDc {
+    HDC dc;
+    explicit MemoryDc(HDC like) : dc(CreateCompatibleDC(like)) {}
+    MemoryDc(const MemoryDc&) = delete;
+    MemoryDc& operator=(const MemoryDc&) = delete;
+    ~MemoryDc() {
+        if (dc) DeleteDC(dc);
+    }
+};
+
+struct DibSection {
+    HBITMAP bitmap;
+    explicit DibSection(HBITMAP b) : bitmap(b) {}
+    DibSection(const DibSection&) = delete;
+    DibSection& operator=(const DibSection&) = delete;
+    ~DibSection() {
+        if (bitmap) DeleteObject(bitmap);
+    }
 };
 
 std::string Env(const char* name) {
@@ -820,28 +839,24 @@ std::string Screenshot(std::string_view name, HWND window) {
     const DWORD imageSize = stride * static_cast<DWORD>(h);
 
     ScreenDc screenDc;
-    HDC mem = CreateCompatibleDC(screenDc.dc);
+    MemoryDc mem(screenDc.dc);
     void* bits = nullptr;
-    HBITMAP bmp = CreateDIBSection(screenDc.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    std::string out;
-    if (mem && bmp) {
-        HGDIOBJ old = SelectObject(mem, bmp);
-        BitBlt(mem, 0, 0, w, h, screenDc.dc, r.left, r.top, SRCCOPY);
-        GdiFlush();
-        SelectObject(mem, old);
+    DibSection bmp(CreateDIBSection(screenDc.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!mem.dc || !bmp.bitmap) return {};
+    HGDIOBJ old = SelectObject(mem.dc, bmp.bitmap);
+    BitBlt(mem.dc, 0, 0, w, h, screenDc.dc, r.left, r.top, SRCCOPY);
+    GdiFlush();
+    SelectObject(mem.dc, old);
 
-        out = ArtifactsFolder() + CaseFileName() + "-" + SafeName(name) + ".bmp";
-        BITMAPFILEHEADER fh{};
-        fh.bfType = 0x4D42; // "BM"
-        fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-        fh.bfSize = fh.bfOffBits + imageSize;
-        std::ofstream file(out, std::ios::binary);
-        file.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-        file.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-        file.write(static_cast<const char*>(bits), imageSize);
-    }
-    if (bmp) DeleteObject(bmp);
-    if (mem) DeleteDC(mem);
+    const std::string out = ArtifactsFolder() + CaseFileName() + "-" + SafeName(name) + ".bmp";
+    BITMAPFILEHEADER fh{};
+    fh.bfType = 0x4D42; // "BM"
+    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
+    fh.bfSize = fh.bfOffBits + imageSize;
+    std::ofstream file(out, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(&fh), sizeof fh);
+    file.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
+    file.write(static_cast<const char*>(bits), imageSize);
     return out;
 }
 

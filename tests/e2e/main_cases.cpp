@@ -518,7 +518,7 @@ TEST_SUITE("main") {
             // afterwards must not reach a window that is gone. Either way the program ends
             // normally: exit code 0, no crash.
             app.RequestClose();
-            WaitUntil([&] { return !app.Running(); }, 3000);
+            WaitUntil([&] { return !app.Running(); }, 1500);
             if (app.Running()) {
                 Screenshot("after-close-request", app.Main());
                 if (IsWindow(box.window)) app.Answer(box, answer);

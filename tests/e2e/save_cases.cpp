@@ -151,7 +151,7 @@ void CheckNothingLost(const ProgramFolder& folder, const FolderSnapshot& before,
         if (before.count(name)) continue;
         CAPTURE(name);
         CHECK(ParseBackup(name).has_value());
-        CHECK(state.bytes == previous);
+        CHECK_MESSAGE(state.bytes == previous, "it holds " << state.bytes.size() << " bytes, not the previous file");
     }
 }
 
@@ -190,11 +190,16 @@ void FillDisk(const ProgramFolder& folder, const char* name, LONGLONG room) {
         if (!WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) || written == 0) break;
         size += written;
     }
-    LARGE_INTEGER end{};
-    end.QuadPart = std::max<LONGLONG>(0, size - room);
-    const bool cut = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+    bool cut = true;
+    DWORD error = 0;
+    if (room > 0) {
+        LARGE_INTEGER end{};
+        end.QuadPart = std::max<LONGLONG>(0, size - room);
+        cut = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
+        error = GetLastError();
+    }
     CloseHandle(f);
-    REQUIRE(cut);
+    REQUIRE_MESSAGE(cut, "cannot shorten the filler of " << size << " bytes, error " << error);
 }
 
 ULONGLONG FreeBytes(const ProgramFolder& folder) {
@@ -285,7 +290,7 @@ TEST_SUITE("save") {
         };
 
         struct Case {
-            const char* tag;
+            std::string tag;
             std::vector<std::string> backups; // oldest first
             std::vector<std::string> hidden;  // backups with the hidden attribute
             std::vector<std::string> others;  // the user's files whose names begin like backups
@@ -391,8 +396,8 @@ TEST_SUITE("save") {
         CHECK(app.Close() == 0);
     }
 
-    TEST_CASE("a Save while another program holds notedata.dat fails with Permission denied, loses nothing, and "
-              "the next Save works") {
+    TEST_CASE("a Save while another program holds notedata.dat fails with Permission denied and loses nothing; "
+              "the pages still count as unsaved") {
         ProgramFolder folder;
         const std::string previous = Pages({"old page"});
         folder.Write(kData, previous);
@@ -412,18 +417,25 @@ TEST_SUITE("save") {
         CHECK(folder.Snapshot() == before);
         CHECK(GetText(area) == "new page");
 
-        CHECK(SaveWithButton(app).text == SavedNotice(8));
+        // The failed save did not count: the close asks, and Yes saves now that the file is free.
+        app.RequestClose();
+        MessageBoxInfo question = NextBox(app);
+        CHECK(question.text == kCloseQuestion);
+        app.Answer(question, IDYES);
+        MessageBoxInfo notice = NextBox(app);
+        CHECK(notice.text == "Data has been saved!");
+        app.Answer(notice, IDOK);
+        CHECK(app.WaitExit() == 0);
         CHECK(folder.Read(kData) == Pages({"new page"}));
         const std::vector<std::string> backups = NewFiles(folder, {kExe, kData});
         REQUIRE(backups.size() == 1);
         CHECK(folder.Read(backups[0]) == previous);
-        CHECK(app.Close() == 0);
     }
 
     TEST_CASE("closing asks only when a page changed, writes nothing on No and saves on Yes") {
         enum class Edit { None, Overtype, Append };
         struct Case {
-            const char* tag;
+            std::string tag;
             Edit edit;
             int page;           // the page edited; page 1 is on show again at the close
             std::string edited; // the page's text after the edit
@@ -574,8 +586,8 @@ TEST_SUITE("save") {
         }
         std::sort(lengths.begin(), lengths.end());
         const ULONGLONG saveMs = lengths[1];
-        // Up to a little beyond that, so that some kills land after the save.
-        const DWORD maxDelay = static_cast<DWORD>(saveMs + saveMs / 5 + 2);
+        // Up to twice that: a save among many backups takes longer, and some kills should land after it.
+        const DWORD maxDelay = static_cast<DWORD>(2 * saveMs + 5);
         std::uniform_int_distribution<DWORD> delays(0, maxDelay);
 
         // What a kill left besides notedata.dat: backups cut short, and other files (the new pages
@@ -647,14 +659,28 @@ TEST_SUITE("save") {
                 << saveMs << " ms; kills: " << oldKept + newWritten + damaged << " after 0.." << maxDelay
                 << " ms; old version kept: " << oldKept << "; new version written: " << newWritten
                 << "; damaged: " << damaged << "; kills that cut the new pages on their way: " << cutWhileWriting
-                << "; backups cut short: " << shortBackups << " of " << seenBackups.size() << " made; "
-                << (GetTickCount64() - started) / 1000 << " s");
+                << "; backups cut short: " << shortBackups << " of " << seenBackups.size()
+                << " made; backups after the last kill: " << backups << "; " << (GetTickCount64() - started) / 1000
+                << " s");
         CHECK(damaged == 0);
         CHECK(oldKept + newWritten == kKills);
         // The delays reached both sides of the moment the new file takes the old one's place.
         CHECK(oldKept > 0);
         CHECK(newWritten > 0);
-        CHECK(backups <= 50);
+        REQUIRE(damaged == 0);
+
+        // A save left to finish after all that keeps the 50 newest backups again.
+        App app(folder);
+        SetText(app.Control(id::kTextArea), onDiskIsB ? pageA : pageB);
+        CHECK(SaveWithButton(app).text == SavedNotice((onDiskIsB ? pageA : pageB).size()));
+        CHECK(app.Close() == 0);
+        const bool whole = folder.Read(kData) == (onDiskIsB ? fileA : fileB);
+        CHECK(whole);
+        backups = 0;
+        for (const std::string& name : folder.List()) {
+            if (ParseBackup(name)) ++backups;
+        }
+        CHECK(backups == 50);
     }
 
     // The two cases below need a fault that tests/save/faults.sh mounts (as root) for the run of
@@ -663,11 +689,11 @@ TEST_SUITE("save") {
     TEST_CASE("a full disk fails the Save with Disk full and loses nothing" *
               doctest::skip(!FaultMounted("full-disk"))) {
         struct Room {
-            const char* tag;
+            std::string tag;
             LONGLONG bytes;
         };
         // No room at all fails the backup; room for the small backup fails the writing of the pages.
-        for (const Room room : {Room{"none", 0}, Room{"backup-only", 16 * 1024}}) {
+        for (const Room& room : {Room{"none", 0}, Room{"backup-only", 16 * 1024}}) {
             CAPTURE(room.tag);
             ProgramFolder folder(room.tag);
             const std::string previous = Pages({"old"});
@@ -687,12 +713,12 @@ TEST_SUITE("save") {
             CHECK(box.text == "Error!: Disk full");
             app.Answer(box, IDOK);
             CheckNothingLost(folder, before, previous);
-            CHECK(GetText(area) == page);
+            CHECK_MESSAGE(GetText(area) == page, "the text area lost the page");
 
             // With room again the same pages are saved.
             folder.Remove("filler");
             CHECK(SaveWithButton(app).text == SavedNotice(page.size()));
-            CHECK(folder.Read(kData) == Pages({page}));
+            CHECK_MESSAGE(folder.Read(kData) == Pages({page}), "notedata.dat does not hold the page");
             CHECK(app.Close() == 0);
         }
     }
