@@ -225,14 +225,15 @@ void Win32FileSystem::ReplaceWhole(const std::string& path, std::string_view byt
 bool Win32FileSystem::CopyToNew(const std::string& from, const std::string& to) {
     FileHandle source(OpenExclusive(Wide(from), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!source.Valid()) FailLast();
-    const std::wstring copyPath = Wide(to);
-    FileHandle copy(OpenExclusive(copyPath, GENERIC_WRITE, CREATE_NEW, FILE_ATTRIBUTE_NORMAL));
-    if (!copy.Valid()) {
-        const DWORD code = GetLastError();
-        if (code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) return false;
-        Fail(code);
-    }
-    RemoveOnFailure removePartial(copy, copyPath);
+    const std::wstring target = Wide(to);
+    if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
+    // The copy is written under a temporary name and given its own name only when it is complete,
+    // so a crash or a full disk never leaves a shortened file that looks like a backup. The
+    // temporary name extends the source's, so it never begins with "Prev_data".
+    const std::wstring temporary = Wide(from) + L".copy";
+    FileHandle copy(OpenExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!copy.Valid()) FailLast();
+    RemoveOnFailure removeTemporary(copy, temporary);
     char buffer[64 * 1024];
     for (;;) {
         DWORD read = 0;
@@ -241,7 +242,13 @@ bool Win32FileSystem::CopyToNew(const std::string& from, const std::string& to) 
         WriteAll(copy.Get(), std::string_view(buffer, read));
     }
     FlushAndClose(copy);
-    removePartial.Dismiss();
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that has been taken meanwhile.
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return false; // the guard removes the copy
+        Fail(code);
+    }
+    removeTemporary.Dismiss();
     return true;
 }
 

@@ -1,4 +1,5 @@
 // End-to-end cases of the page settings window: renaming the page buttons and the label file.
+#include "Checks.h"
 #include "Driver.h"
 
 #include <doctest/doctest.h>
@@ -14,8 +15,6 @@ namespace {
 
 constexpr UINT kSetFaceColor = WM_USER + 0x02; // the rounded button's face colour, set
 constexpr UINT kGetFaceColor = WM_USER + 0x03; // and queried
-constexpr COLORREF kFaceNormal = 0xF0F0F0;
-constexpr COLORREF kFaceSelected = 0xA0A0A0;
 constexpr const char* kBoxCaption = "Quillmoor Pagewick";
 const std::string kTitle =
     "Quillmoor Pagewick 3.1 - (c) 2026 the Quillmoor Pagewick authors, MIT License - Page Settings";

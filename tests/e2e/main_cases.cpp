@@ -1,4 +1,5 @@
 // End-to-end cases of the main window, start-up and shut-down, and the page actions.
+#include "Checks.h"
 #include "Driver.h"
 
 #include <doctest/doctest.h>
@@ -12,8 +13,6 @@ using namespace e2e;
 
 namespace {
 
-constexpr COLORREF kFaceNormal = 0xF0F0F0;
-constexpr COLORREF kFaceSelected = 0xA0A0A0;
 constexpr const char* kAppCaption = "Quillmoor Pagewick";
 constexpr const char* kDeleteQuestion = "You are about to delete this entire page!  Delete it?";
 
@@ -72,37 +71,6 @@ SIZE OuterSize(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
     return {r.right - r.left, r.bottom - r.top};
-}
-
-// The face colour painted on page button `page`, read left of its centred caption.
-COLORREF Face(const App& app, int page) {
-    HWND button = app.Control(id::PageButton(page));
-    RECT r{};
-    GetClientRect(button, &r);
-    return PixelAt(button, {6, r.bottom / 2});
-}
-
-// Waits until page button `page` alone shows the selected face and the other nineteen the normal
-// one, then CHECKs that state (so a failure lists the colours seen).
-void CheckMarked(const App& app, int page) {
-    auto marked = [&] {
-        for (int k = 1; k <= 20; ++k) {
-            if (Face(app, k) != (k == page ? kFaceSelected : kFaceNormal)) return false;
-        }
-        return true;
-    };
-    WaitUntil(marked, 3000);
-    for (int k = 1; k <= 20; ++k) {
-        CAPTURE(k);
-        CHECK(Face(app, k) == (k == page ? kFaceSelected : kFaceNormal));
-    }
-}
-
-// Waits until the text area shows `text`, then CHECKs it.
-void CheckShown(const App& app, const std::string& text) {
-    HWND area = app.Control(id::kTextArea);
-    WaitUntil([&] { return GetText(area) == text; }, 3000);
-    CHECK(GetText(area) == text);
 }
 
 // Answers every open message box of the program with `answer`, newest first.

@@ -1,6 +1,7 @@
 // End-to-end cases of saving: the Save button and its notice, the backups a save makes and keeps,
 // the question at close, and saves that meet real faults (a file held by another program, a full
 // disk, a read-only program folder, the program killed in the middle of a save).
+#include "Checks.h"
 #include "Driver.h"
 
 #include <doctest/doctest.h>
@@ -120,13 +121,6 @@ MessageBoxInfo SaveWithButton(App& app) {
     CHECK(box.buttonIds == std::vector<int>{IDOK});
     app.Answer(box, IDOK);
     return box;
-}
-
-// Waits until the text area shows `text`, then CHECKs it.
-void CheckShown(const App& app, const std::string& text) {
-    HWND area = app.Control(id::kTextArea);
-    WaitUntil([&] { return GetText(area) == text; }, 3000);
-    CHECK(GetText(area) == text);
 }
 
 // Files of the folder that are not among `known`.
@@ -663,6 +657,8 @@ TEST_SUITE("save") {
                 << " made; backups after the last kill: " << backups << "; " << (GetTickCount64() - started) / 1000
                 << " s");
         CHECK(damaged == 0);
+        // A backup is given its name only when its copy is complete.
+        CHECK(shortBackups == 0);
         CHECK(oldKept + newWritten == kKills);
         // The delays reached both sides of the moment the new file takes the old one's place.
         CHECK(oldKept > 0);

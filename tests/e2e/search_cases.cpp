@@ -1,4 +1,5 @@
 // End-to-end cases of the search across pages and Clear Search.
+#include "Checks.h"
 #include "Driver.h"
 
 #include <doctest/doctest.h>
@@ -11,8 +12,6 @@ using namespace e2e;
 
 namespace {
 
-constexpr COLORREF kFaceNormal = 0xF0F0F0;
-constexpr COLORREF kFaceSelected = 0xA0A0A0;
 constexpr const char* kAlert = "Alert!";
 constexpr const char* kAttention = "Attention!";
 constexpr const char* kSaveCaption = "Quillmoor Pagewick";
@@ -36,35 +35,6 @@ std::string Pages(const std::vector<std::pair<int, std::string>>& given) {
     return Records(pages);
 }
 
-// The face colour painted on page button `page`, read left of its centred caption.
-COLORREF Face(const App& app, int page) {
-    HWND button = app.Control(id::PageButton(page));
-    RECT r{};
-    GetClientRect(button, &r);
-    return PixelAt(button, {6, r.bottom / 2});
-}
-
-// Waits until page button `page` alone shows the selected face, then CHECKs all twenty.
-void CheckMarked(const App& app, int page) {
-    auto marked = [&] {
-        for (int k = 1; k <= 20; ++k)
-            if (Face(app, k) != (k == page ? kFaceSelected : kFaceNormal)) return false;
-        return true;
-    };
-    WaitUntil(marked, 3000);
-    for (int k = 1; k <= 20; ++k) {
-        CAPTURE(k);
-        CHECK(Face(app, k) == (k == page ? kFaceSelected : kFaceNormal));
-    }
-}
-
-void CheckShown(const App& app, const std::string& text) {
-    HWND area = app.Control(id::kTextArea);
-    WaitUntil([&] { return GetText(area) == text; }, 3000);
-    CHECK(GetText(area) == text);
-}
-
-// Starts a search for `key` and returns its first box (of caption `caption`).
 MessageBoxInfo Search(App& app, const std::string& key, const std::string& caption) {
     SetText(app.Control(id::kSearchBox), key);
     app.Click(id::kSearch);

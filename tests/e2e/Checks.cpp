@@ -1,0 +1,35 @@
+// Checks that several suites make of the main window.
+#include "Checks.h"
+
+#include <doctest/doctest.h>
+
+namespace e2e {
+
+COLORREF Face(const App& app, int page) {
+    HWND button = app.Control(id::PageButton(page));
+    RECT r{};
+    GetClientRect(button, &r);
+    return PixelAt(button, {6, r.bottom / 2});
+}
+
+void CheckMarked(const App& app, int page) {
+    auto marked = [&] {
+        for (int k = 1; k <= 20; ++k) {
+            if (Face(app, k) != (k == page ? kFaceSelected : kFaceNormal)) return false;
+        }
+        return true;
+    };
+    WaitUntil(marked, 3000);
+    for (int k = 1; k <= 20; ++k) {
+        CAPTURE(k);
+        CHECK(Face(app, k) == (k == page ? kFaceSelected : kFaceNormal));
+    }
+}
+
+void CheckShown(const App& app, const std::string& text) {
+    HWND area = app.Control(id::kTextArea);
+    WaitUntil([&] { return GetText(area) == text; }, 3000);
+    CHECK(GetText(area) == text);
+}
+
+} // namespace e2e
