@@ -211,6 +211,9 @@ void Win32FileSystem::ReplaceWhole(const std::string& path, std::string_view byt
     // honoured here and a read-only file keeps its contents everywhere.
     if (current != INVALID_FILE_ATTRIBUTES && (current & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
 
+    // A temporary file left hidden by a crash just before the move would make Windows refuse to
+    // create it again (CREATE_ALWAYS fails on a hidden file), and with it every later save.
+    SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     FileHandle file(OpenExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     if (!file.Valid()) FailLast();
     RemoveOnFailure removeTemporary(file, temporary);

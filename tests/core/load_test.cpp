@@ -123,18 +123,17 @@ TEST_CASE("a label file that fails is reported and the pages still load") {
         std::function<void(FakeFileSystem&)> fault;
         FileError error;
         std::vector<std::string> labels;
-        bool rewritten;
     };
     const Case cases[] = {
         {"held open by another program",
          [](FakeFileSystem& fs) { fs.heldByOther.insert(kFolder + std::string("notepages.dat")); },
-         FileError::PermissionDenied, DefaultsFrom({}), false},
+         FileError::PermissionDenied, DefaultsFrom({})},
         {"a record that cannot be read",
          [](FakeFileSystem& fs) { fs.Put("notepages.dat", "\"Work\"\r\n\"Home\"\r\n   "); }, FileError::InputPastEnd,
-         DefaultsFrom({"Work", "Home"}), false},
+         DefaultsFrom({"Work", "Home"})},
         {"the rewrite fails",
          [](FakeFileSystem& fs) { fs.failReplace[kFolder + std::string("notepages.dat")] = FileError::DiskFull; },
-         FileError::DiskFull, DefaultsFrom({"Work"}), false},
+         FileError::DiskFull, DefaultsFrom({"Work"})},
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);

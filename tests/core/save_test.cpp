@@ -106,6 +106,7 @@ TEST_CASE("the number after rnd lies in 0..99 and follows the time of day") {
         seen.insert(number);
     }
     CHECK(seen.size() > 50); // saves a few milliseconds apart draw different numbers
+    // The number depends on the time of day alone, not on a source of its own.
     CHECK(qp::drawBackupNumber(kNow) == qp::drawBackupNumber(kNow));
 }
 
