@@ -9,6 +9,7 @@
 
 #include "Constants.h"
 #include "MainWindowLayout.h"
+#include "RoundButton.h"
 
 #include <windows.h>
 
@@ -77,20 +78,19 @@ std::unique_ptr<bench::BenchFolder> ProgramFolder() {
 }
 
 // Clicks page button `page` of the running program, as a posted BN_CLICKED, and waits until the
-// click has been handled. Setting a text clears the text area's modified flag, and the program
-// answers the flag's query only between two of its messages: once the answer is "not modified",
-// the whole click has been handled.
+// click has been handled. Marking the page's button is the click's last step, and the program
+// answers the query of the button's face colour only between two of its messages: once the answer
+// is the selected face, the whole click has been handled.
 bool ClickPage(const bench::RunningProgram& program, int page) {
-    const HWND area = program.Text();
-    if (bench::SendWithin(area, EM_SETMODIFY, TRUE, 0) < 0) return false;
     const int id = PageButtonId(page);
-    PostMessageA(program.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(program.Window(), id)));
+    const HWND button = GetDlgItem(program.Window(), id);
+    if (!button) return false;
+    PostMessageA(program.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
     for (;;) {
-        const LRESULT modified = bench::SendWithin(area, EM_GETMODIFY, 0, 0);
-        if (modified == 0) return true;
-        if (modified < 0 || GetTickCount64() > deadline) return false;
+        const LRESULT face = bench::SendWithin(button, RRBM_GETFACECOLOR, 0, 0);
+        if (face == static_cast<LRESULT>(qp::kPageFaceSelected)) return true;
+        if (face < 0 || GetTickCount64() > deadline) return false;
     }
 }
 

@@ -7,14 +7,24 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <unordered_map>
 
 namespace tk {
 namespace {
 
-constexpr const char* kControlProp = "tk.control";
+// The toolkit's data of every control set up, by window handle. Not a window property: under Wine
+// every property look-up is a round trip to the window server, and the control procedure needs the
+// data for every message a control receives (a rounded button's look alone is 16 messages).
+std::unordered_map<HWND, ControlData*>& Registry() {
+    static std::unordered_map<HWND, ControlData*> registry;
+    return registry;
+}
 
 ControlData* DataOf(HWND control) {
-    return static_cast<ControlData*>(GetPropA(control, kControlProp));
+    const auto& registry = Registry();
+    const auto it = registry.find(control);
+    return it == registry.end() ? nullptr : it->second;
 }
 
 bool ParseAnchor(const char* text, char out[4]) {
@@ -33,6 +43,24 @@ bool ParseAnchor(const char* text, char out[4]) {
     return true;
 }
 
+// Escape and Tab in a multi-line edit are handled here, in the control's own procedure, so that they
+// behave alike whichever message loop delivers them: the form's, or the loop of a Yes/No question the
+// form is waiting on. Left to itself the edit takes a Tab as a character and, once a dialog manager has
+// asked it for its dialog code, answers Escape with a close request to the form. Ctrl+Tab and Alt+Tab
+// are the edit's and the system's.
+bool HandleEditKey(HWND control, HWND form, UINT msg, WPARAM key) {
+    // WM_CHAR carries the same codes: 0x1B for Escape, 0x09 for Tab.
+    if ((msg != WM_KEYDOWN && msg != WM_CHAR) || (key != VK_ESCAPE && key != VK_TAB)) return false;
+    if (!IsMultiLineEdit(control)) return false;
+    if (key == VK_ESCAPE) return true;
+    if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
+    if (msg == WM_KEYDOWN && form) {
+        const BOOL back = (GetKeyState(VK_SHIFT) & 0x8000) ? TRUE : FALSE;
+        if (HWND next = GetNextDlgTabItem(form, control, back)) SetFocus(next);
+    }
+    return true;
+}
+
 LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     ControlData* data = DataOf(control);
     if (!data) return DefWindowProcA(control, msg, wParam, lParam);
@@ -43,6 +71,7 @@ LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
         // WM_DESTROY always reaches the clean-up below, whatever the form makes of it.
         if (form && FormAccess::ControlMessage(*form, control, msg, wParam, lParam, result) && msg != WM_DESTROY)
             return result;
+        if (HandleEditKey(control, form ? form->handle() : nullptr, msg, wParam)) return 0;
         switch (msg) {
         case WM_SETFOCUS:
             // A text box keeps its caret but loses any selection; other controls ignore the request.
@@ -51,7 +80,7 @@ LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
             break;
         case WM_DESTROY: {
             SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ownProc));
-            RemovePropA(control, kControlProp);
+            Registry().erase(control);
             if (FormData* fd = form ? FormAccess::Data(*form) : nullptr) {
                 if (fd->lastFocus == control) fd->lastFocus = nullptr;
                 fd->Remove(control);
@@ -129,7 +158,11 @@ bool setupControl(HWND control, const ControlLook& look) {
         if (it->second) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(it->second.get()), FALSE);
     }
 
-    if (!SetPropA(control, kControlProp, &c)) return false;
+    try {
+        Registry()[control] = &c;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     c.ownProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
     fd->controls.push_back(std::move(owned));

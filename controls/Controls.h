@@ -40,9 +40,11 @@ HWND addControl(const char* className, HWND form, int id, const char* text, int 
 // Subclasses the control with the toolkit's control procedure, gives it the font (shared per form and
 // spec) and makes its background brush (a system colour's brush, or a solid brush of the RGB value).
 // The control procedure, on WM_SETFOCUS, sends EM_SETSEL(-1, 0) (a text box does not select its text
-// on getting the focus) and records the control as the form's last focused one; on WM_DESTROY it
-// releases the toolkit's data for the control and restores the control's own procedure. The form's
-// Form::ControlMessage sees every message first. Returns false when the control is not on a form.
+// on getting the focus) and records the control as the form's last focused one; in a multi-line edit
+// it swallows Escape and moves the focus to the next tab stop on Tab (Shift+Tab back), whichever
+// message loop runs; on WM_DESTROY it releases the toolkit's data for the control and restores the
+// control's own procedure. The form's Form::ControlMessage sees every message first. Returns false
+// when the control is not on a form.
 bool setupControl(HWND control, const ControlLook& look);
 
 // Gives the control the keyboard focus and records it as its form's last focused control, so that the

@@ -25,30 +25,6 @@ bool ClassIs(HWND window, const char* name) {
     return lstrcmpiA(cls, name) == 0;
 }
 
-bool IsMultiLineEdit(HWND window) {
-    if (!window) return false;
-    const bool edit = ClassIs(window, "Edit") || (!g_richEditClass.empty() && ClassIs(window, g_richEditClass.c_str()));
-    return edit && (GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE) != 0;
-}
-
-// Escape and Tab in a multi-line edit: the edit would otherwise take the Tab as a character and, inside
-// a dialog manager, turn Escape into a close of the form.
-bool HandleEditKeys(const MSG& msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR) return false;
-    if (!IsMultiLineEdit(msg.hwnd)) return false;
-    if (msg.wParam == VK_ESCAPE) return true;
-    if (msg.wParam != VK_TAB || (GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
-    if (msg.message == WM_KEYDOWN) {
-        HWND form = msg.hwnd;
-        while (form && !IsFormWindow(form))
-            form = GetAncestor(form, GA_PARENT);
-        if (!form) return false;
-        const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-        if (HWND next = GetNextDlgTabItem(form, msg.hwnd, back ? TRUE : FALSE)) SetFocus(next);
-    }
-    return true;
-}
-
 LONG Width(const RECT& r) {
     return r.right - r.left;
 }
@@ -121,6 +97,12 @@ bool IsFormWindow(HWND window) {
     return window && GetClassNameA(window, cls, sizeof cls) >= 5 && std::strncmp(cls, "FORM_", 5) == 0;
 }
 
+bool IsMultiLineEdit(HWND window) {
+    if (!window) return false;
+    const bool edit = ClassIs(window, "Edit") || (!g_richEditClass.empty() && ClassIs(window, g_richEditClass.c_str()));
+    return edit && (GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE) != 0;
+}
+
 bool FormAccess::Allocate(Form& f) {
     if (!f.m_data) f.m_data.reset(new (std::nothrow) FormData);
     return f.m_data != nullptr;
@@ -156,8 +138,16 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
     try {
         result = form->Dispatch(msg, wParam, lParam);
     } catch (...) {
-        // An operation that throws must not unwind through the system's frames.
-        result = DefWindowProcA(window, msg, wParam, lParam);
+        // An operation that throws must not unwind through the system's frames. The default
+        // processing stands in for it, except where that would go further than the form meant to: a
+        // close request would destroy the window without its close handling (the save question), and
+        // a creation would go on with a half-made window.
+        if (msg == WM_CLOSE)
+            result = 0;
+        else if (msg == WM_CREATE)
+            result = -1;
+        else
+            result = DefWindowProcA(window, msg, wParam, lParam);
     }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -330,7 +320,6 @@ INT_PTR runFormModal(Form& form, HWND owner, int showCommand) {
             if (g_loopDepth > 1) PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (HandleEditKeys(msg)) continue;
         if (g_activeForm && IsWindow(g_activeForm) && IsDialogMessageA(g_activeForm, &msg)) continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);

@@ -97,13 +97,13 @@ void closeForm(HWND form, INT_PTR result);
 
 // Disables the owner (if any), shows the form, and runs the message loop until WM_QUIT or until the
 // form is gone; returns the form's result (0 if none). A WM_QUIT met in a nested loop is posted again
-// so that the outer loop ends too. In a multi-line edit (or rich edit) control Escape is swallowed and
-// Tab moves the focus to the next tab stop (Shift+Tab back); other messages go to the active form's
-// dialog manager, then are dispatched. The owner is enabled again when the loop ends.
+// so that the outer loop ends too. Messages go to the active form's dialog manager, then are
+// dispatched; Escape and Tab in a multi-line edit are the control procedure's (setupControl), so they
+// behave the same in any other loop. The owner is enabled again when the loop ends.
 INT_PTR runFormModal(Form& form, HWND owner, int showCommand);
 
-// The window class of the rich edit library loaded at start ("" when none), which the message loop
-// treats like a multi-line edit control.
+// The window class of the rich edit library loaded at start ("" when none), which the control
+// procedure treats like an edit control.
 void setRichEditClassName(const std::string& className);
 
 } // namespace tk

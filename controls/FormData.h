@@ -64,4 +64,7 @@ struct FormAccess {
 // The window class name begins with "FORM_".
 bool IsFormWindow(HWND window);
 
+// An "Edit" control, or one of the rich edit class the program loaded, with ES_MULTILINE.
+bool IsMultiLineEdit(HWND window);
+
 } // namespace tk

@@ -25,10 +25,16 @@ COLORREF DefaultFace() {
     return (sys == 0 || sys == 0xFFFFFF) ? sys : Offset(sys, 0x080808);
 }
 
+// Asked once: the screen's DC costs a round trip to the window server under Wine, and every face
+// colour change asks (21 of them on each page switch).
 bool IsPaletteDisplay() {
-    WindowDc screen(nullptr);
-    if (!screen.get()) return false;
-    return GetDeviceCaps(screen.get(), NUMCOLORS) != -1 && (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) != 0;
+    static const bool palette = [] {
+        WindowDc screen(nullptr);
+        if (!screen.get()) return false;
+        return GetDeviceCaps(screen.get(), NUMCOLORS) != -1 &&
+               (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) != 0;
+    }();
+    return palette;
 }
 
 POINT PointOf(LPARAM lParam) {
@@ -131,6 +137,9 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     case RRBM_SETFOCUSABLE: return setting([&] { m_focusable = value != 0; });
     case RRBM_REDRAW:
+        // A hidden button has nothing on screen to bring up to date, and showing it paints it whole.
+        // Each setting of a new button asks for a repaint while its window is still hidden.
+        if (!IsWindowVisible(m_window)) return 0;
         InvalidateRect(m_window, nullptr, FALSE);
         UpdateWindow(m_window);
         return 0;

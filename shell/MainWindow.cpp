@@ -227,7 +227,14 @@ void MainWindow::OnClose() {
     }
     m_session.closePending = false;
     m_closing = true;
-    const bool mayClose = confirmSaveOnClose(m_session);
+    bool mayClose = false;
+    try {
+        mayClose = confirmSaveOnClose(m_session);
+    } catch (...) {
+        // The window stays (the window procedure keeps it on a throw); a later request must still ask.
+        m_closing = false;
+        throw;
+    }
     m_closing = false;
     HWND w = handle();
     if (!mayClose || !w) return;

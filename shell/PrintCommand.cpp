@@ -30,13 +30,30 @@ void Notice(const char* text) {
     MessageBoxA(nullptr, text, kCaption, kNoticeStyle);
 }
 
+// The common dialog library is loaded by the first print, not imported: importing it costs every start
+// of the program the loading of the shell libraries it depends on (tens of milliseconds under Wine). It
+// is loaded by its full path in the system folder, so that no file of that name elsewhere is taken. It
+// stays loaded until the program ends. A library that cannot be loaded counts as no printer.
+BOOL PrintDialog(PRINTDLGA& dialog) {
+    using PrintDlgFunction = BOOL(WINAPI*)(LPPRINTDLGA);
+    static const PrintDlgFunction printDlg = [] {
+        char folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+        if (length == 0 || length >= MAX_PATH) return PrintDlgFunction{};
+        HMODULE library = LoadLibraryA((std::string(folder, length) + "\\comdlg32.dll").c_str());
+        if (!library) return PrintDlgFunction{};
+        return reinterpret_cast<PrintDlgFunction>(reinterpret_cast<void*>(GetProcAddress(library, "PrintDlgA")));
+    }();
+    return printDlg ? printDlg(&dialog) : FALSE;
+}
+
 // The default printer without a dialog. Any failure of the dialog counts as "no printer": with no
 // printer set up it fails with PDERR_NODEFAULTPRN, but also with no extended error at all.
 PrinterDc OpenDefaultPrinter() {
     PRINTDLGA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-    const BOOL opened = PrintDlgA(&dialog);
+    const BOOL opened = PrintDialog(dialog);
     GlobalMemory devMode(dialog.hDevMode);
     GlobalMemory devNames(dialog.hDevNames);
     PrinterDc dc(dialog.hDC);

@@ -3,7 +3,9 @@
 
 #include <doctest/doctest.h>
 
+#include <new>
 #include <string>
+#include <vector>
 
 TEST_CASE("design units round to nearest with ties to even") {
     struct Case {
@@ -188,33 +190,145 @@ TEST_CASE("a quit message that ends a nested modal loop ends the enclosing loop 
     KillTimer(outer.handle(), 1);
 }
 
-TEST_CASE("in a multi-line text box Tab moves the focus and Escape is swallowed") {
-    TestHost host;
-    HWND text = tk::addControl("Edit", host.handle(), 1, "", 10, 10, 200, 100,
-                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN, 0);
-    HWND next = tk::addControl("Edit", host.handle(), 2, "", 10, 120, 200, 24, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0);
-    tk::setupControl(text, tk::ControlLook{});
-    tk::setupControl(next, tk::ControlLook{});
-    static HWND focusAfterTab = nullptr;
-    static HWND focusAfterShiftTab = nullptr;
-    host.onApp = [](TestHost& self, WPARAM step) -> LRESULT {
-        if (step == 0) focusAfterTab = GetFocus();
-        if (step == 1) focusAfterShiftTab = GetFocus();
-        if (step == 2) tk::closeForm(self.handle(), 1);
-        return 0;
-    };
-    host.Show();
-    tk::focusControl(text);
+namespace {
+
+// The multi-line box under test between two single-line boxes, and what the key steps saw.
+struct KeyTrial {
+    HWND before = nullptr;
+    HWND text = nullptr;
+    HWND after = nullptr;
+    std::vector<int> focusSeen; // ids of the focused control
+    std::string textAtClose;
+};
+KeyTrial* g_trial = nullptr;
+
+enum KeyStep : WPARAM { kRefocus, kShiftDown, kShiftUp, kNoteFocus, kAsk, kAnswer, kClose };
+
+// Posted key messages carry no key state: Shift is set in the thread's state around the Tab.
+void SetShift(bool down) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = keys[VK_LSHIFT] = down ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+// Escape, Tab and Shift+Tab pressed in the multi-line box, each handled by whatever loop runs then.
+void QueueEditKeys(HWND host) {
+    HWND text = g_trial->text;
+    PostAppStep(host, kRefocus);
     PostMessageA(text, WM_KEYDOWN, VK_ESCAPE, 1);
     PostMessageA(text, WM_KEYDOWN, VK_TAB, 1);
-    PostAppStep(host.handle(), 0);
-    PostMessageA(next, WM_KEYDOWN, VK_TAB, 1); // a single-line box leaves Tab to the dialog manager
-    PostAppStep(host.handle(), 1);
-    PostAppStep(host.handle(), 2);
-    // The form is only closed by step 2: Escape must not have closed it before.
-    CHECK(tk::runFormModal(host, nullptr, SW_SHOWNORMAL) == 1);
-    CHECK(focusAfterTab == next);
-    CHECK(focusAfterShiftTab == text);
+    PostAppStep(host, kNoteFocus);
+    PostAppStep(host, kRefocus);
+    PostAppStep(host, kShiftDown);
+    PostMessageA(text, WM_KEYDOWN, VK_TAB, 1);
+    PostAppStep(host, kShiftUp);
+    PostAppStep(host, kNoteFocus);
+}
+
+constexpr const char* kQuestionCaption = "toolkit question";
+
+LRESULT KeyStepHandler(TestHost& self, WPARAM step) {
+    switch (step) {
+    case kRefocus: SetFocus(g_trial->text); break;
+    case kShiftDown: SetShift(true); break;
+    case kShiftUp: SetShift(false); break;
+    case kNoteFocus: g_trial->focusSeen.push_back(GetDlgCtrlID(GetFocus())); break;
+    case kAsk:
+        // A Yes/No question without owner runs its own loop while the form stays enabled: the keys
+        // queued behind it reach the box through that loop, not through runFormModal's.
+        QueueEditKeys(self.handle());
+        PostAppStep(self.handle(), kAnswer);
+        MessageBoxA(nullptr, "Go on?", kQuestionCaption, MB_YESNO);
+        PostAppStep(self.handle(), kClose);
+        break;
+    case kAnswer:
+        if (HWND box = FindWindowA("#32770", kQuestionCaption)) PostMessageA(box, WM_COMMAND, IDNO, 0);
+        break;
+    case kClose:
+        g_trial->textAtClose = tk::getControlText(g_trial->text);
+        tk::closeForm(self.handle(), 1);
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+} // namespace
+
+TEST_CASE("in a multi-line text box Escape is swallowed and Tab, Shift+Tab move the focus, whichever loop runs") {
+    for (bool duringQuestion : {false, true}) {
+        CAPTURE(duringQuestion);
+        TestHost host;
+        KeyTrial trial;
+        g_trial = &trial;
+        constexpr DWORD kStop = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+        trial.before = tk::addControl("Edit", host.handle(), 1, "", 10, 10, 200, 24, kStop, 0);
+        trial.text =
+            tk::addControl("Edit", host.handle(), 2, "", 10, 40, 200, 100, kStop | ES_MULTILINE | ES_WANTRETURN, 0);
+        trial.after = tk::addControl("Edit", host.handle(), 3, "", 10, 150, 200, 24, kStop, 0);
+        for (HWND c : {trial.before, trial.text, trial.after})
+            REQUIRE(tk::setupControl(c, tk::ControlLook{}));
+        host.onApp = KeyStepHandler;
+        host.Show();
+        tk::focusControl(trial.text);
+        // A character typed through the form's dialog manager first: from then on an edit control
+        // acts on Escape and Tab as a dialog's control would (closing the form, sending WM_NEXTDLGCTL).
+        PostMessageA(trial.text, WM_CHAR, 'x', 1);
+        if (duringQuestion)
+            PostAppStep(host.handle(), kAsk);
+        else {
+            QueueEditKeys(host.handle());
+            PostAppStep(host.handle(), kClose);
+        }
+        // Only the last step closes the form: an Escape that closed it would end the loop with 0.
+        CHECK(tk::runFormModal(host, nullptr, SW_SHOWNORMAL) == 1);
+        CHECK(trial.focusSeen == std::vector<int>{3, 1}); // after Tab, after Shift+Tab
+        CHECK(trial.textAtClose == "x");                  // no tab character typed
+        SetShift(false);
+        g_trial = nullptr;
+    }
+}
+
+namespace {
+
+// A form whose own handling throws on one message, as an operation that runs out of memory would.
+class ThrowingForm final : public tk::Form {
+public:
+    explicit ThrowingForm(UINT throwOn) : m_throwOn(throwOn) {
+        tk::FormParams p;
+        p.className = "FORM_TEST_THROWING";
+        p.title = "throwing";
+        p.width = 200;
+        p.height = 100;
+        p.style = WS_POPUP | WS_CAPTION;
+        p.background = GetSysColorBrush(COLOR_BTNFACE);
+        tk::createForm(*this, p);
+    }
+
+protected:
+    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+        if (msg == m_throwOn) throw std::bad_alloc();
+        return FormDefault(msg, wParam, lParam);
+    }
+
+private:
+    UINT m_throwOn;
+};
+
+} // namespace
+
+TEST_CASE("a form whose handling throws: a close request keeps the window, a creation fails") {
+    ThrowingForm closing(WM_CLOSE);
+    HWND w = closing.handle();
+    REQUIRE(w);
+    // Default processing would destroy the window without the form's own close handling.
+    SendMessageA(w, WM_CLOSE, 0, 0);
+    CHECK(IsWindow(w));
+    CHECK(closing.handle() == w);
+
+    ThrowingForm creating(WM_CREATE);
+    CHECK(creating.handle() == nullptr);
 }
 
 TEST_CASE("the clipboard receives the text as CF_TEXT") {

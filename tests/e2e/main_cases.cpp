@@ -73,15 +73,6 @@ SIZE OuterSize(HWND w) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-// Answers every open message box of the program with `answer`, newest first.
-void AnswerAll(App& app, int answer) {
-    for (int i = 0; i < 5; ++i) {
-        std::vector<MessageBoxInfo> boxes = app.MessageBoxes();
-        if (boxes.empty()) return;
-        app.Answer(boxes.front(), answer);
-    }
-}
-
 // Twenty pages, page k holding "page k" unless given.
 std::string Pages(std::vector<std::pair<int, std::string>> given = {}) {
     std::vector<std::string> pages;
@@ -471,7 +462,7 @@ TEST_SUITE("main") {
         CHECK_FALSE(folder.Exists("planted-dll-loaded.txt"));
     }
 
-    TEST_CASE("closing while the delete question is open ends the program cleanly, whatever the answer") {
+    TEST_CASE("a close request while the delete question is open waits for the answer, then closes") {
         for (int answer : {IDNO, IDYES}) {
             CAPTURE(answer);
             ProgramFolder folder(answer == IDYES ? "yes" : "no");
@@ -482,21 +473,113 @@ TEST_SUITE("main") {
             MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
             REQUIRE(box.text == kDeleteQuestion);
 
-            // The open question may end with the window or stay until answered; an answer given
-            // afterwards must not reach a window that is gone. Either way the program ends
-            // normally: exit code 0, no crash.
             app.RequestClose();
-            WaitUntil([&] { return !app.Running(); }, 1500);
-            if (app.Running()) {
-                Screenshot("after-close-request", app.Main());
-                if (IsWindow(box.window)) app.Answer(box, answer);
-                // A Yes emptied the page, so the close that follows may ask to save: No.
-                WaitUntil([&] { return !app.Running() || !app.MessageBoxes().empty(); }, 3000);
-                AnswerAll(app, IDNO);
+            app.Settle(300);
+            CHECK(app.Running());
+            CHECK(IsWindowVisible(app.Main()));
+            REQUIRE(app.MessageBoxes().size() == 1);
+            CHECK(IsWindow(box.window));
+
+            app.Answer(box, answer);
+            if (answer == IDYES) {
+                // The emptied page is a change: the close that follows asks to save it.
+                MessageBoxInfo save = app.WaitMessageBox(kAppCaption);
+                CHECK(save.text == "You have made changes!  Save changes now?");
+                app.Answer(save, IDNO);
             }
             CHECK(app.WaitExit() == 0);
             CHECK_FALSE(ProcessRunning("winedbg.exe"));
             CHECK(folder.Read("notedata.dat") == data);
+        }
+    }
+
+    TEST_CASE("a second Delete click while its question is open asks nothing more") {
+        ProgramFolder folder;
+        folder.Write("notedata.dat", Pages({{1, "keep me"}}));
+        App app(folder);
+        app.Click(id::kDelete);
+        MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+        app.Click(id::kDelete);
+        app.Settle(300);
+        CHECK(app.MessageBoxes().size() == 1);
+        app.Answer(box, IDNO);
+        app.Settle(300);
+        app.CheckNoMessageBox();
+        CHECK(GetText(app.Control(id::kTextArea)) == "keep me");
+        CHECK(app.Close() == 0);
+    }
+
+    TEST_CASE("Escape, Tab and Shift+Tab in the text area while the delete question is open") {
+        ProgramFolder folder;
+        folder.Write("notedata.dat", Pages({{1, "page one"}}));
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        // Typing first, through the main window's own loop, is what made the text area act on
+        // Escape and Tab by itself later.
+        app.Focus(area);
+        Key(VK_END, {VK_CONTROL});
+        Type(" typed");
+        REQUIRE(WaitUntil([&] { return GetText(area) == "page one typed"; }, 3000));
+
+        app.Click(id::kDelete);
+        MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+        app.Focus(area);
+        Key(VK_ESCAPE);
+        Key(VK_TAB);
+        WaitUntil([&] { return app.FocusedId() == id::PageButton(14); }, 3000);
+        CHECK(app.FocusedId() == id::PageButton(14));
+        app.Focus(area);
+        Key(VK_TAB, {VK_SHIFT});
+        WaitUntil([&] { return app.FocusedId() == id::PageButton(1); }, 3000);
+        CHECK(app.FocusedId() == id::PageButton(1));
+        CHECK(IsWindow(box.window));
+
+        app.Answer(box, IDNO);
+        app.Settle(500);
+        // An Escape taken for a close request would be carried out now: the save question, then the end.
+        CHECK(app.Running());
+        CHECK(IsWindowVisible(app.Main()));
+        app.CheckNoMessageBox();
+        CHECK(GetText(area) == "page one typed");
+        app.Kill();
+    }
+
+    TEST_CASE("a close request while the page settings or instructions window is open waits for it, keeping the "
+              "text") {
+        struct Row {
+            const char* what;
+            int button;
+            const char* windowClass;
+        };
+        for (const Row& row : {Row{"page settings", id::kChangeLabels, kSettingsClass},
+                               Row{"instructions", id::kInstructions, kInstructionsClass}}) {
+            const std::string what = row.what;
+            CAPTURE(what);
+            ProgramFolder folder(row.what);
+            folder.Write("notedata.dat", Pages({{1, "draft"}}));
+            App app(folder);
+            SetText(app.Control(id::kTextArea), "draft, longer now");
+            app.Click(row.button);
+            HWND window = app.WaitTopWindow(row.windowClass);
+
+            app.RequestClose();
+            app.Settle(300);
+            CHECK(app.Running());
+            CHECK(IsWindowVisible(window));
+            app.CheckNoMessageBox();
+
+            // Once the window is closed the close request is carried out, with its save question.
+            PostMessageA(window, WM_CLOSE, 0, 0);
+            REQUIRE(WaitUntil([&] { return !IsWindow(window); }));
+            MessageBoxInfo save = app.WaitMessageBox(kAppCaption);
+            CHECK(save.text == "You have made changes!  Save changes now?");
+            app.Answer(save, IDYES);
+            MessageBoxInfo saved = app.WaitMessageBox(kAppCaption);
+            CHECK(saved.text == "Data has been saved!");
+            app.Answer(saved, IDOK);
+            CHECK(app.WaitExit() == 0);
+            CHECK_FALSE(ProcessRunning("winedbg.exe"));
+            CHECK(folder.Read("notedata.dat") == Pages({{1, "draft, longer now"}}));
         }
     }
 
@@ -513,7 +596,9 @@ TEST_SUITE("main") {
 
         app.RequestClose();
         app.Settle(300);
-        AnswerAll(app, IDNO);
+        CHECK(app.MessageBoxes().size() == 1);
+        // One No ends the program: a second question would keep it running.
+        app.Answer(box, IDNO);
         CHECK(app.WaitExit() == 0);
         CHECK_FALSE(ProcessRunning("winedbg.exe"));
         // No was answered: nothing written, no backup made.
