@@ -22,7 +22,7 @@ namespace {
 constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
 constexpr const char* kNotepadClass = "Notepad";
 constexpr DWORD kTimeoutMs = 20000;
-constexpr int kStartTurns = 10;
+constexpr int kStartTurns = 12;
 
 using Clock = std::chrono::steady_clock;
 
@@ -75,6 +75,16 @@ std::unique_ptr<bench::BenchFolder> ProgramFolder() {
     folder->Write(qp::kLabelFileName, bench::LongestLabelFile());
     folder->WriteBackups(qp::BACKUP_KEEP, data);
     return folder;
+}
+
+// The whole text of a text box, also of another process's (WM_GETTEXT is carried across).
+std::string TextOf(HWND box) {
+    const LRESULT length = bench::SendWithin(box, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return {};
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    const LRESULT got = bench::SendWithin(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return text;
 }
 
 // Clicks page button `page` of the running program, as a posted BN_CLICKED, and waits until the
@@ -131,7 +141,7 @@ public:
     }
 
     void Set(const std::string& text) { SetWindowTextA(m_edit, text.c_str()); }
-    std::size_t Length() const { return static_cast<std::size_t>(GetWindowTextLengthA(m_edit)); }
+    HWND Edit() const { return m_edit; }
     // Lets this process's own window messages through between measurements.
     static void Pump() {
         MSG msg;
@@ -159,7 +169,13 @@ std::vector<bench::Row> StartRows() {
     const std::string exe = program->PathOf("QuillmoorPagewick.exe");
     const std::string notepad = NotepadFile();
 
-    std::vector<double> oursMs, notepadMs, oursPeak, notepadPeak;
+    // The floor reads the same files from the same folder.
+    const std::string floorSource = FolderOfThisProgram() + "qp_startup_floor.exe";
+    const bool withFloor = GetFileAttributesA(floorSource.c_str()) != INVALID_FILE_ATTRIBUTES;
+    if (withFloor) program->Copy(floorSource, "qp_startup_floor.exe");
+    const std::string floorExe = program->PathOf("qp_startup_floor.exe");
+
+    std::vector<double> oursMs, notepadMs, floorMs, oursPeak, notepadPeak;
     auto startOurs = [&](bool counted) {
         const auto start = Clock::now();
         bench::RunningProgram run(exe, "", program->Path());
@@ -186,24 +202,49 @@ std::vector<bench::Row> StartRows() {
         if (counted) notepadMs.push_back(ms), notepadPeak.push_back(peak);
         return true;
     };
+    auto startFloor = [&](bool counted) {
+        if (!withFloor) return true;
+        const auto start = Clock::now();
+        bench::RunningProgram run(floorExe, "", program->Path());
+        const bool ready = run.WaitReady("QP_STARTUP_FLOOR", kIdTextArea, page1.size(), kTimeoutMs) != nullptr;
+        const double ms = MsSince(start);
+        if (!ready) return bench::ReportFault("start-up: the floor's window did not show page 1 in time"), false;
+        if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: the floor did not end when closed"), false;
+        if (counted) floorMs.push_back(ms);
+        return true;
+    };
     // One untimed start of each first (the file cache, Wine's own start), then turns in which
-    // the two take the lead by turns.
-    bool ok = startOurs(false) && startNotepad(false);
-    for (int turn = 0; turn < kStartTurns && ok; ++turn)
-        ok = turn % 2 ? startNotepad(true) && startOurs(true) : startOurs(true) && startNotepad(true);
+    // each takes the lead in turn.
+    bool ok = startOurs(false) && startNotepad(false) && startFloor(false);
+    for (int turn = 0; turn < kStartTurns && ok; ++turn) {
+        switch (turn % 3) {
+        case 0: ok = startOurs(true) && startNotepad(true) && startFloor(true); break;
+        case 1: ok = startNotepad(true) && startFloor(true) && startOurs(true); break;
+        default: ok = startFloor(true) && startOurs(true) && startNotepad(true); break;
+        }
+    }
 
     bench::Row start;
     start.name = "start-up, largest notebook, vs notepad";
     start.ours = Median(oursMs);
     start.reference = Median(notepadMs);
     start.targetRatio = 1.0;
+    bench::Row floor;
+    floor.name = "start-up, vs its design in bare calls";
+    floor.ours = start.ours;
+    floor.reference = Median(floorMs);
+    floor.targetRatio = 1 / 1.1;
     bench::Row memory;
     memory.name = "memory, peak working set, vs notepad";
     memory.unit = "MB";
     memory.ours = Median(oursPeak);
     memory.reference = Median(notepadPeak);
     memory.targetRatio = 1 / 1.5;
-    return {start, memory};
+    if (!withFloor) {
+        bench::ReportFault("start-up: no qp_startup_floor.exe beside the benchmark");
+        return {start, memory};
+    }
+    return {start, floor, memory};
 }
 
 // Page switch: clicks between two full pages of the running program, against setting the same
@@ -234,9 +275,12 @@ std::vector<bench::Row> SwitchRows() {
         },
         21, 3000);
     if (!handled) bench::ReportFault("page switch: a click was not handled in time");
-    if (bench::SendWithin(run.Text(), WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(page2.size()) ||
-        bare.Length() != page2.size())
-        bench::ReportFault("page switch: a text area does not hold the page's text");
+    // The file keeps a double quote as "|", so each "|" of the generated page comes back as one.
+    std::string shown = bench::LargestPages()[static_cast<std::size_t>(oursPage - 1)];
+    std::replace(shown.begin(), shown.end(), '|', '"');
+    if (TextOf(run.Text()) != shown) bench::ReportFault("page switch: the text area does not show the page clicked");
+    if (TextOf(bare.Edit()) != (barePage == 1 ? page1 : page2))
+        bench::ReportFault("page switch: the bare edit does not hold the text set");
     if (!run.Close(kTimeoutMs)) bench::ReportFault("page switch: the program did not end when closed");
 
     bench::Row row;

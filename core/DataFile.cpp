@@ -8,10 +8,16 @@
 namespace qp {
 
 std::string noteDataBytes(const Notebook& nb, std::int32_t* pageTotal) {
+    std::string out;
+    noteDataBytes(nb, out, pageTotal);
+    return out;
+}
+
+void noteDataBytes(const Notebook& nb, std::string& out, std::int32_t* pageTotal) {
     std::size_t size = 0;
     for (int page = 1; page <= PAGE_COUNT; ++page)
         size += nb.pageText(page).size() + 4;
-    std::string out;
+    out.clear();
     out.reserve(size);
     std::int32_t total = 0;
     for (int page = 1; page <= PAGE_COUNT; ++page) {
@@ -23,7 +29,6 @@ std::string noteDataBytes(const Notebook& nb, std::int32_t* pageTotal) {
         total += static_cast<std::int32_t>(text.size());
     }
     if (pageTotal) *pageTotal = total;
-    return out;
 }
 
 void readNoteData(std::string_view bytes, Notebook& nb) {

@@ -14,6 +14,10 @@ class Notebook;
 // receives the total length of the pages written.
 std::string noteDataBytes(const Notebook& nb, std::int32_t* pageTotal = nullptr);
 
+// The same bytes in `out`, which is emptied first: a caller that keeps one buffer for every save
+// builds them without allocating anew.
+void noteDataBytes(const Notebook& nb, std::string& out, std::int32_t* pageTotal = nullptr);
+
 // Reads up to 20 records into pages 1.. in order, each "|" turned back into a double quote, and
 // adds each page's length to nb.savedCharCount as it is read. Reading stops at the end of the data
 // or at a 0x1A; pages after that point are left alone. Throws FileFailure(InputPastEnd) when a

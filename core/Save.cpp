@@ -164,8 +164,12 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
     for (const auto& name : backupsToDelete(listed, keep))
         fs.Delete(programFolder + name);
 
+    // One buffer serves every save: under Wine a fresh buffer of a full notebook's size costs a page
+    // fault for each 4 KiB written into it, more than building the bytes does.
+    static std::string bytes;
     std::int32_t total = 0;
-    fs.ReplaceWhole(dataPath, noteDataBytes(nb, &total));
+    noteDataBytes(nb, bytes, &total);
+    fs.ReplaceWhole(dataPath, bytes);
     // The file is replaced in one step, so the pages count as written only once it has been.
     if (mode == SaveMode::Button) nb.savedCharCount = total;
     nb.markSaved();

@@ -18,9 +18,12 @@ cmake --build "$build" --target qp_bench QuillmoorPagewick -j "$jobs" >/dev/null
 # A prefix of its own: a copy of the program that a developer runs in another prefix would hold
 # the single-instance mutex, and the tests' prefix may be in use by a test run.
 export QP_WINE_STATE=${QP_WINE_STATE:-$build/bench-wine}
-trap 'bash tests/wine/cleanup.sh >/dev/null 2>&1' EXIT
+root=$PWD
+trap 'bash "$root/tests/wine/cleanup.sh" >/dev/null 2>&1 || true' EXIT
 bash tests/wine/setup.sh >/dev/null
 source tests/wine/env.sh
 
 cd "$build"
-wine bench/qp_bench.exe "$@"
+status=0
+wine bench/qp_bench.exe "$@" || status=$?
+exit "$status"

@@ -1,0 +1,116 @@
+// The least a start-up of the program's design costs on this platform, for the start-up row: the
+// same libraries (common controls 6 through the same manifest, the rich edit library), the same
+// two files read whole, a window of the same size with 31 of the platform's own controls in the
+// same places, and page 1's text in a text area of the same styles and font. No toolkit, no
+// rounded buttons, no checks: only the platform calls.
+#include <windows.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kTextAreaId = 1030;
+
+std::string ProgramFolder() {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+std::string ReadWhole(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    std::string bytes(GetFileSize(file, nullptr), '\0');
+    DWORD read = 0;
+    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
+    CloseHandle(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+// The first record's text: the bytes between its two quotes.
+std::string FirstRecord(const std::string& bytes) {
+    const std::size_t close = bytes.find('"', 1);
+    return bytes.size() < 2 || close == std::string::npos ? std::string() : bytes.substr(1, close - 1);
+}
+
+LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcA(window, msg, wParam, lParam);
+}
+
+HFONT Font(const char* face, int points) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+    ReleaseDC(nullptr, screen);
+    return CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, face);
+}
+
+} // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    HMODULE richEdit = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    const std::string folder = ProgramFolder();
+    const std::string page1 = FirstRecord(ReadWhole(folder + "notedata.dat"));
+    const std::string labels = ReadWhole(folder + "notepages.dat");
+
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    wc.lpszClassName = "QP_STARTUP_FLOOR";
+    RegisterClassExA(&wc);
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    HWND window =
+        CreateWindowExA(WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE, wc.lpszClassName, "start-up floor",
+                        WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                        work.left + (work.right - work.left - 1350) / 2, work.top + (work.bottom - work.top - 750) / 2,
+                        1350, 750, nullptr, nullptr, instance, nullptr);
+
+    const HFONT buttonFont = Font("Tahoma", 11);
+    const HFONT textFont = Font("Segoe UI", 12);
+    auto child = [&](DWORD exStyle, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
+                     HFONT font) {
+        HWND control = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window,
+                                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+        SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        return control;
+    };
+    // 20 page buttons and 8 action buttons in the main window's two rows and third row.
+    for (int i = 0; i < 28; ++i) {
+        const int x = i < 20 ? 16 + 104 * (i % 10) : 16 + 130 * (i - 20);
+        const int y = i < 20 ? 8 + 48 * (i / 10) : 104;
+        child(WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME, "Button", labels.empty() ? "Page" : "Notes page",
+              WS_TABSTOP | BS_PUSHBUTTON, x, y, 97, 41, 1000 + i, buttonFont);
+    }
+    child(WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, "Edit", "", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 1056, 104, 275,
+          41, 1028, buttonFont);
+    child(0, "Static", "Type/paste your text below:", SS_LEFT, 16, 120, 203, 22, 1029, buttonFont);
+    HWND text =
+        child(WS_EX_CLIENTEDGE, "Edit", "", WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 8,
+              152, 1328, 549, kTextAreaId, textFont);
+    SendMessageA(text, EM_LIMITTEXT, 64000, 0);
+    SetWindowTextA(text, page1.c_str());
+
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (IsDialogMessageA(window, &msg)) continue;
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    DeleteObject(buttonFont);
+    DeleteObject(textFont);
+    if (richEdit) FreeLibrary(richEdit);
+    return 0;
+}

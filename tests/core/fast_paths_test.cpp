@@ -1,0 +1,99 @@
+// The shortcuts taken for speed give what the plain way gives: the word-wise byte scan, and the
+// start-up that leaves a label file alone when it already holds the 20 quoted records.
+#include "ByteScan.h"
+#include "FakeFileSystem.h"
+#include "Labels.h"
+#include "Load.h"
+#include "Notebook.h"
+#include "Records.h"
+
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+namespace {
+
+// The plain scan the word-wise one must agree with.
+std::size_t PlainFind(const std::string& text, std::size_t from, char byte) {
+    for (std::size_t at = from; at < text.size(); ++at)
+        if (text[at] == byte) return at;
+    return text.size();
+}
+
+} // namespace
+
+TEST_CASE("the word-wise byte scan finds what a byte-by-byte scan finds") {
+    // Texts of every length around the word size, with the byte at every place, from every start;
+    // the bytes around it differ from it in one bit, or have the high bit set, which is where a
+    // word-wise zero test could go wrong.
+    for (const char byte : {'"', '|', '\0', '\x80', '\xFF'}) {
+        for (const char filler : {'a', static_cast<char>(byte ^ 1), static_cast<char>(byte ^ 0x80), '\xFE'}) {
+            if (filler == byte) continue;
+            for (std::size_t length = 0; length <= 19; ++length) {
+                for (std::size_t place = 0; place <= length; ++place) {
+                    std::string text(length, filler);
+                    if (place < length) text[place] = byte;
+                    for (std::size_t from = 0; from <= length; ++from) {
+                        CAPTURE(static_cast<int>(static_cast<unsigned char>(byte)));
+                        CAPTURE(length);
+                        CAPTURE(place);
+                        CAPTURE(from);
+                        REQUIRE(qp::findByte(text, from, byte) == PlainFind(text, from, byte));
+                    }
+                }
+            }
+        }
+    }
+
+    // Page-sized texts of random bytes with the byte now and then: every hit in turn, and the
+    // replacement of all of them.
+    std::uint32_t state = 12345;
+    auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return state;
+    };
+    for (int round = 0; round < 20; ++round) {
+        std::string text(64000 + static_cast<std::size_t>(round), '\0');
+        for (char& c : text)
+            c = next() % 97 == 0 ? '|' : static_cast<char>(next() % 256 == '|' ? 'x' : next() % 256);
+        for (std::size_t at = 0;; ++at) {
+            const std::size_t found = qp::findByte(text, at, '|');
+            REQUIRE(found == PlainFind(text, at, '|'));
+            if (found == text.size()) break;
+            at = found;
+        }
+        std::string expected = text;
+        std::replace(expected.begin(), expected.end(), '|', '"');
+        qp::replaceByte(text.data(), text.size(), '|', '"');
+        CHECK(text == expected);
+    }
+}
+
+TEST_CASE("a label file that already holds the 20 quoted records is read and left alone") {
+    using qp::test::FakeFileSystem;
+    std::string complete;
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        qp::writeQuotedLine(complete, page == 3 ? "Groceries" : qp::defaultLabel(page));
+
+    FakeFileSystem fs;
+    fs.Put("notepages.dat", complete);
+    qp::Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, qp::test::kFolder).empty());
+    CHECK(nb.pageLabel(3) == "Groceries");
+    CHECK(fs.Count("replace") == 0);
+    CHECK(fs.Bytes("notepages.dat") == complete);
+
+    // The same labels in another form (unquoted, one record short) are written back in full.
+    FakeFileSystem loose;
+    std::string shortForm;
+    for (int page = 1; page < qp::PAGE_COUNT; ++page)
+        shortForm += (page == 3 ? std::string("Groceries") : qp::defaultLabel(page)) + "\r\n";
+    loose.Put("notepages.dat", shortForm);
+    CHECK(qp::loadNotebook(nb, loose, qp::test::kFolder).empty());
+    CHECK(loose.Count("replace") == 1);
+    CHECK(loose.Bytes("notepages.dat") == complete);
+}
