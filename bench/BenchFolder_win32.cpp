@@ -68,9 +68,8 @@ void BenchFolder::Write(std::string_view name, std::string_view bytes) const {
     if (!ok || written != bytes.size()) throw std::runtime_error("short write of " + PathOf(name));
 }
 
-std::string BenchFolder::Read(std::string_view name) const {
-    const HANDLE file =
-        CreateFileA(PathOf(name).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+std::string ReadPlain(const std::string& path) {
+    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string bytes(GetFileSize(file, nullptr), '\0');
     DWORD read = 0;
@@ -79,6 +78,8 @@ std::string BenchFolder::Read(std::string_view name) const {
     bytes.resize(read);
     return bytes;
 }
+
+std::string BenchFolder::Read(std::string_view name) const { return ReadPlain(PathOf(name)); }
 
 std::vector<std::string> BenchFolder::List(std::string_view prefix) const {
     std::vector<std::string> names;

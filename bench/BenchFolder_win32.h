@@ -34,6 +34,9 @@ private:
     std::string m_path;
 };
 
+// Reads a file whole the plain way: one open, one read of its size, one close. Empty when missing.
+std::string ReadPlain(const std::string& path);
+
 // The bytes of "notedata.dat" and "notepages.dat" for the largest notebook.
 std::string LargestDataFile();
 std::string LongestLabelFile();

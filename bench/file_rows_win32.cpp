@@ -17,18 +17,6 @@
 
 namespace {
 
-// Reads a file whole the plain way: one open, one read of its size, one close.
-std::string ReadPlain(const std::string& path) {
-    const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    std::string bytes(GetFileSize(file, nullptr), '\0');
-    DWORD read = 0;
-    ReadFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &read, nullptr);
-    CloseHandle(file);
-    bytes.resize(read);
-    return bytes;
-}
-
 // The pages as a load gives them back: the file keeps a double quote as "|", so each "|" returns
 // as a double quote.
 bool HoldsLargestPages(const qp::Notebook& nb) {
@@ -57,8 +45,8 @@ std::vector<bench::Row> LoadRows() {
     const bench::Medians medians =
         bench::AlternatingMedianMs([&] { failures += qp::loadNotebook(nb, fs, folder.Path()).size(); },
                                    [&] {
-                                       bytesRead = ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
-                                                   ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
+                                       bytesRead = bench::ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
+                                                   bench::ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
                                    });
     row.ours = medians.ours;
     row.reference = medians.reference;
