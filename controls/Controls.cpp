@@ -194,7 +194,9 @@ void selectText(HWND control, int start, int end) {
 }
 
 bool putClipboardText(std::string_view text) {
-    if (!OpenClipboard(nullptr)) return false;
+    // The clipboard is opened for a window of ours: opened for no window, EmptyClipboard leaves it
+    // without an owner, and Windows may then refuse SetClipboardData.
+    if (!OpenClipboard(GetActiveWindow())) return false;
     bool stored = false;
     if (EmptyClipboard()) {
         if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
