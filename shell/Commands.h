@@ -1,9 +1,11 @@
 // The operations the main window's buttons and close request run, one per button.
 #pragma once
 
+#include "Save.h"
 #include "Session.h"
 
-enum class SaveVariant { Button, Close };
+// The core names the two saves; the shell speaks of them as variants of one operation.
+using SaveVariant = qp::SaveMode;
 
 // Page switching and page actions.
 void selectPage(Session& s, int page);

@@ -45,8 +45,7 @@ void ShowFailure(qp::FileError error) {
 
 } // namespace
 
-bool saveNotebook(Session& s, SaveVariant variant) {
-    const qp::SaveMode mode = variant == SaveVariant::Button ? qp::SaveMode::Button : qp::SaveMode::Close;
+bool saveNotebook(Session& s, SaveVariant mode) {
     qp::Notebook& nb = s.notebook;
     qp::FileError error = qp::FileError::PathFileAccessError;
     bool saved = false;
