@@ -19,11 +19,15 @@ inline constexpr UINT RRBM_SETCURSOR = WM_USER + 0x0C;           // 0x40C: lPara
 inline constexpr UINT RRBM_SETFOCUSABLE = WM_USER + 0x0D;        // 0x40D
 inline constexpr UINT RRBM_REDRAW = WM_USER + 0x0E;              // 0x40E
 inline constexpr UINT RRBM_GETVISUALSTATE = WM_USER + 0x0F;      // 0x40F: result 0 normal, 1 hot, 2 pressed
+inline constexpr UINT RRBM_GETACCSTATE = WM_USER + 0x10;        // 0x410: result the accessible states (STATE_SYSTEM_*)
 inline constexpr UINT RRBM_SETTEXTFORMAT = WM_USER + 0x14;       // 0x414: DrawText flags
 inline constexpr UINT RRBM_SETMARGINLEFT = WM_USER + 0x17;       // 0x417
 inline constexpr UINT RRBM_SETMARGINTOP = WM_USER + 0x18;        // 0x418
 inline constexpr UINT RRBM_SETMARGINRIGHT = WM_USER + 0x19;      // 0x419
 inline constexpr UINT RRBM_SETMARGINBOTTOM = WM_USER + 0x1A;     // 0x41A
+
+// Besides these, the button answers BM_SETCHECK / BM_GETCHECK (the marking an accessibility client
+// reads as "checked"; it does not change the look) and BM_CLICK (a click, when enabled).
 
 // Sent to the parent before the body is drawn; wParam the button's handle, lParam its id.
 inline constexpr UINT RRBN_DRAWRAISED = WM_USER + 0xE6; // 0x4E6

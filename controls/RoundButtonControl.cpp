@@ -108,6 +108,21 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SYSCOLORCHANGE: OnSysColorChange(); return 0;
     case WM_COMMAND:
     case WM_NOTIFY: return SendMessageA(m_parent, msg, wParam, lParam);
+    case WM_SETTEXT: {
+        const LRESULT result = DefWindowProcA(m_window, msg, wParam, lParam);
+        raiseNameChange(m_window);
+        return result;
+    }
+    case WM_GETOBJECT: return answerGetObject(m_window, wParam, lParam);
+    case BM_GETCHECK: return m_checked ? BST_CHECKED : BST_UNCHECKED;
+    case BM_SETCHECK:
+        m_checked = wParam == BST_CHECKED;
+        m_accessEvents.Seen(m_window, AccessibleState());
+        return 0;
+    case BM_CLICK:
+        if (IsWindowEnabled(m_window)) Click();
+        return 0;
+    case RRBM_GETACCSTATE: return static_cast<LRESULT>(AccessibleState());
 
     case RRBM_SETCORNER: SetCorner(value, redraw); return 0;
     case RRBM_SETFACECOLOR: SetFaceColor(static_cast<COLORREF>(wParam), redraw); return 0;
@@ -229,6 +244,12 @@ void RoundButtonControl::OnSize() {
 void RoundButtonControl::Redraw() {
     InvalidateRect(m_window, nullptr, FALSE);
     UpdateWindow(m_window);
+    // Every change of the pressed look and of the enabled state ends in this repaint.
+    m_accessEvents.Seen(m_window, AccessibleState());
+}
+
+DWORD RoundButtonControl::AccessibleState() const {
+    return accessibleButtonState(m_window, m_focusable, m_visual == Pressed, m_checked);
 }
 
 bool RoundButtonControl::Inside(POINT p) const {

@@ -1,6 +1,7 @@
 // The record and message handling of one RRBUTTON window.
 #pragma once
 
+#include "RoundButtonAccessible.h"
 #include "UniqueHandle.h"
 
 #include <windows.h>
@@ -44,6 +45,7 @@ private:
     bool Inside(POINT clientPoint) const;
     bool PointerInside() const;
     Look ChooseLook() const;
+    DWORD AccessibleState() const;
     COLORREF Use(COLORREF colour) const; // palette-relative on a palette display
     // Reports a click to the parent. The parent's handler may destroy this window, so callers return
     // right after it without touching the record.
@@ -73,6 +75,8 @@ private:
     int m_fixed = 0;
     UINT m_format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     int m_margin[4] = {}; // left, top, right, bottom
+    bool m_checked = false; // BM_SETCHECK: told to accessibility clients only
+    AccessibleStateEvents m_accessEvents;
 
     // Colour table: the palette and the colours recorded at the last colour refresh.
     Palette m_palette;

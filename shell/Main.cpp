@@ -6,6 +6,7 @@
 #include "MainWindow.h"
 #include "RichEditLibrary.h"
 #include "SingleInstance.h"
+#include "SystemLibrary.h"
 #include "Win32FileSystem.h"
 
 #include <windows.h>
@@ -34,7 +35,7 @@ void LoadNotes(Session& session) {
 }
 
 int Run() {
-    RestrictDllSearchToSystemFolder();
+    tk::restrictDllSearchToSystemFolder();
     const RichEditLibrary richEdit = RichEditLibrary::Load();
     tk::setRichEditClassName(richEdit.className());
 

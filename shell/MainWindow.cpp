@@ -182,6 +182,7 @@ void MainWindow::Initialise() {
         tk::setControlText(button, m_session.notebook.pageLabel(page));
         SendMessageA(button, RRBM_SETFACECOLOR, page == 1 ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
     }
+    SendMessageA(m_session.pageButton(1), BM_SETCHECK, BST_CHECKED, 0);
     tk::setControlText(m_session.textArea, m_session.notebook.pageText(1));
 }
 

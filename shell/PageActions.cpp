@@ -8,6 +8,9 @@ void markPageButton(Session& s, int page) {
     for (int i = 1; i <= qp::PAGE_COUNT; ++i)
         SendMessageA(s.pageButton(i), RRBM_SETFACECOLOR, qp::kPageFaceNormal, 1);
     SendMessageA(s.pageButton(page), RRBM_SETFACECOLOR, qp::kPageFaceSelected, 1);
+    // The marking as accessibility clients read it ("checked"); it changes nothing on screen.
+    for (int i = 1; i <= qp::PAGE_COUNT; ++i)
+        SendMessageA(s.pageButton(i), BM_SETCHECK, i == page ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 void selectPage(Session& s, int page) {
@@ -24,7 +27,10 @@ void deletePageText(Session& s) {
         MessageBoxA(nullptr, "You are about to delete this entire page!  Delete it?", "Quillmoor Pagewick", MB_YESNO);
     // Only a Yes empties the page: a box that could not be shown (0) is no consent.
     if (answer != IDYES || !s.textArea) return;
-    tk::setControlText(s.textArea, "");
+    // Replacing the whole text as one edit, with undo kept, lets Ctrl+Z bring the page back until
+    // the next edit or page switch.
+    tk::selectText(s.textArea, 0, -1);
+    SendMessageA(s.textArea, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
 }
 
 void goToPageEnd(Session& s) {

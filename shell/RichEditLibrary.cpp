@@ -1,13 +1,11 @@
 // Loading the rich edit library from the system folder only.
 #include "RichEditLibrary.h"
 
+#include "SystemLibrary.h"
+
 #include <windows.h>
 
 namespace {
-
-#ifndef LOAD_LIBRARY_SEARCH_SYSTEM32
-constexpr DWORD LOAD_LIBRARY_SEARCH_SYSTEM32 = 0x00000800;
-#endif
 
 struct Candidate {
     const char* file;
@@ -19,38 +17,16 @@ constexpr Candidate kCandidates[] = {
     {"RICHED32.DLL", "RichEdit"},
 };
 
-HMODULE LoadFromSystemFolder(const char* file) {
-    if (HMODULE m = LoadLibraryExA(file, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32)) return m;
-    // Windows 7 without the search-path update refuses the flag; a full path into the system folder
-    // gives the same guarantee there.
-    if (GetLastError() != ERROR_INVALID_PARAMETER) return nullptr;
-    char folder[MAX_PATH] = {};
-    const UINT n = GetSystemDirectoryA(folder, MAX_PATH);
-    if (n == 0 || n >= MAX_PATH) return nullptr;
-    const std::string path = std::string(folder, n) + "\\" + file;
-    return LoadLibraryExA(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
-
 } // namespace
 
 RichEditLibrary RichEditLibrary::Load() {
     RichEditLibrary library;
     for (const Candidate& c : kCandidates) {
-        if (HMODULE m = LoadFromSystemFolder(c.file)) {
+        if (HMODULE m = tk::loadSystemLibrary(c.file)) {
             library.m_module.reset(m);
             library.m_className = c.className;
             break;
         }
     }
     return library;
-}
-
-void RestrictDllSearchToSystemFolder() {
-    // Looked up at run time: the headers hide it below Windows 8, and old Windows 7 lacks it.
-    using SetDefaultDllDirectoriesFn = BOOL(WINAPI*)(DWORD);
-    HMODULE kernel = GetModuleHandleA("kernel32.dll");
-    if (!kernel) return;
-    auto proc = reinterpret_cast<void*>(GetProcAddress(kernel, "SetDefaultDllDirectories"));
-    if (!proc) return;
-    reinterpret_cast<SetDefaultDllDirectoriesFn>(proc)(LOAD_LIBRARY_SEARCH_SYSTEM32);
 }

@@ -17,7 +17,3 @@ private:
     tk::Library m_module;
     std::string m_className;
 };
-
-// Restricts the process's DLL search to the system folder, so that a DLL of a system name placed in
-// the program folder is never loaded. Call first thing in the process.
-void RestrictDllSearchToSystemFolder();
