@@ -1,10 +1,11 @@
-// The whole toolkit layer: forms, controls, design units, fonts, handle owners, the rounded button.
+// The whole toolkit layer: forms, controls, design units, fonts, notices, handle owners, the rounded button.
 #pragma once
 
 #include "Controls.h"
 #include "DesignUnits.h"
 #include "Fonts.h"
 #include "Form.h"
+#include "Notices.h"
 #include "ProgramInfo.h"
 #include "RoundButton.h"
 #include "UniqueHandle.h"

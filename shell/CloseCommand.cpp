@@ -1,10 +1,8 @@
 // The main window's close request: offer to save changed pages before the window goes.
 #include "Commands.h"
 
-#include "Controls.h"
-
 bool confirmSaveOnClose(Session& s) {
-    if (s.textArea) s.notebook.pageText(s.notebook.currentPage) = tk::getControlText(s.textArea);
+    s.storeTextArea();
     // Texts are compared, not only their total length: overtyping one letter is a change worth asking about.
     if (!s.notebook.hasChanges()) return true;
     const int answer =

@@ -9,7 +9,6 @@ using SaveVariant = qp::SaveMode;
 
 // Page switching and page actions.
 void selectPage(Session& s, int page);
-void markPageButton(Session& s, int page);
 void deletePageText(Session& s);
 void goToPageEnd(Session& s);
 

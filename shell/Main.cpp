@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "Load.h"
 #include "MainWindow.h"
+#include "Notices.h"
 #include "RichEditLibrary.h"
 #include "SingleInstance.h"
 #include "SystemLibrary.h"
@@ -12,15 +13,11 @@
 #include <windows.h>
 
 #include <memory>
-#include <string>
 
 namespace {
 
-constexpr UINT kNoticeStyle = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
-
 void ShowLoadError(qp::FileError e) {
-    const std::string text = std::string("Error!: ") + qp::Describe(e);
-    MessageBoxA(nullptr, text.c_str(), "An error has occurred!", kNoticeStyle);
+    tk::showErrorNotice(qp::Describe(e));
 }
 
 void LoadNotes(Session& session) {
@@ -40,10 +37,9 @@ int Run() {
     tk::setRichEditClassName(richEdit.className());
 
     if (singleInstanceGuard()) {
-        MessageBoxA(nullptr,
-                    "WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one "
-                    "you just tried To launch.",
-                    "On no!", kNoticeStyle);
+        tk::showNotice("WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one "
+                       "you just tried To launch.",
+                       "On no!");
         return 0;
     }
 

@@ -2,23 +2,9 @@
 #include "Commands.h"
 
 #include "Controls.h"
-#include "RoundButton.h"
-
-void markPageButton(Session& s, int page) {
-    for (int i = 1; i <= qp::PAGE_COUNT; ++i)
-        SendMessageA(s.pageButton(i), RRBM_SETFACECOLOR, qp::kPageFaceNormal, 1);
-    SendMessageA(s.pageButton(page), RRBM_SETFACECOLOR, qp::kPageFaceSelected, 1);
-    // The marking as accessibility clients read it ("checked"); it changes nothing on screen.
-    for (int i = 1; i <= qp::PAGE_COUNT; ++i)
-        SendMessageA(s.pageButton(i), BM_SETCHECK, i == page ? BST_CHECKED : BST_UNCHECKED, 0);
-}
 
 void selectPage(Session& s, int page) {
-    if (page < 1 || page > qp::PAGE_COUNT || !s.textArea) return;
-    s.notebook.pageText(s.notebook.currentPage) = tk::getControlText(s.textArea);
-    s.notebook.currentPage = page;
-    tk::setControlText(s.textArea, s.notebook.pageText(page));
-    markPageButton(s, page);
+    s.showPage(page);
 }
 
 void deletePageText(Session& s) {
@@ -35,10 +21,7 @@ void deletePageText(Session& s) {
 
 void goToPageEnd(Session& s) {
     if (!s.textArea) return;
-    std::string& text = s.notebook.pageText(s.notebook.currentPage);
-    text = tk::getControlText(s.textArea);
-    const int length = static_cast<int>(text.size());
-    SetFocus(s.textArea);
-    tk::selectText(s.textArea, length, length);
-    SendMessageA(s.textArea, EM_SCROLLCARET, 0, 0);
+    s.storeTextArea();
+    const int length = static_cast<int>(s.notebook.pageText(s.notebook.currentPage).size());
+    s.revealSelection({length, length});
 }

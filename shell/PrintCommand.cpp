@@ -4,6 +4,7 @@
 #include "PrintJob.h"
 
 #include "Controls.h"
+#include "Notices.h"
 #include "PrintLayout.h"
 #include "UniqueHandle.h"
 
@@ -16,7 +17,6 @@
 
 namespace {
 
-constexpr UINT kNoticeStyle = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
 constexpr const char* kCaption = "Attention!";
 constexpr const char* kDocumentName = "Print Job";
 constexpr const char* kFontFace = "Lucida Console";
@@ -27,7 +27,7 @@ constexpr int kTopMargin = 70;
 enum class PrintOutcome { Spooled, NoPrinter, PrinterFailed };
 
 void Notice(const char* text) {
-    MessageBoxA(nullptr, text, kCaption, kNoticeStyle);
+    tk::showNotice(text, kCaption);
 }
 
 // The common dialog library is loaded by the first print, not imported: importing it costs every start

@@ -3,13 +3,12 @@
 #include "Commands.h"
 
 #include "Controls.h"
+#include "Notices.h"
 #include "Search.h"
 
 #include <string>
 
 namespace {
-
-constexpr UINT kNoticeStyle = MB_OK | MB_TASKMODAL | MB_SETFOREGROUND;
 
 // The platform's upper-casing of each byte of the ANSI code page, taken once. One byte per call, so
 // that no byte is read as part of another's character.
@@ -37,26 +36,19 @@ bool MayGoOn(const Session& s) {
     return s.window && IsWindow(s.window) && s.textArea && !s.closePending;
 }
 
+// What was typed into the text area while the question was open is kept, as a page switch keeps it.
 void ShowMatch(Session& s, const qp::Match& match, int keyLength) {
-    qp::Notebook& notebook = s.notebook;
-    // What was typed into the text area while the question was open is kept, as a page switch keeps it.
-    notebook.pageText(notebook.currentPage) = tk::getControlText(s.textArea);
-    notebook.currentPage = match.page;
-    tk::setControlText(s.textArea, notebook.pageText(match.page));
-    SetFocus(s.textArea);
-    tk::selectText(s.textArea, match.pos - 1, match.pos - 1 + keyLength);
-    SendMessageA(s.textArea, EM_SCROLLCARET, 0, 0);
-    markPageButton(s, match.page);
+    s.showPage(match.page, TextSelection{match.pos - 1, match.pos - 1 + keyLength});
 }
 
 } // namespace
 
 void searchPages(Session& s) {
     if (!s.textArea || !s.searchBox) return;
-    s.notebook.pageText(s.notebook.currentPage) = tk::getControlText(s.textArea);
+    s.storeTextArea();
     const std::string key = tk::getControlText(s.searchBox);
     if (key.empty()) {
-        MessageBoxA(nullptr, "Please enter some text to search for!", "Alert!", kNoticeStyle);
+        tk::showNotice("Please enter some text to search for!", "Alert!");
         return;
     }
 
@@ -73,7 +65,7 @@ void searchPages(Session& s) {
             return;
         }
     }
-    MessageBoxA(nullptr, "Search completed!", "Attention!", kNoticeStyle);
+    tk::showNotice("Search completed!", "Attention!");
 }
 
 void clearSearch(Session& s) {

@@ -1,4 +1,5 @@
-// The program's one Notebook and the main window's handles that the operations reach.
+// The program's one Notebook, the main window's handles that the operations reach, and the two steps
+// every operation on the text area is made of: storing it into the current page, and showing a page.
 #pragma once
 
 #include "Notebook.h"
@@ -6,6 +7,13 @@
 #include <windows.h>
 
 #include <array>
+#include <optional>
+
+// A stretch of the text area's text: 0-based offsets, end exclusive.
+struct TextSelection {
+    int start = 0;
+    int end = 0;
+};
 
 struct Session {
     qp::Notebook notebook;
@@ -17,4 +25,18 @@ struct Session {
     // A close request is waiting for a running command to return (its question is open): a search
     // then stops after the question instead of asking on.
     bool closePending = false;
+
+    // Takes what the text area shows into the current page; nothing without a text area.
+    void storeTextArea();
+
+    // Stores the text area, makes `page` current, shows its text and marks its button. With a
+    // selection, the text area then gets the focus with that stretch selected and scrolled into view.
+    // Nothing happens for a page out of range or without a text area.
+    void showPage(int page, std::optional<TextSelection> selection = std::nullopt);
+
+    // Gives the text area the focus with `selection` selected and scrolled into view.
+    void revealSelection(TextSelection selection);
+
+    // The selected face for page's button, the normal face for every other.
+    void markPageButton(int page);
 };

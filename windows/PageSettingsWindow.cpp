@@ -77,10 +77,6 @@ std::size_t Index(int page) {
     return static_cast<std::size_t>(page - 1);
 }
 
-void ShowNotice(const std::string& text) {
-    MessageBoxA(nullptr, text.c_str(), kMessageCaption, MB_OK | MB_TASKMODAL | MB_SETFOREGROUND);
-}
-
 // Reads the label file over `labels` without reporting anything: a file that exists but cannot be
 // opened counts as holding no records, and a record that cannot be read leaves an empty label (the
 // reader then stands at the end of the data). Returns whether the file exists.
@@ -118,15 +114,6 @@ void SetLabels(qp::Notebook& notebook, const qp::LabelList& labels) {
     for (int page = 1; page <= qp::PAGE_COUNT; ++page)
         notebook.pageLabel(page) = labels[Index(page)];
 }
-
-// The system's wait cursor while a file is written, the normal pointer afterwards.
-class WaitCursor {
-public:
-    WaitCursor() { SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_WAIT))); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-    ~WaitCursor() { SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW))); }
-};
 
 class PageSettingsWindow final : public tk::Form {
 public:
@@ -248,7 +235,7 @@ private:
                 fields[Index(page)] = tk::getControlText(m_boxes[Index(page)]);
 
             if (const int failing = qp::checkLabels(fields); failing != 0) {
-                ShowNotice(qp::checkLabelsMessage(failing));
+                tk::showNotice(qp::checkLabelsMessage(failing).c_str(), kMessageCaption);
                 return; // the window stays open with what the user typed
             }
 
@@ -260,12 +247,12 @@ private:
             }
             SendMessageA(m_pageButtons[Index(m_notebook.currentPage)], RRBM_SETFACECOLOR, qp::kPageFaceSelected, 1);
 
-            WaitCursor wait;
+            tk::WaitCursor wait;
             qp::writeLabelFile(m_fs, m_folder, fields);
         } catch (const qp::FileFailure& failure) {
-            ShowNotice(std::string("Error!: ") + failure.what());
+            tk::showErrorNotice(failure.what(), kMessageCaption);
         } catch (const std::bad_alloc&) {
-            ShowNotice(std::string("Error!: ") + qp::Describe(qp::FileError::OutOfMemory));
+            tk::showErrorNotice(qp::Describe(qp::FileError::OutOfMemory), kMessageCaption);
         }
         OnCancel();
     }
@@ -296,7 +283,7 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
         folder = qp::ProgramFolder();
     } catch (const qp::FileFailure& failure) {
         // Without its folder the window could neither find nor write the label file.
-        ShowNotice(std::string("Error!: ") + failure.what());
+        tk::showErrorNotice(failure.what(), kMessageCaption);
         return;
     }
     {

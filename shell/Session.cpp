@@ -1,0 +1,34 @@
+// The Session's steps on the text area and the page buttons.
+#include "Session.h"
+
+#include "Controls.h"
+#include "RoundButton.h"
+
+void Session::storeTextArea() {
+    if (textArea) notebook.pageText(notebook.currentPage) = tk::getControlText(textArea);
+}
+
+void Session::showPage(int page, std::optional<TextSelection> selection) {
+    if (page < 1 || page > qp::PAGE_COUNT || !textArea) return;
+    // What was typed into the text area is kept before another page replaces it.
+    storeTextArea();
+    notebook.currentPage = page;
+    tk::setControlText(textArea, notebook.pageText(page));
+    markPageButton(page);
+    if (selection) revealSelection(*selection);
+}
+
+void Session::revealSelection(TextSelection selection) {
+    SetFocus(textArea);
+    tk::selectText(textArea, selection.start, selection.end);
+    SendMessageA(textArea, EM_SCROLLCARET, 0, 0);
+}
+
+void Session::markPageButton(int page) {
+    for (int i = 1; i <= qp::PAGE_COUNT; ++i)
+        SendMessageA(pageButton(i), RRBM_SETFACECOLOR, qp::kPageFaceNormal, 1);
+    SendMessageA(pageButton(page), RRBM_SETFACECOLOR, qp::kPageFaceSelected, 1);
+    // The marking as accessibility clients read it ("checked"); it changes nothing on screen.
+    for (int i = 1; i <= qp::PAGE_COUNT; ++i)
+        SendMessageA(pageButton(i), BM_SETCHECK, i == page ? BST_CHECKED : BST_UNCHECKED, 0);
+}
