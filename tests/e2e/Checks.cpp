@@ -6,10 +6,9 @@
 namespace e2e {
 
 COLORREF Face(const App& app, int page) {
-    HWND button = app.Control(id::PageButton(page));
-    RECT r{};
-    GetClientRect(button, &r);
-    return PixelAt(button, {6, r.bottom / 2});
+    // Near the top-left corner, above the caption: a label longer than the button is drawn across its
+    // whole width, and how far it reaches depends on the fonts the machine has.
+    return PixelAt(app.Control(id::PageButton(page)), {6, 6});
 }
 
 void CheckMarked(const App& app, int page) {
