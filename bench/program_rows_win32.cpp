@@ -55,8 +55,8 @@ std::string NotepadFile() {
 }
 
 int PageButtonId(int page) {
-    for (const ControlSpec& c : kMainControls)
-        if (c.kind == ControlKind::PageButton && c.page == page) return c.id;
+    for (const tk::ControlSpec& c : kMainControls)
+        if (c.page == page) return c.id;
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "DesignUnits.h"
 #include "Fonts.h"
 #include "FormData.h"
+#include "RoundButton.h"
 
 #include <algorithm>
 #include <cstring>
@@ -66,7 +67,7 @@ LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
     if (!data) return DefWindowProcA(control, msg, wParam, lParam);
     const WNDPROC ownProc = data->ownProc;
     try {
-        Form* form = Form::OfControl(GetParent(control));
+        Form* form = data->form;
         LRESULT result = 0;
         // WM_DESTROY always reaches the clean-up below, whatever the form makes of it.
         if (form && FormAccess::ControlMessage(*form, control, msg, wParam, lParam, result) && msg != WM_DESTROY)
@@ -121,6 +122,9 @@ void FormData::Remove(HWND control) {
 
 HWND addControl(const char* className, HWND form, int id, const char* text, int x, int y, int width, int height,
                 DWORD style, DWORD exStyle) {
+    // The rounded button's class is registered by its own creator on first use.
+    if (lstrcmpiA(className, kRoundButtonClass) == 0)
+        return CREATERRBUTTON(form, id, text, scaleX(x), scaleY(y), scaleX(width), scaleY(height), style, exStyle, 0);
     return CreateWindowExA(exStyle, className, text ? text : "", style, scaleX(x), scaleY(y), scaleX(width),
                            scaleY(height), form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            GetModuleHandleA(nullptr), nullptr);
@@ -134,6 +138,7 @@ bool setupControl(HWND control, const ControlLook& look) {
     auto owned = std::make_unique<ControlData>();
     ControlData& c = *owned;
     c.control = control;
+    c.form = form;
     c.coloursOn = look.coloursOn;
     c.text = look.text;
     c.background = look.background;
@@ -170,7 +175,9 @@ bool setupControl(HWND control, const ControlLook& look) {
 }
 
 void focusControl(HWND control) {
-    if (Form* form = Form::OfControl(GetParent(control)))
+    const ControlData* data = DataOf(control);
+    Form* form = data ? data->form : Form::OfControl(GetParent(control));
+    if (form)
         if (FormData* fd = FormAccess::Data(*form)) fd->lastFocus = control;
     SetFocus(control);
 }

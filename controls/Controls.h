@@ -33,7 +33,8 @@ struct ControlLook {
     const char* anchor = "";
 };
 
-// Creates a child control of the form; geometry in design units. Returns null on failure.
+// Creates a child control of the form, a rounded button (kRoundButtonClass) too; geometry in design
+// units. Returns null on failure.
 HWND addControl(const char* className, HWND form, int id, const char* text, int x, int y, int width, int height,
                 DWORD style, DWORD exStyle);
 

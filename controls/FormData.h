@@ -14,6 +14,9 @@ namespace tk {
 
 struct ControlData {
     HWND control = nullptr;
+    // The form the control was set up on, kept so that the control procedure need not look for it
+    // among the control's ancestors on every message.
+    Form* form = nullptr;
     WNDPROC ownProc = nullptr;
     bool coloursOn = false;
     Colour text;

@@ -1,6 +1,7 @@
 // The whole toolkit layer: forms, controls, design units, fonts, notices, handle owners, the rounded button.
 #pragma once
 
+#include "ControlSpec.h"
 #include "Controls.h"
 #include "DesignUnits.h"
 #include "Fonts.h"

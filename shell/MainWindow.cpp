@@ -10,95 +10,25 @@
 namespace {
 
 constexpr const char* kClassName = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
-constexpr const char* kButtonFont = "Tahoma,11,0";
-constexpr const char* kTextAreaFont = "Segoe UI,12,0";
 constexpr int kMinTrackWidth = 1350; // pixels, not scaled
 constexpr int kMinTrackHeight = 750;
 
-template <int Page> void SelectPageCommand(MainWindow& w) {
-    selectPage(w.session(), Page);
-}
-void SaveCommand(MainWindow& w) {
-    saveNotebook(w.session(), SaveVariant::Button);
-}
-void ChangeLabelsCommand(MainWindow& w) {
-    Session& s = w.session();
-    editPageLabels(s.window, s.notebook, s.pageButtons);
-}
-void SearchCommand(MainWindow& w) {
-    searchPages(w.session());
-}
-void DeleteCommand(MainWindow& w) {
-    deletePageText(w.session());
-}
-void ClearSearchCommand(MainWindow& w) {
-    clearSearch(w.session());
-}
-void InstructionsCommand(MainWindow& w) {
-    showInstructions(w.session().window);
-}
-void PrintCommand(MainWindow& w) {
-    printPage(w.session());
-}
-void GoDownCommand(MainWindow& w) {
-    goToPageEnd(w.session());
-}
-
+// The action buttons' commands. A page button's click shows the page of its row in the control table.
 constexpr MainWindow::Command kCommands[] = {
-    {1000, &SelectPageCommand<14>}, {1001, &SelectPageCommand<15>},          {1002, &SelectPageCommand<13>},
-    {1003, &SelectPageCommand<11>}, {1004, &SelectPageCommand<12>},          {1005, &SelectPageCommand<19>},
-    {1006, &SelectPageCommand<20>}, {1007, &SelectPageCommand<18>},          {1008, &SelectPageCommand<16>},
-    {1009, &SelectPageCommand<17>}, {kIdGoDownPage, &GoDownCommand},         {kIdPrint, &PrintCommand},
-    {kIdSearch, &SearchCommand},    {kIdInstructions, &InstructionsCommand}, {kIdClearSearch, &ClearSearchCommand},
-    {kIdDelete, &DeleteCommand},    {kIdChangeLabels, &ChangeLabelsCommand}, {kIdSave, &SaveCommand},
-    {1020, &SelectPageCommand<8>},  {1021, &SelectPageCommand<7>},           {1022, &SelectPageCommand<10>},
-    {1023, &SelectPageCommand<9>},  {1024, &SelectPageCommand<4>},           {1025, &SelectPageCommand<5>},
-    {1026, &SelectPageCommand<6>},  {1027, &SelectPageCommand<3>},           {1028, &SelectPageCommand<2>},
-    {1029, &SelectPageCommand<1>},
+    {kIdGoDownPage, &goToPageEnd},
+    {kIdPrint, &printPage},
+    {kIdSearch, &searchPages},
+    {kIdInstructions, [](Session& s) { showInstructions(s.window); }},
+    {kIdClearSearch, &clearSearch},
+    {kIdDelete, &deletePageText},
+    {kIdChangeLabels, [](Session& s) { editPageLabels(s.window, s.notebook, s.pageButtons); }},
+    {kIdSave, [](Session& s) { saveNotebook(s, SaveVariant::Button); }},
 };
-static_assert(std::size(kCommands) == 28);
 
-constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
-constexpr DWORD kButtonExStyle = WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME;
-
-HWND CreateButton(HWND form, const ControlSpec& c) {
-    HWND button = CREATERRBUTTON(form, c.id, c.caption, tk::scaleX(c.x), tk::scaleY(c.y), tk::scaleX(c.width),
-                                 tk::scaleY(c.height), kButtonStyle, kButtonExStyle, 0);
-    if (!button) return nullptr;
-    tk::ControlLook look;
-    look.font = kButtonFont;
-    look.anchor = "FL,FT,FL,FT";
-    tk::setupControl(button, look);
-    tk::setPushButtonLook(button, c.face);
-    return button;
-}
-
-HWND CreateTextBox(HWND form, const ControlSpec& c, DWORD style, DWORD exStyle, const char* font, tk::Colour background,
-                   WPARAM limit) {
-    HWND box = tk::addControl("Edit", form, c.id, c.caption, c.x, c.y, c.width, c.height, style, exStyle);
-    if (!box) return nullptr;
-    tk::ControlLook look;
-    look.font = font;
-    look.coloursOn = true;
-    look.text = tk::SystemColour(COLOR_WINDOWTEXT);
-    look.background = background;
-    tk::setupControl(box, look);
-    SendMessageA(box, EM_LIMITTEXT, limit, 0);
-    SendMessageA(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
-    return box;
-}
-
-HWND CreateLabel(HWND form, const ControlSpec& c) {
-    HWND label = tk::addControl("Static", form, c.id, c.caption, c.x, c.y, c.width, c.height,
-                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SS_NOTIFY | SS_LEFT, 0);
-    if (!label) return nullptr;
-    tk::ControlLook look;
-    look.font = kButtonFont;
-    look.coloursOn = true;
-    look.text = tk::SystemColour(COLOR_WINDOWTEXT);
-    look.background = tk::SystemColour(COLOR_BTNHIGHLIGHT);
-    tk::setupControl(label, look);
-    return label;
+const MainWindow::Command* CommandOf(int id) {
+    for (const MainWindow::Command& command : kCommands)
+        if (command.id == id) return &command;
+    return nullptr;
 }
 
 } // namespace
@@ -142,32 +72,12 @@ LRESULT MainWindow::OnCreate() {
 }
 
 bool MainWindow::CreateControls() {
-    constexpr DWORD kSearchStyle = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
-    constexpr DWORD kTextStyle =
-        WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
     HWND form = handle();
-    for (const ControlSpec& c : kMainControls) {
-        HWND control = nullptr;
-        switch (c.kind) {
-        case ControlKind::PageButton:
-            control = CreateButton(form, c);
-            if (control) m_session.pageButtons[static_cast<std::size_t>(c.page - 1)] = control;
-            break;
-        case ControlKind::ActionButton: control = CreateButton(form, c); break;
-        case ControlKind::SearchBox:
-            control = CreateTextBox(form, c, kSearchStyle, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME, kButtonFont,
-                                    tk::RgbColour(RGB(255, 255, 255)), 0);
-            m_session.searchBox = control;
-            break;
-        case ControlKind::PromptLabel: control = CreateLabel(form, c); break;
-        case ControlKind::TextArea:
-            control = CreateTextBox(form, c, kTextStyle, WS_EX_CLIENTEDGE, kTextAreaFont,
-                                    tk::SystemColour(COLOR_BTNHIGHLIGHT), qp::PAGE_TEXT_LIMIT);
-            m_session.textArea = control;
-            break;
-        }
-        if (!control) return false;
-    }
+    if (!tk::createControls(form, kMainControls)) return false;
+    for (const tk::ControlSpec& c : kMainControls)
+        if (c.page > 0) m_session.pageButtons[static_cast<std::size_t>(c.page - 1)] = GetDlgItem(form, c.id);
+    m_session.searchBox = GetDlgItem(form, kIdSearchBox);
+    m_session.textArea = GetDlgItem(form, kIdTextArea);
     return true;
 }
 
@@ -189,17 +99,23 @@ void MainWindow::Initialise() {
 void MainWindow::OnCommand(WPARAM wParam) {
     if (HIWORD(wParam) != BN_CLICKED) return;
     const int id = LOWORD(wParam);
-    for (std::size_t i = 0; i < std::size(kCommands); ++i) {
-        if (kCommands[i].id != id) continue;
-        if (m_running[i]) return; // still waiting on its question
-        m_running[i] = true;
+    for (std::size_t row = 0; row < kMainControls.size(); ++row) {
+        const tk::ControlSpec& control = kMainControls[row];
+        if (control.id != id) continue;
+        const Command* command = CommandOf(id);
+        if (control.page == 0 && !command) return; // the prompt label's click
+        if (m_running[row]) return;                // still waiting on its question
+        m_running[row] = true;
         ++m_commandDepth;
         try {
-            kCommands[i].run(*this);
+            if (control.page > 0)
+                selectPage(m_session, control.page);
+            else
+                command->run(m_session);
         } catch (...) {
             // Operations report their own failures; nothing may unwind out of the window procedure.
         }
-        m_running[i] = false;
+        m_running[row] = false;
         --m_commandDepth;
         if (m_commandDepth == 0 && m_session.closePending && handle()) {
             m_session.closePending = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Form.h"
+#include "MainWindowLayout.h"
 #include "Session.h"
 
 #include <array>
@@ -18,7 +19,7 @@ public:
 
     struct Command {
         int id;
-        void (*run)(MainWindow&);
+        void (*run)(Session&);
     };
 
 protected:
@@ -39,7 +40,7 @@ private:
     // taking clicks and close requests: a command already running is not started again, and a close
     // request that arrives while a command runs is carried out once that command has returned
     // (Session::closePending tells the running command that one waits).
-    std::array<bool, 28> m_running{};
+    std::array<bool, kMainControls.size()> m_running{}; // by row of the control table
     int m_commandDepth = 0;
     bool m_closing = false;
 };

@@ -2,21 +2,11 @@
 #pragma once
 
 #include "Constants.h"
+#include "ControlSpec.h"
 
 #include <windows.h>
 
 #include <array>
-
-enum class ControlKind { PageButton, ActionButton, SearchBox, PromptLabel, TextArea };
-
-struct ControlSpec {
-    int id;
-    ControlKind kind;
-    int page; // page buttons only
-    const char* caption;
-    int x, y, width, height;
-    COLORREF face; // buttons only
-};
 
 inline constexpr COLORREF kGreyFace = 0xC8C8C8;
 inline constexpr COLORREF kRedFace = 0x4646FF;
@@ -35,53 +25,86 @@ inline constexpr int kIdSave = 1018;
 inline constexpr int kIdPromptLabel = 1019;
 inline constexpr int kIdTextArea = 1030;
 
+inline constexpr const char* kButtonFont = "Tahoma,11,0";
+inline constexpr const char* kTextAreaFont = "Segoe UI,12,0";
+
+inline constexpr tk::ControlLook kButtonLook{.font = kButtonFont, .anchor = "FL,FT,FL,FT"};
+inline constexpr tk::ControlLook kSearchBoxLook{.font = kButtonFont,
+                                                .coloursOn = true,
+                                                .text = tk::SystemColour(COLOR_WINDOWTEXT),
+                                                .background = tk::RgbColour(RGB(255, 255, 255))};
+inline constexpr tk::ControlLook kPromptLook{.font = kButtonFont,
+                                             .coloursOn = true,
+                                             .text = tk::SystemColour(COLOR_WINDOWTEXT),
+                                             .background = tk::SystemColour(COLOR_BTNHIGHLIGHT)};
+inline constexpr tk::ControlLook kTextAreaLook{.font = kTextAreaFont,
+                                               .coloursOn = true,
+                                               .text = tk::SystemColour(COLOR_WINDOWTEXT),
+                                               .background = tk::SystemColour(COLOR_BTNHIGHLIGHT)};
+
+inline constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
+inline constexpr DWORD kButtonExStyle = WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME;
+
+constexpr tk::ControlSpec ActionButton(int id, const char* caption, int x, int y, int w, int h, COLORREF face) {
+    return {id, tk::ControlKind::RoundButton, caption, x, y, w, h, kButtonStyle, kButtonExStyle, kButtonLook, face};
+}
+// A click on a page button shows its page.
+constexpr tk::ControlSpec PageButton(int id, int page, const char* caption, int x, int y, int w, int h) {
+    tk::ControlSpec button = ActionButton(id, caption, x, y, w, h, kNormalFace);
+    button.page = page;
+    return button;
+}
+
 // Page button k sits at x = 16 + 104 * ((k - 1) mod 10), y 8 for pages 1-10 and y 56 for 11-20.
-inline constexpr std::array<ControlSpec, 31> kMainControls{{
-    {1000, ControlKind::PageButton, 14, "Page 14", 328, 56, 97, 41, kNormalFace},
-    {1001, ControlKind::PageButton, 15, "Page 15", 432, 56, 97, 41, kNormalFace},
-    {1002, ControlKind::PageButton, 13, "Page 13", 224, 56, 97, 41, kNormalFace},
-    {1003, ControlKind::PageButton, 11, "Page 11", 16, 56, 97, 41, kNormalFace},
-    {1004, ControlKind::PageButton, 12, "Page 12", 120, 56, 97, 41, kNormalFace},
-    {1005, ControlKind::PageButton, 19, "Page 19", 848, 56, 97, 41, kNormalFace},
-    {1006, ControlKind::PageButton, 20, "Page 20", 952, 56, 97, 41, kNormalFace},
-    {1007, ControlKind::PageButton, 18, "Page 18", 744, 56, 97, 41, kNormalFace},
-    {1008, ControlKind::PageButton, 16, "Page 16", 536, 56, 97, 41, kNormalFace},
-    {1009, ControlKind::PageButton, 17, "Page 17", 640, 56, 97, 41, kNormalFace},
-    {kIdGoDownPage, ControlKind::ActionButton, 0, "Go down page", 432, 104, 203, 41, kGreyFace},
-    {kIdPrint, ControlKind::ActionButton, 0, "Print", 744, 104, 97, 41, kGreyFace},
-    {kIdSearch, ControlKind::ActionButton, 0, "Search-find all occurrences per page :", 1056, 56, 275, 41, kGreyFace},
-    {kIdInstructions, ControlKind::ActionButton, 0, "Instructions", 848, 104, 98, 41, kGreyFace},
-    {kIdClearSearch, ControlKind::ActionButton, 0, "Clear Search", 952, 104, 98, 41, kGreyFace},
-    {kIdDelete, ControlKind::ActionButton, 0, "Delete the text below", 224, 104, 199, 41, kRedFace},
-    {kIdSearchBox, ControlKind::SearchBox, 0, "", 1056, 104, 275, 41, 0},
-    {kIdChangeLabels, ControlKind::ActionButton, 0, "Change Page Button Labels", 1056, 8, 275, 41, kGreyFace},
-    {kIdSave, ControlKind::ActionButton, 0, "Save", 640, 104, 101, 41, kGreenFace},
-    {kIdPromptLabel, ControlKind::PromptLabel, 0, "Type/paste your text below:", 16, 120, 203, 22, 0},
-    {1020, ControlKind::PageButton, 8, "Page 8", 744, 8, 97, 41, kNormalFace},
-    {1021, ControlKind::PageButton, 7, "Page 7", 640, 8, 97, 41, kNormalFace},
-    {1022, ControlKind::PageButton, 10, "Page 10", 952, 8, 97, 41, kNormalFace},
-    {1023, ControlKind::PageButton, 9, "Page 9", 848, 8, 97, 41, kNormalFace},
-    {1024, ControlKind::PageButton, 4, "Page 4", 328, 8, 97, 41, kNormalFace},
-    {1025, ControlKind::PageButton, 5, "Page 5", 432, 8, 97, 41, kNormalFace},
-    {1026, ControlKind::PageButton, 6, "Page 6", 536, 8, 97, 41, kNormalFace},
-    {1027, ControlKind::PageButton, 3, "Page 3", 224, 8, 97, 41, kNormalFace},
-    {1028, ControlKind::PageButton, 2, "Page 2", 120, 8, 97, 41, kNormalFace},
-    {1029, ControlKind::PageButton, 1, "Page 1", 16, 8, 97, 41, kNormalFace},
-    {kIdTextArea, ControlKind::TextArea, 0, "", 8, 152, 1328, 549, 0},
+inline constexpr std::array<tk::ControlSpec, 31> kMainControls{{
+    PageButton(1000, 14, "Page 14", 328, 56, 97, 41),
+    PageButton(1001, 15, "Page 15", 432, 56, 97, 41),
+    PageButton(1002, 13, "Page 13", 224, 56, 97, 41),
+    PageButton(1003, 11, "Page 11", 16, 56, 97, 41),
+    PageButton(1004, 12, "Page 12", 120, 56, 97, 41),
+    PageButton(1005, 19, "Page 19", 848, 56, 97, 41),
+    PageButton(1006, 20, "Page 20", 952, 56, 97, 41),
+    PageButton(1007, 18, "Page 18", 744, 56, 97, 41),
+    PageButton(1008, 16, "Page 16", 536, 56, 97, 41),
+    PageButton(1009, 17, "Page 17", 640, 56, 97, 41),
+    ActionButton(kIdGoDownPage, "Go down page", 432, 104, 203, 41, kGreyFace),
+    ActionButton(kIdPrint, "Print", 744, 104, 97, 41, kGreyFace),
+    ActionButton(kIdSearch, "Search-find all occurrences per page :", 1056, 56, 275, 41, kGreyFace),
+    ActionButton(kIdInstructions, "Instructions", 848, 104, 98, 41, kGreyFace),
+    ActionButton(kIdClearSearch, "Clear Search", 952, 104, 98, 41, kGreyFace),
+    ActionButton(kIdDelete, "Delete the text below", 224, 104, 199, 41, kRedFace),
+    {kIdSearchBox, tk::ControlKind::Edit, "", 1056, 104, 275, 41,
+     WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME,
+     kSearchBoxLook, 0, 0, 0},
+    ActionButton(kIdChangeLabels, "Change Page Button Labels", 1056, 8, 275, 41, kGreyFace),
+    ActionButton(kIdSave, "Save", 640, 104, 101, 41, kGreenFace),
+    {kIdPromptLabel, tk::ControlKind::Static, "Type/paste your text below:", 16, 120, 203, 22,
+     WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SS_NOTIFY | SS_LEFT, 0, kPromptLook},
+    PageButton(1020, 8, "Page 8", 744, 8, 97, 41),
+    PageButton(1021, 7, "Page 7", 640, 8, 97, 41),
+    PageButton(1022, 10, "Page 10", 952, 8, 97, 41),
+    PageButton(1023, 9, "Page 9", 848, 8, 97, 41),
+    PageButton(1024, 4, "Page 4", 328, 8, 97, 41),
+    PageButton(1025, 5, "Page 5", 432, 8, 97, 41),
+    PageButton(1026, 6, "Page 6", 536, 8, 97, 41),
+    PageButton(1027, 3, "Page 3", 224, 8, 97, 41),
+    PageButton(1028, 2, "Page 2", 120, 8, 97, 41),
+    PageButton(1029, 1, "Page 1", 16, 8, 97, 41),
+    {kIdTextArea, tk::ControlKind::Edit, "", 8, 152, 1328, 549,
+     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, WS_EX_CLIENTEDGE,
+     kTextAreaLook, 0, 0, qp::PAGE_TEXT_LIMIT},
 }};
 
 // The table itself is the contract with the other windows' code and the tests: check it where it is.
 constexpr bool PageButtonsAreLaidOutByPage() {
-    for (const ControlSpec& c : kMainControls) {
-        if (c.kind != ControlKind::PageButton) continue;
+    int pages = 0;
+    for (const tk::ControlSpec& c : kMainControls) {
+        if (c.page == 0) continue;
+        ++pages;
+        if (c.kind != tk::ControlKind::RoundButton) return false;
         if (c.x != 16 + 104 * ((c.page - 1) % 10) || c.y != (c.page <= 10 ? 8 : 56)) return false;
     }
-    return true;
-}
-constexpr bool IdsCountFrom1000() {
-    for (std::size_t i = 0; i < kMainControls.size(); ++i)
-        if (kMainControls[i].id != 1000 + static_cast<int>(i)) return false;
-    return true;
+    return pages == qp::PAGE_COUNT;
 }
 static_assert(PageButtonsAreLaidOutByPage());
-static_assert(IdsCountFrom1000());
+static_assert(tk::IdsCountFrom(kMainControls, 1000));

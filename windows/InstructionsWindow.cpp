@@ -13,26 +13,23 @@ constexpr int kCloseId = kFirstId + 1;
 constexpr int kWidth = 945;
 constexpr int kHeight = 517;
 
-struct ControlSpec {
-    int id;
-    const char* className;
-    const char* text;
-    int x, y, width, height;
-    DWORD style;
-    DWORD exStyle;
-    const char* font;
-    bool coloursOn;
-};
+constexpr tk::ControlLook Look(const char* font, bool coloursOn) {
+    return {.font = font,
+            .coloursOn = coloursOn,
+            .text = tk::SystemColour(COLOR_BTNTEXT),
+            .background = tk::SystemColour(COLOR_MENU)};
+}
 
 // Creation order, which is also the Tab order.
-constexpr ControlSpec kControls[] = {
-    {kTextId, "Edit", "", 8, 16, 924, 420,
+constexpr tk::ControlSpec kControls[] = {
+    {kTextId, tk::ControlKind::Edit, "", 8, 16, 924, 420,
      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_READONLY | ES_WANTRETURN,
-     WS_EX_CLIENTEDGE, "Segoe UI,12,0", true},
-    {kCloseId, "Button", "Close Instructions", 384, 440, 176, 39,
+     WS_EX_CLIENTEDGE, Look("Segoe UI,12,0", true)},
+    {kCloseId, tk::ControlKind::Button, "Close Instructions", 384, 440, 176, 39,
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT | BS_CENTER | BS_VCENTER,
-     WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME, "Segoe UI,11,0", false},
+     WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME, Look("Segoe UI,11,0", false)},
 };
+static_assert(tk::IdsCountFrom(kControls, kFirstId));
 
 class InstructionsWindow final : public tk::Form {
 protected:
@@ -48,18 +45,8 @@ protected:
 
 private:
     LRESULT OnCreate() {
-        for (const ControlSpec& spec : kControls) {
-            HWND control = tk::addControl(spec.className, handle(), spec.id, spec.text, spec.x, spec.y, spec.width,
-                                          spec.height, spec.style, spec.exStyle);
-            tk::ControlLook look;
-            look.font = spec.font;
-            look.coloursOn = spec.coloursOn;
-            look.text = tk::SystemColour(COLOR_BTNTEXT);
-            look.background = tk::SystemColour(COLOR_MENU);
-            if (!control || !tk::setupControl(control, look)) return -1;
-        }
+        if (!tk::createControls(handle(), kControls)) return -1;
         m_text = GetDlgItem(handle(), kTextId);
-        SendMessageA(m_text, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
         tk::setControlText(m_text, qp::buildInstructionsText());
         return 0;
     }

@@ -9,69 +9,79 @@
 
 #include <new>
 #include <string>
-#include <string_view>
 
 namespace {
 
 constexpr const char* kClassName = "FORM_QUILLMOOR PAGEWICK_FORM2_CLASS";
 constexpr const char* kMessageCaption = "Quillmoor Pagewick";
-constexpr int kFirstId = 1000; // ids count from here in creation order
 constexpr int kWidth = 629;
 constexpr int kHeight = 504;
 
-constexpr const char* kHeadingFont = "Segoe UI,12,0";
-constexpr const char* kTextFont = "Segoe UI,9,0";
-constexpr const char* kButtonFont = "Tahoma,-13,0,0,0,400,0,0,0,0,3,2,1,34";
+constexpr tk::ControlLook TextLook(const char* font) {
+    return {.font = font,
+            .coloursOn = true,
+            .text = tk::SystemColour(COLOR_WINDOWTEXT),
+            .background = tk::SystemColour(COLOR_BTNFACE)};
+}
+constexpr tk::ControlLook kHeadingLook = TextLook("Segoe UI,12,0");
+constexpr tk::ControlLook kNoteLook = TextLook("Segoe UI,9,0");
+constexpr tk::ControlLook kBoxLook{.font = "Segoe UI,9,0",
+                                   .coloursOn = true,
+                                   .text = tk::SystemColour(COLOR_WINDOWTEXT),
+                                   .background = tk::SystemColour(COLOR_WINDOW)};
+constexpr tk::ControlLook kButtonLook{.font = "Tahoma,-13,0,0,0,400,0,0,0,0,3,2,1,34", .anchor = "FL,FT,FL,FT"};
 constexpr COLORREF kButtonFace = 0xF0F0F0;
 
-enum class Kind { Heading, Note, Box, Button };
+constexpr int kCancelId = 1013;
+constexpr int kSaveId = 1014;
 
-struct ControlSpec {
-    Kind kind;
-    const char* text; // caption of a static text or button
-    int page;         // the page whose label a box holds
-    int x, y, width, height;
-};
+constexpr DWORD kTextStyle = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
+constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
+
+constexpr tk::ControlSpec Text(int id, const char* caption, int x, int y, int w, int h, const tk::ControlLook& look) {
+    return {id, tk::ControlKind::Static, caption, x, y, w, h, kTextStyle, 0, look};
+}
+// A box made with the default label of its page; the label file's labels replace it once it is read.
+constexpr tk::ControlSpec Box(int id, int page, const char* defaultLabel, int x, int y, int w, int h) {
+    tk::ControlSpec box{id, tk::ControlKind::Edit, defaultLabel, x, y, w, h, kBoxStyle, WS_EX_CLIENTEDGE, kBoxLook};
+    box.page = page;
+    box.textLimit = qp::LABEL_LIMIT;
+    return box;
+}
+constexpr tk::ControlSpec Button(int id, const char* caption, int x, int y, int w, int h) {
+    return {id, tk::ControlKind::RoundButton, caption, x, y, w, h, kButtonStyle, 0, kButtonLook, kButtonFace};
+}
 
 // Creation order, which is also the Tab order: the boxes of the right column first, starting at page 14.
-constexpr ControlSpec kControls[] = {
-    {Kind::Heading, "Pages 11-20", 0, 352, 64, 117, 21},
-    {Kind::Box, nullptr, 14, 312, 192, 162, 20},
-    {Kind::Box, nullptr, 15, 312, 224, 162, 20},
-    {Kind::Box, nullptr, 13, 312, 160, 162, 20},
-    {Kind::Box, nullptr, 11, 312, 96, 162, 20},
-    {Kind::Box, nullptr, 12, 312, 128, 162, 20},
-    {Kind::Box, nullptr, 19, 312, 352, 162, 20},
-    {Kind::Box, nullptr, 20, 312, 384, 162, 20},
-    {Kind::Box, nullptr, 18, 312, 320, 162, 20},
-    {Kind::Box, nullptr, 16, 312, 256, 162, 20},
-    {Kind::Box, nullptr, 17, 312, 288, 162, 20},
-    {Kind::Heading, "Pages 1-10:", 0, 160, 64, 117, 21},
-    {Kind::Note, "Please update your page labels below - limit 12 characters each", 0, 120, 8, 333, 21},
-    {Kind::Button, "Cancel", 0, 144, 424, 97, 41},
-    {Kind::Button, "Save", 0, 344, 424, 97, 41},
-    {Kind::Box, nullptr, 7, 112, 288, 162, 20},
-    {Kind::Box, nullptr, 6, 112, 256, 162, 20},
-    {Kind::Box, nullptr, 8, 112, 320, 162, 20},
-    {Kind::Box, nullptr, 10, 112, 384, 162, 20},
-    {Kind::Box, nullptr, 9, 112, 352, 162, 20},
-    {Kind::Box, nullptr, 3, 112, 160, 162, 20},
-    {Kind::Box, nullptr, 2, 112, 128, 162, 20},
-    {Kind::Box, nullptr, 5, 112, 224, 162, 20},
-    {Kind::Box, nullptr, 4, 112, 192, 162, 20},
-    {Kind::Box, nullptr, 1, 112, 96, 162, 20},
+constexpr tk::ControlSpec kControls[] = {
+    Text(1000, "Pages 11-20", 352, 64, 117, 21, kHeadingLook),
+    Box(1001, 14, "Page 14", 312, 192, 162, 20),
+    Box(1002, 15, "Page 15", 312, 224, 162, 20),
+    Box(1003, 13, "Page 13", 312, 160, 162, 20),
+    Box(1004, 11, "Page 11", 312, 96, 162, 20),
+    Box(1005, 12, "Page 12", 312, 128, 162, 20),
+    Box(1006, 19, "Page 19", 312, 352, 162, 20),
+    Box(1007, 20, "Page 20", 312, 384, 162, 20),
+    Box(1008, 18, "Page 18", 312, 320, 162, 20),
+    Box(1009, 16, "Page 16", 312, 256, 162, 20),
+    Box(1010, 17, "Page 17", 312, 288, 162, 20),
+    Text(1011, "Pages 1-10:", 160, 64, 117, 21, kHeadingLook),
+    Text(1012, "Please update your page labels below - limit 12 characters each", 120, 8, 333, 21, kNoteLook),
+    Button(kCancelId, "Cancel", 144, 424, 97, 41),
+    Button(kSaveId, "Save", 344, 424, 97, 41),
+    Box(1015, 7, "Page 7", 112, 288, 162, 20),
+    Box(1016, 6, "Page 6", 112, 256, 162, 20),
+    Box(1017, 8, "Page 8", 112, 320, 162, 20),
+    Box(1018, 10, "Page 10", 112, 384, 162, 20),
+    Box(1019, 9, "Page 9", 112, 352, 162, 20),
+    Box(1020, 3, "Page 3", 112, 160, 162, 20),
+    Box(1021, 2, "Page 2", 112, 128, 162, 20),
+    Box(1022, 5, "Page 5", 112, 224, 162, 20),
+    Box(1023, 4, "Page 4", 112, 192, 162, 20),
+    Box(1024, 1, "Page 1", 112, 96, 162, 20),
 };
-
-constexpr int ButtonId(std::string_view caption) {
-    int id = kFirstId;
-    for (const ControlSpec& spec : kControls) {
-        if (spec.kind == Kind::Button && caption == spec.text) return id;
-        ++id;
-    }
-    return 0;
-}
-constexpr int kCancelId = ButtonId("Cancel");
-constexpr int kSaveId = ButtonId("Save");
+static_assert(tk::IdsCountFrom(kControls, 1000));
 
 std::size_t Index(int page) {
     return static_cast<std::size_t>(page - 1);
@@ -133,58 +143,13 @@ protected:
     }
 
 private:
+    // A control that cannot be made fails the whole window: a missing box would save an empty label.
     LRESULT OnCreate() {
-        int id = kFirstId;
-        for (const ControlSpec& spec : kControls) {
-            if (!CreateControl(spec, id++)) return -1;
-        }
+        if (!tk::createControls(handle(), kControls)) return -1;
+        for (const tk::ControlSpec& c : kControls)
+            if (c.page > 0) m_boxes[Index(c.page)] = GetDlgItem(handle(), c.id);
         fillLabelBoxes();
         return 0;
-    }
-
-    // A control that cannot be made fails the whole window: a missing box would save an empty label.
-    bool CreateControl(const ControlSpec& spec, int id) {
-        HWND form = handle();
-        switch (spec.kind) {
-        case Kind::Heading:
-        case Kind::Note: {
-            HWND text = tk::addControl("Static", form, id, spec.text, spec.x, spec.y, spec.width, spec.height,
-                                       WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY, 0);
-            tk::ControlLook look;
-            look.font = spec.kind == Kind::Heading ? kHeadingFont : kTextFont;
-            look.coloursOn = true;
-            look.text = tk::SystemColour(COLOR_WINDOWTEXT);
-            look.background = tk::SystemColour(COLOR_BTNFACE);
-            return text && tk::setupControl(text, look);
-        }
-        case Kind::Box: {
-            const std::string label = qp::defaultLabel(spec.page);
-            HWND box = tk::addControl("Edit", form, id, label.c_str(), spec.x, spec.y, spec.width, spec.height,
-                                      WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE);
-            tk::ControlLook look;
-            look.font = kTextFont;
-            look.coloursOn = true;
-            look.text = tk::SystemColour(COLOR_WINDOWTEXT);
-            look.background = tk::SystemColour(COLOR_WINDOW);
-            if (!box || !tk::setupControl(box, look)) return false;
-            SendMessageA(box, EM_LIMITTEXT, qp::LABEL_LIMIT, 0);
-            SendMessageA(box, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
-            m_boxes[Index(spec.page)] = box;
-            return true;
-        }
-        case Kind::Button: {
-            HWND button =
-                CREATERRBUTTON(form, id, spec.text, tk::scaleX(spec.x), tk::scaleY(spec.y), tk::scaleX(spec.width),
-                               tk::scaleY(spec.height), WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0);
-            tk::ControlLook look;
-            look.font = kButtonFont;
-            look.anchor = "FL,FT,FL,FT";
-            if (!button || !tk::setupControl(button, look)) return false;
-            tk::setPushButtonLook(button, kButtonFace);
-            return true;
-        }
-        }
-        return false;
     }
 
     // The first focus of the window goes to box 14, the first control that takes it; later ones go
