@@ -146,11 +146,12 @@ std::vector<bench::Row> SaveRows() {
     // that each makes a new backup and removes the oldest.
     int second = 0;
     bool failed = false;
+    std::string buffer;
     auto save = [&] {
         const int s = second++;
         const qp::LocalTime time{2030, 1, 1 + s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60, 0};
         try {
-            qp::savePages(nb, fs, folder.Path(), time, qp::SaveMode::Button);
+            qp::savePages(nb, fs, folder.Path(), time, qp::SaveMode::Button, buffer);
         } catch (const qp::FileFailure&) {
             failed = true;
         }

@@ -1,8 +1,12 @@
 // Page labels: defaults, the rule for labels typed in the page settings window, and the label file.
 #include "Labels.h"
 
+#include "FileError.h"
 #include "FileSystem.h"
 #include "Records.h"
+
+#include <algorithm>
+#include <new>
 
 namespace qp {
 
@@ -52,8 +56,26 @@ void ReadLabels(std::string_view bytes, LabelList& labels) {
 
 bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels) {
     const std::string path = programFolder + kLabelFileName;
-    if (!fs.FileExists(path)) return false;
-    ReadLabels(fs.ReadWhole(path), labels);
+    std::string bytes;
+    try {
+        if (!fs.FileExists(path)) return false;
+        bytes = fs.ReadWhole(path);
+    } catch (const FileFailure&) {
+        return true;
+    } catch (const std::bad_alloc&) {
+        return true;
+    }
+    RecordReader reader(bytes);
+    for (auto& label : labels) {
+        if (reader.atEnd()) break;
+        try {
+            label = reader.readField();
+        } catch (const FileFailure&) {
+            label.clear();
+        } catch (const std::bad_alloc&) {
+            label.clear();
+        }
+    }
     return true;
 }
 
@@ -66,6 +88,10 @@ bool completeLabelFile(FileSystem& fs, const std::string& programFolder, LabelLi
     if (!fs.FileExists(path)) return false;
     const std::string bytes = fs.ReadWhole(path);
     ReadLabels(bytes, labels);
+    // A hand-written label such as "My "big" notes" is read in pieces; written back with their
+    // quotes the pieces would split again at the next start, and the labels drift further each time.
+    for (auto& label : labels)
+        label.erase(std::remove(label.begin(), label.end(), '"'), label.end());
     // Every start would otherwise write and flush the same bytes again.
     std::string complete = LabelFileBytes(labels);
     if (complete != bytes) fs.ReplaceWhole(path, complete);

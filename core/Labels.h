@@ -21,16 +21,22 @@ int checkLabels(const LabelList& labels);
 // The message shown when checkLabels refuses the labels: ends in a blank and the page number.
 std::string checkLabelsMessage(int failingPage);
 
-// Reads the label file into `labels` (records it lacks leave entries alone); false when absent.
-// Throws FileFailure when the file exists but cannot be opened or a record cannot be read.
+// Reads the label file into `labels` (records it lacks leave entries alone) the way the page
+// settings window needs it, reporting nothing: a file that exists but cannot be opened counts as
+// holding no records, and a record that cannot be read leaves an empty label (the reader then
+// stands at the end of the data). Returns whether the file exists; a look-up that fails counts as
+// a file that exists. Never throws.
 bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels);
 
 // Writes the 20 labels as quoted records, replacing the file safely. Throws FileFailure.
 void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels);
 
-// The start-up's pass over the label file: reads it as readLabelFile does, then leaves it holding
-// the 20 labels as quoted records. A file that already holds exactly those bytes is not written
-// again. False when absent. Throws FileFailure; a failed read leaves the file as it was.
+// The start-up's pass over the label file: reads it record by record, then leaves it holding the
+// 20 labels as quoted records. A label that holds a double quote loses its double quotes first
+// (no label may hold one, and a quoted record cannot), so that the next start reads back the
+// same 20 labels. A file that already holds exactly those bytes is not written again. False when
+// absent. Throws FileFailure at the first record that cannot be read; the labels read before it
+// stay, and the file is left as it was.
 bool completeLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels);
 
 } // namespace qp

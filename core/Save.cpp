@@ -93,7 +93,34 @@ int drawBackupNumber(const LocalTime& t) {
     return std::clamp(static_cast<int>(value * 100.0), 0, 99);
 }
 
-std::optional<std::int64_t> backupTime(std::string_view name) {
+namespace {
+
+struct Stamp {
+    int year, month, day, hour, minute, second;
+};
+
+bool IsLeapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+int DaysInMonth(int year, int month) {
+    constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Seconds since 1 March of year 0 of the proleptic Gregorian calendar: a count in which one day is
+// always 86400, so "a day after the clock" needs no calendar rules of its own.
+std::int64_t SecondsOf(const Stamp& t) {
+    const int year = t.month <= 2 ? t.year - 1 : t.year;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (t.month + (t.month > 2 ? -3 : 9)) + 2) / 5 + t.day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    const std::int64_t days = std::int64_t{era} * 146097 + dayOfEra;
+    return ((days * 24 + t.hour) * 60 + t.minute) * 60 + t.second;
+}
+
+std::optional<Stamp> ParseBackupName(std::string_view name) {
     std::size_t pos = 0;
     if (!Literal(name, pos, kBackupPrefix)) return std::nullopt;
     const auto month = Digits(name, pos, 2);
@@ -115,23 +142,63 @@ std::optional<std::int64_t> backupTime(std::string_view name) {
     if (numberDigits == 0 || numberDigits > 9) return std::nullopt;
     pos += numberDigits;
     if (!Literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
-    if (*month < 1 || *month > 12 || *day < 1 || *day > 31 || *hour > 23 || *minute > 59 || *second > 59) {
+    // A name no save could have made (02-31, 02-29 of a common year) is not a backup either.
+    if (*month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month) || *hour > 23 || *minute > 59 ||
+        *second > 59) {
         return std::nullopt;
     }
-    std::int64_t key = *year;
-    for (const int part : {*month, *day, *hour, *minute, *second})
+    return Stamp{*year, *month, *day, *hour, *minute, *second};
+}
+
+std::int64_t KeyOf(const Stamp& t) {
+    std::int64_t key = t.year;
+    for (const int part : {t.month, t.day, t.hour, t.minute, t.second})
         key = key * 100 + part;
     return key;
 }
 
-std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep) {
+// Removes the backup this save made unless the save got as far as replacing "notedata.dat": the
+// old file is then still in place, byte for byte, and the copy would only crowd out older ones.
+class BackupOfThisSave {
+public:
+    BackupOfThisSave(FileSystem& fs, std::string path) : m_fs(fs), m_path(std::move(path)) {}
+    BackupOfThisSave(const BackupOfThisSave&) = delete;
+    BackupOfThisSave& operator=(const BackupOfThisSave&) = delete;
+    ~BackupOfThisSave() {
+        if (m_path.empty()) return;
+        try {
+            m_fs.Delete(m_path);
+        } catch (...) {
+            // The save's own failure is the one to report; a copy left over loses nothing.
+        }
+    }
+    void Keep() { m_path.clear(); }
+
+private:
+    FileSystem& m_fs;
+    std::string m_path;
+};
+
+} // namespace
+
+std::optional<std::int64_t> backupTime(std::string_view name) {
+    const auto stamp = ParseBackupName(name);
+    if (!stamp) return std::nullopt;
+    return KeyOf(*stamp);
+}
+
+std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep,
+                                         const LocalTime& now) {
+    constexpr std::int64_t kDay = 24 * 60 * 60;
+    const std::int64_t latest = SecondsOf({now.year, now.month, now.day, now.hour, now.minute, now.second}) + kDay;
     struct Backup {
         std::int64_t time;
         std::string name;
     };
     std::vector<Backup> backups;
     for (const auto& name : names) {
-        if (const auto time = backupTime(name)) backups.push_back({*time, name});
+        const auto stamp = ParseBackupName(name);
+        if (stamp && SecondsOf(*stamp) <= latest) backups.push_back({KeyOf(*stamp), name});
     }
     if (backups.size() <= keep) return {};
     // Ties within one second fall back to the name, so that the choice does not depend on the
@@ -144,16 +211,27 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, 
     return surplus;
 }
 
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode) {
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode,
+               std::string& buffer) {
     if (mode == SaveMode::Button) nb.savedCharCount = 0;
     const std::string dataPath = programFolder + kDataFileName;
     const std::string stamp = backupStamp(time);
 
     std::string made;
     if (fs.FileExists(dataPath)) made = MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
+    BackupOfThisSave backup(fs, made.empty() ? std::string() : programFolder + made);
 
-    // The backup just made holds the latest notes on disk: it is kept whatever the others' names
-    // say (several saves within one second, a clock set back).
+    std::int32_t total = 0;
+    noteDataBytes(nb, buffer, &total);
+    fs.ReplaceWhole(dataPath, buffer);
+    backup.Keep();
+    // The file is replaced in one step, so the pages count as written only once it has been.
+    if (mode == SaveMode::Button) nb.savedCharCount = total;
+    nb.markSaved();
+
+    // Old backups go only now that the new pages are on disk. The backup just made holds the
+    // latest notes before them: it is kept whatever the others' names say (several saves within
+    // one second, a clock set back).
     std::vector<std::string> listed = fs.ListFiles(programFolder, kListPrefix);
     std::size_t keep = BACKUP_KEEP;
     if (!made.empty()) {
@@ -161,18 +239,13 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
         listed.erase(std::remove(listed.begin(), listed.end(), made), listed.end());
         if (listed.size() < before) --keep;
     }
-    for (const auto& name : backupsToDelete(listed, keep))
+    for (const auto& name : backupsToDelete(listed, keep, time))
         fs.Delete(programFolder + name);
+}
 
-    // One buffer serves every save: under Wine a fresh buffer of a full notebook's size costs a page
-    // fault for each 4 KiB written into it, more than building the bytes does.
-    static std::string bytes;
-    std::int32_t total = 0;
-    noteDataBytes(nb, bytes, &total);
-    fs.ReplaceWhole(dataPath, bytes);
-    // The file is replaced in one step, so the pages count as written only once it has been.
-    if (mode == SaveMode::Button) nb.savedCharCount = total;
-    nb.markSaved();
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode) {
+    std::string buffer;
+    savePages(nb, fs, programFolder, time, mode, buffer);
 }
 
 std::string saveMessage(SaveMode mode, std::size_t currentPageLength) {

@@ -31,21 +31,30 @@ std::string backupFileName(const std::string& stamp, int number);
 // makes two saves in the same second unlikely to pick the same name.
 int drawBackupNumber(const LocalTime& time);
 
-// For a name of the backup form (letter case ignored), its date and time as YYYYMMDDHHMMSS, a
-// number that sorts in time order; nothing for any other name.
+// For a name of the backup form (letter case ignored) that holds a real calendar date, its date
+// and time as YYYYMMDDHHMMSS, a number that sorts in time order; nothing for any other name.
 std::optional<std::int64_t> backupTime(std::string_view name);
 
 // Of the names listed, those of backups beyond the newest `keep`, oldest first. Names not of the
-// backup form are neither counted nor chosen.
-std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep);
+// backup form, and names dated more than a day after `now` (a clock that was once wrong, or files
+// copied in), are neither counted nor chosen: they would otherwise push out the real backups.
+std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep, const LocalTime& now);
 
 // Steps of a save after the current page has been taken from the text area: backs up the present
-// "notedata.dat" under a name not yet taken, deletes the oldest backups beyond 50 (never the one
-// just made), then replaces
-// "notedata.dat" with the 20 pages. Throws FileFailure at the first failing step; a failure before
-// the last step leaves "notedata.dat" as it was, and so does a failure in it (the file is replaced
-// in one step). In Button mode savedCharCount is 0 until the pages are on disk and then their
-// total. On success the pages count as saved (nb.markSaved()).
+// "notedata.dat" under a name not yet taken, replaces "notedata.dat" with the 20 pages, and only
+// then deletes the oldest backups beyond 50 (never the one just made). Throws FileFailure at the
+// first failing step. A failure before the pages are in place leaves "notedata.dat" as it was
+// (the file is replaced in one step), removes the backup this save made and deletes no other, so
+// failed saves never wear away the backup history. In Button mode savedCharCount is 0 until the
+// pages are on disk and then their total; once they are, the pages count as saved
+// (nb.markSaved()), even if removing an old backup then fails.
+//
+// `buffer` is the caller's, kept from one save to the next: under Wine a fresh buffer of a full
+// notebook's size costs a page fault for each 4 KiB written into it, more than building the bytes does.
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode,
+               std::string& buffer);
+
+// The same with a buffer of its own, for a caller that saves once.
 void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode);
 
 // The notice after a successful save; in Button mode it tells the current page's length.

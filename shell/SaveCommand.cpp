@@ -31,7 +31,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
             tk::WaitCursor wait;
             qp::Win32FileSystem fs;
             const std::string folder = qp::ProgramFolder();
-            qp::savePages(nb, fs, folder, Now(), mode);
+            qp::savePages(nb, fs, folder, Now(), mode, s.saveBuffer);
             saved = true;
         }
         const std::string message = qp::saveMessage(mode, nb.pageText(nb.currentPage).size());

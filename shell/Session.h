@@ -8,6 +8,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 // A stretch of the text area's text: 0-based offsets, end exclusive.
 struct TextSelection {
@@ -25,6 +26,9 @@ struct Session {
     // A close request is waiting for a running command to return (its question is open): a search
     // then stops after the question instead of asking on.
     bool closePending = false;
+
+    // The bytes of the last save, kept so that the next one builds its file without allocating anew.
+    std::string saveBuffer;
 
     // Takes what the text area shows into the current page; nothing without a text area.
     void storeTextArea();

@@ -3,7 +3,6 @@
 
 #include "FileError.h"
 #include "Labels.h"
-#include "Records.h"
 #include "Toolkit.h"
 #include "Win32FileSystem.h"
 
@@ -87,32 +86,6 @@ std::size_t Index(int page) {
     return static_cast<std::size_t>(page - 1);
 }
 
-// Reads the label file over `labels` without reporting anything: a file that exists but cannot be
-// opened counts as holding no records, and a record that cannot be read leaves an empty label (the
-// reader then stands at the end of the data). Returns whether the file exists.
-bool ReadLabelsQuietly(qp::FileSystem& fs, const std::string& folder, qp::LabelList& labels) {
-    const std::string path = folder + qp::kLabelFileName;
-    std::string bytes;
-    try {
-        if (!fs.FileExists(path)) return false;
-        bytes = fs.ReadWhole(path);
-    } catch (const qp::FileFailure&) {
-        return true;
-    } catch (const std::bad_alloc&) {
-        return true;
-    }
-    qp::RecordReader reader(bytes);
-    for (std::string& label : labels) {
-        if (reader.atEnd()) break;
-        try {
-            label = reader.readField();
-        } catch (const qp::FileFailure&) {
-            label.clear();
-        }
-    }
-    return true;
-}
-
 qp::LabelList LabelsOf(const qp::Notebook& notebook) {
     qp::LabelList labels;
     for (int page = 1; page <= qp::PAGE_COUNT; ++page)
@@ -127,9 +100,11 @@ void SetLabels(qp::Notebook& notebook, const qp::LabelList& labels) {
 
 class PageSettingsWindow final : public tk::Form {
 public:
-    PageSettingsWindow(qp::Notebook& notebook, const std::array<HWND, qp::PAGE_COUNT>& pageButtons, qp::FileSystem& fs,
-                       std::string folder)
-        : m_notebook(notebook), m_pageButtons(pageButtons), m_fs(fs), m_folder(std::move(folder)) {}
+    // `labels` receives what the label file held when the window opened; the caller brings the
+    // notebook's labels up to date once the window has gone.
+    PageSettingsWindow(const qp::Notebook& notebook, const std::array<HWND, qp::PAGE_COUNT>& pageButtons,
+                       qp::FileSystem& fs, std::string folder, qp::LabelList& labels)
+        : m_notebook(notebook), m_pageButtons(pageButtons), m_fs(fs), m_folder(std::move(folder)), m_labels(labels) {}
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
@@ -182,15 +157,12 @@ private:
     void OnCancel() { tk::closeForm(handle(), 0); }
 
     void fillLabelBoxes() {
-        qp::LabelList labels;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            labels[Index(page)] = qp::defaultLabel(page);
-        const bool exists = ReadLabelsQuietly(m_fs, m_folder, labels);
-        SetLabels(m_notebook, labels);
+            m_labels[Index(page)] = qp::defaultLabel(page);
         // Without a label file the boxes keep the defaults they were made with.
-        if (!exists) return;
+        if (!qp::readLabelFile(m_fs, m_folder, m_labels)) return;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            tk::setControlText(m_boxes[Index(page)], labels[Index(page)]);
+            tk::setControlText(m_boxes[Index(page)], m_labels[Index(page)]);
     }
 
     void saveLabelBoxes() {
@@ -231,10 +203,11 @@ private:
         {kCancelId, &PageSettingsWindow::OnCancel},
     };
 
-    qp::Notebook& m_notebook;
+    const qp::Notebook& m_notebook;
     const std::array<HWND, qp::PAGE_COUNT>& m_pageButtons;
     qp::FileSystem& m_fs;
     std::string m_folder;
+    qp::LabelList& m_labels;
     std::array<HWND, qp::PAGE_COUNT> m_boxes{};
     bool m_focusPlaced = false;
 };
@@ -251,8 +224,9 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
         tk::showErrorNotice(failure.what(), kMessageCaption);
         return;
     }
+    qp::LabelList labels = LabelsOf(notebook);
     {
-        PageSettingsWindow window(notebook, pageButtons, fs, folder);
+        PageSettingsWindow window(notebook, pageButtons, fs, folder, labels);
         tk::FormParams params;
         params.className = kClassName;
         params.owner = owner;
@@ -268,7 +242,6 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
         }
     }
     // Save has put the new labels on the buttons; the notebook's labels come from what the file holds.
-    qp::LabelList labels = LabelsOf(notebook);
-    ReadLabelsQuietly(fs, folder, labels);
+    qp::readLabelFile(fs, folder, labels);
     SetLabels(notebook, labels);
 }

@@ -273,10 +273,8 @@ TEST_CASE("a full disk fails the save with Disk full and loses nothing" * doctes
         CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button); }) == FileError::DiskFull);
         CHECK(nb.savedCharCount == 0);
         CHECK(nb.hasChanges());
-        const auto backups = fs.ListFiles(folder.path(), "Prev_data");
-        REQUIRE(backups.size() == 1);
-        CHECK(ReadRaw(folder / WidePath(backups[0])) == old);
-        CHECK(Shown(AllNames(folder.wide())) == Shown(Sorted({backups[0], "notedata.dat"})));
+        // The backup fitted, but the old file is still in place: the copy is removed again.
+        CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"notedata.dat"}));
     }
     CHECK(ReadRaw(folder / L"notedata.dat") == old);
 }

@@ -5,6 +5,9 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdint>
+#include <vector>
+
 using qp::LabelList;
 using qp::test::FakeFileSystem;
 using qp::test::kFolder;
@@ -61,4 +64,94 @@ TEST_CASE("labels written to the file read back whole, blanks and long labels in
     LabelList read;
     CHECK(qp::readLabelFile(fs, kFolder, read));
     CHECK(read == written);
+}
+
+TEST_CASE("the settings window's reading reports nothing: an unreadable file keeps the labels, an unreadable "
+          "record gives an empty label") {
+    const std::string path = kFolder + std::string("notepages.dat");
+    struct Case {
+        std::string name;
+        std::string file;
+        bool held;
+        bool exists;
+        std::vector<std::string> firstLabels; // the rest keep their defaults
+    };
+    const Case cases[] = {
+        {"no file", "", false, false, {"Page 1", "Page 2"}},
+        {"held by another program", "\"Work\"\r\n", true, true, {"Page 1", "Page 2"}},
+        {"three records", "\"Work\"\r\n\"\"\r\nHome, Away\r\n", false, true, {"Work", "", "Home", "Away", "Page 5"}},
+        {"a record of blanks only", "\"Work\"\r\n   ", false, true, {"Work", "", "Page 3"}},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        FakeFileSystem fs;
+        if (c.exists) fs.files[path].bytes = c.file;
+        if (c.held) fs.heldByOther.insert(path);
+        LabelList labels = Defaults();
+        CHECK(qp::readLabelFile(fs, kFolder, labels) == c.exists);
+        LabelList expected = Defaults();
+        for (std::size_t i = 0; i < c.firstLabels.size(); ++i)
+            expected[i] = c.firstLabels[i];
+        CHECK(labels == expected);
+        CHECK(fs.Count("replace") == 0);
+    }
+}
+
+TEST_CASE("the start-up rewrite of the label file is stable: a second start reads the same labels and writes nothing") {
+    const std::string path = kFolder + std::string("notepages.dat");
+    auto start = [&](FakeFileSystem& fs) {
+        LabelList labels = Defaults();
+        qp::completeLabelFile(fs, kFolder, labels);
+        return labels;
+    };
+    auto stable = [&](const std::string& file) {
+        FakeFileSystem fs;
+        fs.files[path].bytes = file;
+        LabelList first;
+        try {
+            first = start(fs);
+        } catch (const qp::FileFailure&) {
+            // An unreadable record leaves the file as it was; the next start fails the same way.
+            CHECK(fs.files[path].bytes == file);
+            return;
+        }
+        const std::string written = fs.files[path].bytes;
+        const std::size_t replaces = fs.Count("replace");
+        LabelList second;
+        CHECK_NOTHROW(second = start(fs));
+        CHECK(second == first);
+        CHECK(fs.Count("replace") == replaces);
+        CHECK(fs.files[path].bytes == written);
+    };
+
+    // A label holding double quotes is read in pieces by the record rules; the pieces lose their
+    // double quotes once and then stay.
+    FakeFileSystem fs;
+    std::string file;
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        file += page == 2 ? "\"My \"big\" notes\"\r\n" : "\"L" + std::to_string(page) + "\"\r\n";
+    fs.files[path].bytes = file;
+    const LabelList first = start(fs);
+    CHECK(first[0] == "L1");
+    CHECK(first[1] == "My ");
+    CHECK(first[2] == "big notes");
+    CHECK(first[3] == "L3");
+    CHECK(first[19] == "L19");
+    stable(file);
+    stable("Say \"hi\", \"there\r\n\"\"\"\r\n\"a\"b\"c\"\r\n");
+
+    // Files of the bytes that the record rules care about, at random: every one is stable.
+    const char alphabet[] = {'"', '"', ',', '\r', '\n', ' ', '\t', 'a', 'b', '\x1A'};
+    std::uint32_t seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+        std::string bytes;
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t length = (seed >> 16) % 60;
+        for (std::size_t i = 0; i < length; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            bytes += alphabet[(seed >> 16) % sizeof alphabet];
+        }
+        CAPTURE(qp::test::Escaped(bytes));
+        stable(bytes);
+    }
 }

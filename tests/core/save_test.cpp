@@ -173,8 +173,8 @@ TEST_CASE("retention keeps the 50 newest backups by the date in their names") {
 
     CHECK(qp::backupsToDelete({"Prev_Data_02-01-2025_00-00-00 rnd 1.txt", "Prev_Data_01-31-2025_00-00-00 rnd 1.txt",
                                "Prev_Data_01-31-2024_23-00-00 rnd 1.txt", "Prev_data_notes.txt"},
-                              1) == std::vector<std::string>{"Prev_Data_01-31-2024_23-00-00 rnd 1.txt",
-                                                             "Prev_Data_01-31-2025_00-00-00 rnd 1.txt"});
+                              1, kNow) == std::vector<std::string>{"Prev_Data_01-31-2024_23-00-00 rnd 1.txt",
+                                                                   "Prev_Data_01-31-2025_00-00-00 rnd 1.txt"});
 }
 
 TEST_CASE("an existing backup is never overwritten") {
@@ -200,48 +200,147 @@ TEST_CASE("an existing backup is never overwritten") {
     }
 }
 
-TEST_CASE("a failing step ends the save and leaves notedata.dat as it was") {
+TEST_CASE("a save that fails before the pages are in place leaves the folder exactly as it was, however often") {
     const std::string before = qp::test::Fixture("milk_eggs.dat");
     const std::string data = kFolder + std::string("notedata.dat");
     struct Case {
         std::string name;
         std::function<void(FakeFileSystem&)> fault;
         FileError error;
-        bool backupMade;
     };
     const Case cases[] = {
         {"the folder may not be written to",
          [](FakeFileSystem& fs) {
              fs.failCopyTo[kFolder + Backup(kNow, qp::drawBackupNumber(kNow))] = FileError::PermissionDenied;
          },
-         FileError::PermissionDenied, false},
+         FileError::PermissionDenied},
         {"notedata.dat is held by another program", [&](FakeFileSystem& fs) { fs.heldByOther.insert(data); },
-         FileError::PermissionDenied, false},
-        {"a backup disappears between the listing and its deletion",
-         [](FakeFileSystem& fs) { fs.beforeDelete = [&fs](const std::string& path) { fs.files.erase(path); }; },
-         FileError::FileNotFound, true},
-        {"a backup cannot be deleted",
-         [](FakeFileSystem& fs) { fs.failDelete[kFolder + DailyBackups(1)[0]] = FileError::PermissionDenied; },
-         FileError::PermissionDenied, true},
-        {"the disk is full when the pages are written",
-         [&](FakeFileSystem& fs) { fs.failReplace[data] = FileError::DiskFull; }, FileError::DiskFull, true},
+         FileError::PermissionDenied},
+        {"notedata.dat is read-only", [&](FakeFileSystem& fs) { fs.failReplace[data] = FileError::PermissionDenied; },
+         FileError::PermissionDenied},
+        {"the disk has room for the backup only",
+         [&](FakeFileSystem& fs) { fs.failReplace[data] = FileError::DiskFull; }, FileError::DiskFull},
+        {"the backup of this save cannot be removed again",
+         [&](FakeFileSystem& fs) {
+             fs.failReplace[data] = FileError::DiskFull;
+             fs.beforeDelete = [&fs](const std::string& path) {
+                 if (path.find(kNowStamp) != std::string::npos) fs.failDelete[path] = FileError::PermissionDenied;
+             };
+         },
+         FileError::DiskFull},
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);
         FakeFileSystem fs;
         fs.Put("notedata.dat", before);
         for (const auto& name : DailyBackups(50))
+            fs.Put(name, "b " + name);
+        c.fault(fs);
+        const bool leavesCopy = c.name == "the backup of this save cannot be removed again";
+        const auto files = fs.files;
+        Notebook nb;
+        nb.pageText(1) = "changed";
+        nb.savedCharCount = 55;
+        // Each failed click used to delete one old backup and add a copy of the same file.
+        for (int click = 1; click <= 5; ++click) {
+            CAPTURE(click);
+            CHECK(FailureOf(nb, fs) == c.error);
+            CHECK(nb.savedCharCount == 0); // nothing of this save reached notedata.dat
+            CHECK(nb.hasChanges());
+            if (leavesCopy) break;
+            CHECK(fs.files.size() == files.size());
+            for (const auto& [path, entry] : files) {
+                CAPTURE(path);
+                REQUIRE(fs.files.count(path) == 1);
+                CHECK(fs.files.at(path).bytes == entry.bytes);
+            }
+        }
+        if (leavesCopy) {
+            // The copy that could not be removed holds the old file; no other backup went.
+            CHECK(fs.Bytes(BackupMadeNow(fs)) == before);
+            CHECK(fs.files.size() == files.size() + 1);
+        }
+        CHECK(fs.Bytes("notedata.dat") == before);
+    }
+}
+
+TEST_CASE("old backups are removed only once the pages are on disk; a failure then still counts the pages saved") {
+    struct Case {
+        std::string name;
+        std::function<void(FakeFileSystem&)> fault;
+        FileError error;
+    };
+    const Case cases[] = {
+        {"a backup disappears between the listing and its deletion",
+         [](FakeFileSystem& fs) { fs.beforeDelete = [&fs](const std::string& path) { fs.files.erase(path); }; },
+         FileError::FileNotFound},
+        {"a backup cannot be deleted",
+         [](FakeFileSystem& fs) { fs.failDelete[kFolder + DailyBackups(1)[0]] = FileError::PermissionDenied; },
+         FileError::PermissionDenied},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        FakeFileSystem fs;
+        fs.Put("notedata.dat", "\"old\"\r\n");
+        for (const auto& name : DailyBackups(50))
             fs.Put(name, "b");
         c.fault(fs);
         Notebook nb;
         nb.pageText(1) = "changed";
-        nb.savedCharCount = 55;
         CHECK(FailureOf(nb, fs) == c.error);
-        CHECK(fs.Bytes("notedata.dat") == before);
-        CHECK(!BackupMadeNow(fs).empty() == c.backupMade);
-        CHECK(nb.savedCharCount == 0); // nothing of this save reached notedata.dat
-        CHECK(nb.hasChanges());
+        CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb));
+        CHECK(fs.Bytes(BackupMadeNow(fs)) == "\"old\"\r\n");
+        const auto replaced =
+            std::find(fs.calls.begin(), fs.calls.end(), std::string("replace ") + kFolder + "notedata.dat");
+        const auto firstDelete = std::find_if(fs.calls.begin(), fs.calls.end(),
+                                              [](const std::string& call) { return call.rfind("delete ", 0) == 0; });
+        CHECK(replaced < firstDelete);
+        CHECK(nb.savedCharCount == 7);
+        CHECK_FALSE(nb.hasChanges());
     }
+}
+
+TEST_CASE("backups dated after the clock or on no real date are neither counted nor deleted") {
+    // The clock of this save: 14 March 2025. Names up to a day later still count (a clock that is
+    // a little behind, another time zone); beyond that they are left alone.
+    const std::vector<std::string> notCounted = {
+        "Prev_Data_03-15-2025_09-05-08 rnd 1.txt", // a day and a second after the clock
+        "Prev_Data_03-14-2026_09-05-07 rnd 1.txt", "Prev_Data_01-01-2099_00-00-00 rnd 1.txt",
+        "Prev_Data_02-31-2024_10-00-00 rnd 1.txt", // no 31 February
+        "Prev_Data_02-29-2023_10-00-00 rnd 1.txt", // 2023 is a common year
+        "Prev_Data_04-31-2024_10-00-00 rnd 1.txt", "Prev_Data_02-29-1900_10-00-00 rnd 1.txt",
+    };
+    for (const auto& name : notCounted) {
+        CAPTURE(name);
+        CHECK(qp::backupsToDelete({name, "Prev_Data_01-01-2025_00-00-00 rnd 1.txt"}, 1, kNow) ==
+              std::vector<std::string>{});
+    }
+    CHECK_FALSE(qp::backupTime("Prev_Data_02-29-2023_10-00-00 rnd 1.txt"));
+    CHECK(qp::backupTime("Prev_Data_02-29-2024_10-00-00 rnd 1.txt") == 20240229100000);
+    CHECK(qp::backupTime("Prev_Data_02-29-2000_10-00-00 rnd 1.txt") == 20000229100000);
+    CHECK(qp::backupsToDelete({"Prev_Data_03-15-2025_09-05-07 rnd 1.txt", "Prev_Data_01-01-2025_00-00-00 rnd 1.txt"}, 1,
+                              kNow) == std::vector<std::string>{"Prev_Data_01-01-2025_00-00-00 rnd 1.txt"});
+    // The clock at the end of a year and of February of a leap year.
+    CHECK(qp::backupsToDelete({"Prev_Data_01-01-2026_12-00-00 rnd 1.txt", "Prev_Data_01-01-2025_00-00-00 rnd 1.txt"}, 1,
+                              {2025, 12, 31, 13, 0, 0, 0}) ==
+          std::vector<std::string>{"Prev_Data_01-01-2025_00-00-00 rnd 1.txt"});
+    CHECK(qp::backupsToDelete({"Prev_Data_03-01-2024_12-00-01 rnd 1.txt", "Prev_Data_01-01-2024_00-00-00 rnd 1.txt"}, 1,
+                              {2024, 2, 29, 12, 0, 0, 0}) == std::vector<std::string>{});
+
+    // 50 backups dated years ahead and 2 real ones: a save keeps all of them.
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", "\"old\"\r\n");
+    std::vector<std::string> future;
+    for (int i = 0; i < 50; ++i) {
+        future.push_back(Backup({2031, 1 + i % 12, 1 + i / 12, 10, 0, 0, 0}, i));
+        fs.Put(future.back(), "future");
+    }
+    fs.Put(Backup({2025, 3, 1, 8, 0, 0, 0}, 1), "real");
+    fs.Put(Backup({2025, 3, 2, 8, 0, 0, 0}, 2), "real");
+    Notebook nb;
+    qp::savePages(nb, fs, kFolder, kNow, SaveMode::Button);
+    CHECK(fs.Count("delete") == 0);
+    CHECK(BackupsIn(fs).size() == 53);
 }
 
 TEST_CASE("the notice after a save, byte for byte") {

@@ -435,4 +435,34 @@ TEST_SUITE("labels") {
         searchShows("Shopping");
     }
 
+    TEST_CASE("a hand-edited label holding double quotes loses them at the first start, and later starts leave the "
+              "label file as it is") {
+        ProgramFolder folder;
+        std::string file;
+        for (int page = 1; page <= 20; ++page)
+            file += page == 2 ? "\"My \"big\" notes\"\r\n" : "\"L" + std::to_string(page) + "\"\r\n";
+        folder.Write("notepages.dat", file);
+        // The record rules read the second line as two labels; the first start keeps them, without
+        // their double quotes, and the label of page 20 is pushed out once.
+        Labels expected = {"L1", "My ", "big notes"};
+        for (int page = 3; page <= 19; ++page)
+            expected.push_back("L" + std::to_string(page));
+
+        {
+            App app(folder);
+            CHECK(Captions(app) == expected);
+            CHECK(app.Close() == 0);
+        }
+        const std::string first = folder.Read("notepages.dat");
+        CHECK(first == Records(expected));
+        const FolderSnapshot afterFirst = folder.Snapshot();
+        for (int start = 2; start <= 3; ++start) {
+            CAPTURE(start);
+            App app(folder);
+            CHECK(Captions(app) == expected);
+            CHECK(app.Close() == 0);
+            CHECK(folder.Snapshot() == afterFirst);
+        }
+    }
+
 } // TEST_SUITE

@@ -132,23 +132,6 @@ std::vector<std::string> NewFiles(const ProgramFolder& folder, const std::set<st
     return added;
 }
 
-// CHECKs that the folder holds what `before` held, byte for byte and untouched, and beyond that at
-// most backups holding `previous` (the copy that a failure after the backup step leaves).
-void CheckNothingLost(const ProgramFolder& folder, const FolderSnapshot& before, const std::string& previous) {
-    const FolderSnapshot after = folder.Snapshot();
-    for (const auto& [name, state] : before) {
-        CAPTURE(name);
-        REQUIRE(after.count(name) == 1);
-        CHECK(after.at(name) == state);
-    }
-    for (const auto& [name, state] : after) {
-        if (before.count(name)) continue;
-        CAPTURE(name);
-        CHECK(ParseBackup(name).has_value());
-        CHECK_MESSAGE(state.bytes == previous, "it holds " << state.bytes.size() << " bytes, not the previous file");
-    }
-}
-
 std::string EnvOr(const char* name, const char* fallback = "") {
     const char* v = std::getenv(name);
     return v ? v : fallback;
@@ -424,6 +407,81 @@ TEST_SUITE("save") {
         const std::vector<std::string> backups = NewFiles(folder, {kExe, kData});
         REQUIRE(backups.size() == 1);
         CHECK(folder.Read(backups[0]) == previous);
+    }
+
+    TEST_CASE("failed Saves on a read-only notedata.dat leave the 50 backups exactly as they were") {
+        ProgramFolder folder;
+        const std::string previous = Pages({"kept"});
+        folder.Write(kData, previous);
+        for (int i = 0; i < 50; ++i) {
+            const std::string name = NameOfBackup(1 + i % 12, 1 + i / 12, 2024, 10, 0, 0, i);
+            folder.Write(name, "backup " + name);
+        }
+        REQUIRE(SetFileAttributesA(folder.PathOf(kData).c_str(), FILE_ATTRIBUTE_READONLY));
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        SetText(area, "changed");
+        const FolderSnapshot before = folder.Snapshot();
+        // Each failed click used to delete the oldest backup and add another copy of the same file.
+        for (int click = 1; click <= 5; ++click) {
+            CAPTURE(click);
+            app.Click(id::kSave);
+            MessageBoxInfo box = NextBox(app);
+            CHECK(box.caption == kErrorCaption);
+            CHECK(box.text == "Error!: Permission denied");
+            app.Answer(box, IDOK);
+            CHECK(folder.Snapshot() == before);
+        }
+        CHECK(GetText(area) == "changed");
+
+        // Once the file may be written again, the same pages are saved and one old backup goes.
+        REQUIRE(SetFileAttributesA(folder.PathOf(kData).c_str(), FILE_ATTRIBUTE_NORMAL));
+        CHECK(SaveWithButton(app).text == SavedNotice(7));
+        CHECK(app.Close() == 0);
+        CHECK(folder.Read(kData) == Pages({"changed"}));
+        std::size_t backups = 0;
+        for (const std::string& name : folder.List())
+            backups += ParseBackup(name).has_value();
+        CHECK(backups == 50);
+        CHECK_FALSE(folder.Exists(NameOfBackup(1, 1, 2024, 10, 0, 0, 0)));
+    }
+
+    TEST_CASE("backups dated in the future or on no real date neither count nor go: 50 of them and 2 real ones "
+              "keep all 52 after a Save") {
+        ProgramFolder folder;
+        const std::string previous = Pages({"before"});
+        folder.Write(kData, previous);
+        const SYSTEMTIME now = LocalNow();
+        std::set<std::string> fixture;
+        auto put = [&](const std::string& name) {
+            folder.Write(name, "kept: " + name);
+            fixture.insert(name);
+        };
+        // Two days ahead of the clock and beyond; then dates no calendar has.
+        for (int i = 0; i < 46; ++i)
+            put(NameOfBackup(AddSeconds(now, (2 + i) * 86400), i));
+        put(NameOfBackup(2, 31, 2024, 10, 0, 0, 1));
+        put(NameOfBackup(2, 29, 2023, 10, 0, 0, 2));
+        put(NameOfBackup(4, 31, 2024, 10, 0, 0, 3));
+        put(NameOfBackup(2, 30, 2020, 10, 0, 0, 4));
+        put(NameOfBackup(AddSeconds(now, -2 * 86400), 5));
+        put(NameOfBackup(AddSeconds(now, -86400), 6));
+
+        App app(folder);
+        SetText(app.Control(id::kTextArea), "after");
+        CHECK(SaveWithButton(app).text == SavedNotice(5));
+        CHECK(app.Close() == 0);
+        CHECK(folder.Read(kData) == Pages({"after"}));
+        std::set<std::string> known = fixture;
+        known.insert({kExe, kData});
+        const std::vector<std::string> made = NewFiles(folder, known);
+        REQUIRE(made.size() == 1);
+        CHECK(folder.Read(made[0]) == previous);
+        for (const std::string& name : fixture) {
+            CAPTURE(name);
+            REQUIRE(folder.Exists(name));
+            CHECK(folder.Read(name) == "kept: " + name);
+        }
     }
 
     TEST_CASE("closing asks only when a page changed, writes nothing on No and saves on Yes") {
@@ -708,7 +766,8 @@ TEST_SUITE("save") {
             CHECK(box.caption == kErrorCaption);
             CHECK(box.text == "Error!: Disk full");
             app.Answer(box, IDOK);
-            CheckNothingLost(folder, before, previous);
+            // A backup made before the pages failed is removed again: the old file is still there.
+            CHECK(folder.Snapshot() == before);
             CHECK_MESSAGE(GetText(area) == page, "the text area lost the page");
 
             // With room again the same pages are saved.
