@@ -30,6 +30,11 @@ public:
     // and leaves no partial copy behind. Returns false, without failing, when `to` already exists.
     virtual bool CopyToNew(const std::string& from, const std::string& to) = 0;
 
+    // Gives an ordinary file a new name in the same folder, in one step. Returns false, without
+    // failing and without touching either file, when `to` already exists; a missing `from` (or a
+    // folder of that name) fails with FileNotFound.
+    virtual bool MoveToNew(const std::string& from, const std::string& to) = 0;
+
     // Names (without the folder) of the ordinary files in `folder` whose names begin with
     // `namePrefix`, letter case ignored, in the platform's listing order. Folders and files with
     // the hidden or system attribute are not listed.

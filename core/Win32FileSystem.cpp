@@ -255,6 +255,21 @@ bool Win32FileSystem::CopyToNew(const std::string& from, const std::string& to) 
     return true;
 }
 
+bool Win32FileSystem::MoveToNew(const std::string& from, const std::string& to) {
+    const std::wstring source = Wide(from);
+    const DWORD attributes = GetFileAttributesW(source.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) FailLast();
+    // MoveFileExW would move a whole folder as readily as a file.
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(ERROR_FILE_NOT_FOUND);
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
+    if (!MoveFileExW(source.c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return false;
+        Fail(code);
+    }
+    return true;
+}
+
 std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder, std::string_view namePrefix) {
     const std::wstring pattern = Wide(folder) + L"*";
     WIN32_FIND_DATAW entry{};

@@ -13,6 +13,7 @@ public:
     std::string ReadWhole(const std::string& path) override;
     void ReplaceWhole(const std::string& path, std::string_view bytes) override;
     bool CopyToNew(const std::string& from, const std::string& to) override;
+    bool MoveToNew(const std::string& from, const std::string& to) override;
     std::vector<std::string> ListFiles(const std::string& folder, std::string_view namePrefix) override;
     void Delete(const std::string& path) override;
 };

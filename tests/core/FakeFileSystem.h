@@ -29,7 +29,7 @@ public:
     // Files some other program holds open: every open fails with "Permission denied".
     std::set<std::string> heldByOther;
     // Faults per operation and full path.
-    std::map<std::string, FileError> failRead, failReplace, failCopyTo, failDelete;
+    std::map<std::string, FileError> failRead, failReplace, failCopyTo, failMoveTo, failDelete;
     // Runs just before a deletion, to let a test change the folder between listing and deleting.
     std::function<void(const std::string&)> beforeDelete;
     std::vector<std::string> calls; // "op path", in order
@@ -80,6 +80,21 @@ public:
         if (files.count(to)) return false;
         Check(failCopyTo, to);
         files[to] = Entry{source->second.bytes, false};
+        return true;
+    }
+
+    bool MoveToNew(const std::string& from, const std::string& to) override {
+        calls.push_back("move " + from + " -> " + to);
+        CheckFolder(from);
+        CheckFolder(to);
+        const auto source = files.find(from);
+        if (source == files.end()) throw FileFailure(FileError::FileNotFound);
+        if (heldByOther.count(from)) throw FileFailure(FileError::PermissionDenied);
+        if (files.count(to)) return false;
+        Check(failMoveTo, to);
+        Entry moved = std::move(source->second);
+        files.erase(source);
+        files[to] = std::move(moved);
         return true;
     }
 

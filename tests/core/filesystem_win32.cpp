@@ -1,6 +1,7 @@
 // The Win32 file adapter against real files: exclusive opens, safe replacement, listings,
 // hidden files, folders named outside the ANSI code page, and the load and save on top of it.
 #include "DataFile.h"
+#include "KeepAside.h"
 #include "Labels.h"
 #include "Load.h"
 #include "Notebook.h"
@@ -17,6 +18,7 @@
 
 using qp::FileError;
 using qp::FileFailure;
+using qp::KeepAsideMode;
 using qp::Notebook;
 using qp::SaveMode;
 using qp::Win32FileSystem;
@@ -82,6 +84,28 @@ TEST_CASE("files are written, replaced and copied byte for byte, and no temporar
           Shown(std::vector<std::string>{"copy.txt", "notedata.dat", "source.dat", "taken.txt"}));
 }
 
+TEST_CASE("a file is kept aside under a new name in one step and a taken name is left alone") {
+    TempFolder folder;
+    Win32FileSystem fs;
+    const std::string source = folder.path() + "notedata.recovery";
+    WriteRaw(folder / L"notedata.recovery", "typed");
+    WriteRaw(folder / L"Unsaved_12-18-2026_20-41-07.txt", "earlier");
+    CHECK(qp::keepAside(fs, source, folder.path(), "Unsaved_", {2026, 12, 18, 20, 41, 7, 0}, KeepAsideMode::Copy) ==
+          "Unsaved_12-18-2026_20-41-08.txt");
+    CHECK_FALSE(fs.MoveToNew(source, folder.path() + "Unsaved_12-18-2026_20-41-07.txt"));
+    CHECK(fs.MoveToNew(source, folder.path() + "Unsaved_12-18-2026_20-41-09.txt"));
+    CHECK(ReadRaw(folder / L"Unsaved_12-18-2026_20-41-07.txt") == "earlier");
+    CHECK(ReadRaw(folder / L"Unsaved_12-18-2026_20-41-08.txt") == "typed");
+    CHECK(ReadRaw(folder / L"Unsaved_12-18-2026_20-41-09.txt") == "typed");
+    CHECK(FailureOf([&] { fs.MoveToNew(source, folder.path() + "x.txt"); }) == FileError::FileNotFound);
+    // A folder of that name is no file to move.
+    REQUIRE(CreateDirectoryW((folder / L"notedata.recovery").c_str(), nullptr));
+    CHECK(FailureOf([&] { fs.MoveToNew(source, folder.path() + "x.txt"); }) == FileError::FileNotFound);
+    CHECK(Shown(AllNames(folder.wide())) ==
+          Shown(std::vector<std::string>{"Unsaved_12-18-2026_20-41-07.txt", "Unsaved_12-18-2026_20-41-08.txt",
+                                         "Unsaved_12-18-2026_20-41-09.txt", "notedata.recovery"}));
+}
+
 TEST_CASE("a file held open by another program gives Permission denied and keeps its contents") {
     struct Holder {
         std::string name;
@@ -102,6 +126,7 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
             CHECK(FailureOf([&] { fs.ReadWhole(path); }) == FileError::PermissionDenied);
             CHECK(FailureOf([&] { fs.ReplaceWhole(path, "after"); }) == FileError::PermissionDenied);
             CHECK(FailureOf([&] { fs.CopyToNew(path, folder.path() + "backup.txt"); }) == FileError::PermissionDenied);
+            CHECK(FailureOf([&] { fs.MoveToNew(path, folder.path() + "moved.txt"); }) == FileError::PermissionDenied);
 
             Notebook nb;
             nb.pageText(1) = "after";

@@ -1,0 +1,30 @@
+// Keeping a file aside under a dated name that is never overwritten: the notes the user chose not
+// to restore, a notebook the program could not read.
+#pragma once
+
+#include "Save.h"
+
+#include <string>
+#include <string_view>
+
+namespace qp {
+
+class FileSystem;
+
+enum class KeepAsideMode { Move, Copy };
+
+// The name prefix + backupStamp(time) + ".txt", e.g. "Unsaved_12-18-2026_20-41-07.txt".
+std::string keptAsideName(std::string_view prefix, const LocalTime& time);
+
+// The same local time one second later, across minute, hour, day, month and year.
+LocalTime nextSecond(const LocalTime& time);
+
+// Moves or copies the file `path` into `folder` (with its trailing backslash) under
+// keptAsideName(prefix, time). A name that is taken is never overwritten: the stamp of the next
+// second is tried instead, and so on, so every kept file keeps the dated form. Returns the name
+// chosen, without the folder. Throws FileFailure (FileNotFound when `path` is missing); a failed
+// copy leaves no partial file, a failed move leaves `path` where it was.
+std::string keepAside(FileSystem& fs, const std::string& path, const std::string& folder, std::string_view prefix,
+                      const LocalTime& time, KeepAsideMode mode);
+
+} // namespace qp
