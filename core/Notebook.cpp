@@ -17,6 +17,13 @@ std::int32_t Notebook::totalCharCount() const {
 
 bool Notebook::hasChanges() const { return m_text != m_savedText; }
 
+bool Notebook::hasChanges(int page, std::string_view text) const {
+    for (std::size_t i = 0; i < m_text.size(); ++i) {
+        if ((i == Index(page) ? text : std::string_view(m_text[i])) != m_savedText[i]) return true;
+    }
+    return false;
+}
+
 void Notebook::markSaved() { m_savedText = m_text; }
 
 } // namespace qp

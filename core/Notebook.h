@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace qp {
 
@@ -27,6 +28,9 @@ public:
     // True when any page text differs from what was last loaded or saved. A change that keeps the
     // total length (overtyping one letter) counts too; savedCharCount alone could not tell.
     bool hasChanges() const;
+    // The same for the notebook with `text` in place of page `page`'s own: the text area's live
+    // text can be judged without storing it into the page.
+    bool hasChanges(int page, std::string_view text) const;
 
     // Records the current page texts as the ones on disk (after a load or a successful save).
     void markSaved();

@@ -28,3 +28,14 @@ TEST_CASE("any change of content counts, also one that keeps the total length") 
     nb.pageText(4) = "x";
     CHECK(nb.hasChanges());
 }
+
+TEST_CASE("the text area's live text is judged in place of its page without being stored") {
+    Notebook nb;
+    nb.pageText(3) = "milk";
+    nb.markSaved();
+    nb.pageText(3) = "stale";   // the page lags behind the text area
+    CHECK_FALSE(nb.hasChanges(3, "milk"));
+    CHECK(nb.hasChanges(3, "silk"));
+    CHECK(nb.hasChanges(4, "milk")); // page 3 still differs
+    CHECK(nb.pageText(3) == "stale");
+}
