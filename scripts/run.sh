@@ -19,6 +19,7 @@ export WINEPREFIX=${WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/quillmoor-p
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"
 [ -f "$WINEPREFIX/system.reg" ] || { echo "Preparing Wine (first start only)..."; wineboot -i >/dev/null 2>&1 || true; wineserver -w; }
+bash scripts/wine-fonts.sh
 
 xvfb_pid=
 cleanup() {

@@ -152,4 +152,6 @@ outcome empty_text_area "an empty text area: nothing to print and no job"
 outcome job_refused "a printer that refuses the job: the failure is reported"
 
 echo "print: $passed passed, $failed failed, $skipped skipped"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
+# A case that did not run has not passed: the suite as a whole is then reported skipped.
+[ "$skipped" -eq 0 ] || exit 77

@@ -29,6 +29,7 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -w
 fi
 # Without a window manager Wine waits about 2 s whenever a window hides; unmanaged windows do not.
+bash "$here/../../scripts/wine-fonts.sh"
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 # A crashing program ends at once with its exception code instead of waiting behind Wine's crash

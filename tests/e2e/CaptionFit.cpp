@@ -1,0 +1,101 @@
+// Measuring captions against their controls: a hook in the program's thread, pixels on the screen.
+#include "CaptionFit.h"
+
+#include <doctest/doctest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace e2e {
+namespace {
+
+struct Hook {
+    HANDLE mapping = nullptr;
+    CaptionFitBlock* block = nullptr;
+    HMODULE module = nullptr;
+    HHOOK hook = nullptr;
+    Hook() = default;
+    Hook(const Hook&) = delete;
+    Hook& operator=(const Hook&) = delete;
+    ~Hook() {
+        if (hook) UnhookWindowsHookEx(hook);
+        if (module) FreeLibrary(module);
+        if (block) UnmapViewOfFile(block);
+        if (mapping) CloseHandle(mapping);
+    }
+};
+
+bool Dark(COLORREF c) {
+    return GetRValue(c) < 0x80 && GetGValue(c) < 0x80 && GetBValue(c) < 0x80;
+}
+
+} // namespace
+
+std::vector<CaptionFit> MeasureCaptions(const App& app, HWND window) {
+    Hook h;
+    h.mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CaptionFitBlock),
+                                   kCaptionFitName);
+    REQUIRE(h.mapping != nullptr);
+    h.block = static_cast<CaptionFitBlock*>(MapViewOfFile(h.mapping, FILE_MAP_WRITE, 0, 0, sizeof(CaptionFitBlock)));
+    REQUIRE(h.block != nullptr);
+    h.block->done = 0;
+    h.block->count = 0;
+
+    const char* build = std::getenv("QP_WINDOWS_BUILD_DIR");
+    REQUIRE_MESSAGE(build != nullptr, "QP_WINDOWS_BUILD_DIR is not set");
+    const std::string dll = WindowsPath(build) + "\\tests\\e2e\\e2e_captionhook.dll";
+    h.module = LoadLibraryA(dll.c_str());
+    REQUIRE_MESSAGE(h.module != nullptr, "cannot load " << dll);
+    auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(h.module, "E2eCaptionProc")));
+    const bool exports = proc != nullptr; // doctest cannot print a function pointer
+    REQUIRE_MESSAGE(exports, "the caption hook exports no E2eCaptionProc");
+    h.hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, h.module, app.ThreadId());
+    REQUIRE(h.hook != nullptr);
+
+    const UINT message = RegisterWindowMessageA(kCaptionFitMessage);
+    DWORD_PTR ignored = 0;
+    REQUIRE(SendMessageTimeoutA(window, message, 0, 0, SMTO_ABORTIFHUNG, kWait, &ignored));
+    REQUIRE_MESSAGE(WaitUntil([&] { return h.block->done != 0; }, 3000), "the caption hook did not answer");
+    return {h.block->records, h.block->records + h.block->count};
+}
+
+int InkOnEdges(HWND window, const CaptionFit& fit) {
+    HWND control = GetDlgItem(window, fit.id);
+    const int right = fit.left + fit.roomWidth - 1;
+    const int bottom = fit.top + fit.roomHeight - 1;
+    int ink = 0;
+    const auto count = [&](int x, int y) { ink += Dark(PixelAt(control, {x, y})) ? 1 : 0; };
+    if (std::string(fit.className) == "Static") {
+        for (int y = fit.top; y <= bottom; ++y)
+            count(right, y);
+        for (int x = fit.left; x < right; ++x)
+            count(x, bottom);
+    } else {
+        for (int y = fit.top; y <= bottom; ++y) {
+            count(fit.left, y);
+            count(right, y);
+        }
+    }
+    return ink;
+}
+
+void CheckCaptionsFit(const App& app, HWND window, const std::string& windowName) {
+    const std::vector<CaptionFit> fits = MeasureCaptions(app, window);
+    CHECK_MESSAGE(!fits.empty(), windowName << ": no captioned control found");
+    for (const CaptionFit& f : fits) {
+        const int ink = InkOnEdges(window, f);
+        // Every line, also of a passing run: the margins tell how close a font comes to clipping.
+        const std::string line = windowName + " control " + std::to_string(f.id) + " (" + f.className + ") \"" +
+                                 f.text + "\" in " + f.face + " " + std::to_string(f.fontHeight) + " px: needs " +
+                                 std::to_string(f.needWidth) + " x " + std::to_string(f.needHeight) + ", has " +
+                                 std::to_string(f.roomWidth) + " x " + std::to_string(f.roomHeight) +
+                                 ", dark pixels on its edges: " + std::to_string(ink);
+        MESSAGE(line);
+        INFO(line);
+        CHECK(f.needWidth <= f.roomWidth);
+        CHECK(f.needHeight <= f.roomHeight);
+        CHECK(ink == 0);
+    }
+}
+
+} // namespace e2e

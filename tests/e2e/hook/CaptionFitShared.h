@@ -1,0 +1,31 @@
+// The shared memory block in which the caption hook reports, for each captioned control of a window,
+// the room its caption needs with the control's own font and the room the control gives it.
+#pragma once
+
+namespace e2e {
+
+inline constexpr const char* kCaptionFitName = "e2e_caption_fit";
+// Sent to a top-level window of the program: the hook measures that window's controls.
+inline constexpr const char* kCaptionFitMessage = "e2e_measure_captions";
+inline constexpr long kCaptionFitCapacity = 64;
+
+struct CaptionFit {
+    int id;
+    char className[32];
+    char text[160];
+    char face[32];    // the face the font really got
+    int fontHeight;   // tmHeight of the font, pixels
+    int needWidth;    // the caption laid out as the control lays it out
+    int needHeight;
+    int roomWidth;    // the part of the control the caption may use
+    int roomHeight;
+    int left, top;    // the room's position in the control's client area
+};
+
+struct CaptionFitBlock {
+    volatile long done; // set last, once the records are written
+    long count;
+    CaptionFit records[kCaptionFitCapacity];
+};
+
+} // namespace e2e

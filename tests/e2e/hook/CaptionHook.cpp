@@ -1,0 +1,85 @@
+// A window hook that the driver installs in the program's user-interface thread: asked through a
+// registered message, it measures the caption of every button and static text of a window with the
+// control's own font, the way the control draws it, and reports it in a shared memory block.
+// Only the program's own process can do this: a font handle means nothing in another process.
+#include "CaptionFitShared.h"
+
+#include <windows.h>
+
+
+namespace {
+
+// Borders that buttons draw inside their client area (the rounded button's raised edge is two
+// pixels wide, so is a push button's).
+constexpr int kButtonBorder = 2;
+
+void Measure(HWND control, e2e::CaptionFit& out) {
+    const char* text = out.text;
+    GetWindowTextA(control, out.text, sizeof out.text);
+    GetClassNameA(control, out.className, sizeof out.className);
+    out.id = GetDlgCtrlID(control);
+
+    RECT client{};
+    GetClientRect(control, &client);
+    HDC dc = GetDC(control);
+    auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    out.fontHeight = tm.tmHeight;
+    GetTextFaceA(dc, sizeof out.face, out.face);
+
+    const bool isStatic = _stricmp(out.className, "Static") == 0;
+    const LONG style = GetWindowLongA(control, GWL_STYLE);
+    UINT format = DT_CALCRECT | DT_EXPANDTABS;
+    if (isStatic && (style & SS_NOPREFIX)) format |= DT_NOPREFIX;
+    const int inset = isStatic ? 0 : kButtonBorder;
+    RECT room{client.left + inset, client.top + inset, client.right - inset, client.bottom - inset};
+    // A left, centred or right static text wraps at word boundaries; buttons draw one line.
+    const LONG type = style & SS_TYPEMASK;
+    const bool wraps = isStatic && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+    format |= wraps ? DT_WORDBREAK : DT_SINGLELINE;
+    RECT need{0, 0, room.right - room.left, 0};
+    DrawTextA(dc, text, -1, &need, format);
+
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    out.needWidth = need.right - need.left;
+    out.needHeight = need.bottom - need.top;
+    out.roomWidth = room.right - room.left;
+    out.roomHeight = room.bottom - room.top;
+    out.left = room.left;
+    out.top = room.top;
+}
+
+void MeasureWindow(HWND window) {
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2e::kCaptionFitName);
+    if (!mapping) return;
+    auto* block = static_cast<e2e::CaptionFitBlock*>(
+        MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(e2e::CaptionFitBlock)));
+    if (block) {
+        long n = 0;
+        for (HWND child = GetWindow(window, GW_CHILD); child && n < e2e::kCaptionFitCapacity;
+             child = GetWindow(child, GW_HWNDNEXT)) {
+            char name[32] = {};
+            GetClassNameA(child, name, sizeof name);
+            if (GetWindowTextLengthA(child) == 0 || _stricmp(name, "Edit") == 0) continue;
+            Measure(child, block->records[n++]);
+        }
+        block->count = n;
+        InterlockedExchange(&block->done, 1);
+        UnmapViewOfFile(block);
+    }
+    CloseHandle(mapping);
+}
+
+} // namespace
+
+extern "C" __declspec(dllexport) LRESULT CALLBACK E2eCaptionProc(int code, WPARAM wParam, LPARAM lParam) {
+    static const UINT message = RegisterWindowMessageA(e2e::kCaptionFitMessage);
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == message) MeasureWindow(call->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
