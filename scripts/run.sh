@@ -2,7 +2,13 @@
 # Installs what is missing, builds the program and starts it under Wine from its program folder,
 # which lives outside the build tree so that the notes survive a rebuild:
 #   $QP_PROGRAM_FOLDER, by default ~/QuillmoorPagewick
-# A later start reuses the folder and its notes; only the program file is replaced.
+# A later start reuses the folder and its notes; only the program file and its README are replaced.
+#
+# Without a display (DISPLAY unset) it starts a virtual one (Xvfb) and lets Wine draw the windows'
+# title bars and close boxes, since no window manager does there. Ctrl+C (SIGINT or SIGTERM) asks
+# the program to close through its window, as the close box does, so that it offers to save; a
+# second Ctrl+C ends it at once. Exit code: the program's (0 for a normal close), 130 after a
+# second Ctrl+C. Whatever the command started is stopped before it returns.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,37 +19,83 @@ cmake --build --preset windows --target QuillmoorPagewick -j "$(nproc 2>/dev/nul
 folder=${QP_PROGRAM_FOLDER:-$HOME/QuillmoorPagewick}
 mkdir -p "$folder"
 cp build/windows/shell/QuillmoorPagewick.exe "$folder/"
+cp docs/README.txt "$folder/"
 echo "Program folder: $folder (notedata.dat, notepages.dat and the backups live here)"
 
-export WINEPREFIX=${WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/quillmoor-pagewick/wine}
-export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-mkdir -p "$WINEPREFIX"
-[ -f "$WINEPREFIX/system.reg" ] || { echo "Preparing Wine (first start only)..."; wineboot -i >/dev/null 2>&1 || true; wineserver -w; }
-bash scripts/wine-fonts.sh
-
 xvfb_pid=
+wine_used=
+wine_pid=
+# Runs on every ending: nothing of this run stays behind. Each step may find its process gone.
 cleanup() {
-    [ -n "${wine_pid:-}" ] && kill "$wine_pid" 2>/dev/null
-    wineserver -k 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    true
+    if [ -n "$wine_pid" ]; then kill "$wine_pid" 2>/dev/null || true; fi
+    if [ -n "$wine_used" ]; then
+        wineserver -k 2>/dev/null || true
+        wineserver -w 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null || true
+        wait "$xvfb_pid" 2>/dev/null || true
+    fi
 }
 trap cleanup EXIT
+# Until the program runs, Ctrl+C simply stops the command.
 trap 'exit 130' INT TERM
 
+# The display comes first: Wine's desktop process, started by the first Wine command, keeps the
+# display it found for as long as the prefix's Wine processes run.
+own_display=
 if [ -z "${DISPLAY:-}" ]; then
     for n in $(seq 20 80); do
         [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 &
+        # A session of its own: the terminal's Ctrl+C goes to this script alone, which decides.
+        setsid Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
         xvfb_pid=$!
         for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
         export DISPLAY=":$n"
         break
     done
-    echo "No display found: started a virtual one (Xvfb) on $DISPLAY. Press Ctrl+C to stop."
+    own_display=1
+    echo "No display found: started a virtual one (Xvfb) on $DISPLAY. Press Ctrl+C to close the program."
 fi
 
+export WINEPREFIX=${WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/quillmoor-pagewick/wine}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+mkdir -p "$WINEPREFIX"
+wine_used=1
+[ -f "$WINEPREFIX/system.reg" ] || { echo "Preparing Wine (first start only)..."; wineboot -i >/dev/null 2>&1 || true; wineserver -w; }
+bash scripts/wine-fonts.sh
+decorations='HKCU\Software\Wine\X11 Driver'
+if [ -n "$own_display" ]; then
+    # No window manager runs there: Wine draws the title bars and close boxes itself.
+    wine reg add "$decorations" /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+elif grep -qs '^"Managed"="N"' "$WINEPREFIX/user.reg"; then
+    # A desktop's window manager decorates and manages the windows.
+    wine reg delete "$decorations" /v Managed /f >/dev/null 2>&1 || true
+fi
+
+interrupts=0
+close_program() {
+    interrupts=$((interrupts + 1))
+    if [ "$interrupts" -eq 1 ]; then
+        echo "Closing Quillmoor Pagewick (it asks to save changes; Ctrl+C again ends it at once)..."
+        # Without /f taskkill posts WM_CLOSE to the program's windows, as their close boxes do.
+        wine taskkill /im QuillmoorPagewick.exe >/dev/null 2>&1 &
+    else
+        echo "Ended without saving."
+        exit 130
+    fi
+}
+
 cd "$folder"
-wine "$folder/QuillmoorPagewick.exe" &
+setsid wine "$folder/QuillmoorPagewick.exe" </dev/null &
 wine_pid=$!
-wait "$wine_pid" || true
+trap close_program INT TERM
+status=0
+# A trapped signal interrupts wait; the program may still be running (or asking to save) then.
+while :; do
+    status=0
+    wait "$wine_pid" || status=$?
+    kill -0 "$wine_pid" 2>/dev/null || break
+done
+wine_pid=
+exit "$status"

@@ -238,7 +238,7 @@ TEST_CASE("a corner makes the shape round: outside it the button shows the butto
     ButtonFixture f(0x4646FF);
     SendMessageA(f.button, RRBM_SETCORNER, 20, 1);
     CHECK(f.pixel(0, 0) == GetSysColor(COLOR_BTNFACE));
-    CHECK(f.pixel(50, 20) == 0x4646FF);
+    CHECK(f.pixel(20, kH / 2) == 0x4646FF); // left of the centred caption, inside the rounding
     f.mouse(WM_LBUTTONDOWN, 0, 0);
     f.mouse(WM_LBUTTONUP, 0, 0);
     CHECK(f.clicks() == 0);

@@ -11,7 +11,7 @@ namespace e2e {
 inline constexpr COLORREF kFaceNormal = 0xF0F0F0;
 inline constexpr COLORREF kFaceSelected = 0xA0A0A0;
 
-// The face colour painted on page button `page`, read left of its centred caption.
+// The face colour painted on page button `page`, read above its caption.
 COLORREF Face(const App& app, int page);
 
 // Page button `page` alone shows the selected face and the other nineteen the normal one.

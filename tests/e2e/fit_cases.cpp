@@ -31,6 +31,11 @@ TEST_SUITE("fit") {
             const std::string suffix = "-" + std::to_string(dpi) + "dpi";
             const std::string at = " at " + std::to_string(dpi) + " DPI";
             ProgramFolder folder(std::to_string(dpi));
+            // A page of notes, for the screenshots that scripts/readme-screenshots.sh puts in the README.
+            folder.Write("notedata.dat", Records({"Shopping for Saturday:\r\n- milk and eggs\r\n- flour, sugar, butter\r\n"
+                                                  "- coffee\r\n\r\nCall the plumber about the kitchen tap.",
+                                                  "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
+                                                  "", ""}));
             DpiScope scope(static_cast<DWORD>(dpi));
             App app(folder);
 

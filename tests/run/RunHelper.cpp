@@ -1,0 +1,104 @@
+// Works the program that scripts/run.sh started, from inside the same Wine prefix and display, for
+// run_test.sh. One command per start; each waits up to 20 s for what it needs, exit code 1 if it
+// does not come:
+//   run_helper main                    the main window is shown
+//   run_helper set ID TEXT             puts TEXT into the main window's control ID
+//   run_helper click ID                clicks the main window's button ID
+//   run_helper box CAPTION [TEXT]      a message box of that caption (and text) is shown; prints its text
+//   run_helper answer CAPTION TEXT yes|no|ok   answers that box and waits until it is gone
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
+constexpr int kBoxTextId = 0xFFFF;
+
+template <typename F> bool WaitFor(F done) {
+    for (int i = 0; i < 1000; ++i) {
+        if (done()) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+HWND Main() {
+    HWND main = FindWindowA(kMainClass, nullptr);
+    return main && IsWindowVisible(main) ? main : nullptr;
+}
+
+std::string Text(HWND window) {
+    const auto length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(std::strlen(text.c_str()));
+    return text;
+}
+
+struct BoxQuery {
+    const char* caption;
+    const char* text; // nullptr: any
+    HWND found;
+};
+
+BOOL CALLBACK FindBox(HWND window, LPARAM lp) {
+    auto* q = reinterpret_cast<BoxQuery*>(lp);
+    char name[16] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(window) || Text(window) != q->caption) return TRUE;
+    HWND text = GetDlgItem(window, kBoxTextId);
+    if (q->text && (!text || Text(text) != q->text)) return TRUE;
+    q->found = window;
+    return FALSE;
+}
+
+HWND Box(const char* caption, const char* text) {
+    BoxQuery q{caption, text, nullptr};
+    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+int Fail(const char* what) {
+    std::fprintf(stderr, "run_helper: %s\n", what);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    if (command == "main") return WaitFor(Main) ? 0 : Fail("no main window");
+    if ((command == "set" || command == "click") && argc >= 3) {
+        HWND main = nullptr;
+        if (!WaitFor([&] { return (main = Main()) != nullptr; })) return Fail("no main window");
+        const int id = std::atoi(argv[2]);
+        HWND control = GetDlgItem(main, id);
+        if (!control) return Fail("no such control");
+        if (command == "set" && argc >= 4) {
+            SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+            return 0;
+        }
+        PostMessageA(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
+        return 0;
+    }
+    if (command == "box" && argc >= 3) {
+        const char* text = argc >= 4 ? argv[3] : nullptr;
+        HWND box = nullptr;
+        if (!WaitFor([&] { return (box = Box(argv[2], text)) != nullptr; })) return Fail("no such message box");
+        Sleep(300); // let it paint before anyone takes a screenshot
+        std::printf("%s\n", Text(GetDlgItem(box, kBoxTextId)).c_str());
+        return 0;
+    }
+    if (command == "answer" && argc >= 5) {
+        HWND box = nullptr;
+        if (!WaitFor([&] { return (box = Box(argv[2], argv[3])) != nullptr; })) return Fail("no such message box");
+        const std::string button = argv[4];
+        const int id = button == "yes" ? IDYES : button == "no" ? IDNO : IDOK;
+        PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        return WaitFor([&] { return !IsWindow(box); }) ? 0 : Fail("the box stayed open");
+    }
+    return Fail("usage: main | set ID TEXT | click ID | box CAPTION [TEXT] | answer CAPTION TEXT yes|no|ok");
+}

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# Tests scripts/run.sh as a user meets it: started without a display, it shows the program on a
+# virtual display of its own, with title bars; Ctrl+C (SIGINT) closes the program through its
+# window, so that it asks to save, and a second one ends it at once; every ending leaves no Xvfb
+# and no Wine process of the run behind.
+#   run_test.sh SOURCE_DIR WINDOWS_BUILD_DIR WORK_DIR
+# Screenshots of the questions go to $QP_E2E_ARTIFACTS.
+set -uo pipefail
+# Job control: the run command gets a process group of its own and, unlike a plain background
+# job of a script, keeps SIGINT, as when started from a terminal.
+set -m
+source_dir=$(cd "${1:?source dir}" && pwd)
+helper_exe=${2:?windows build dir}/tests/run/run_helper.exe
+work=${3:?work dir}
+artifacts=${QP_E2E_ARTIFACTS:-$work/artifacts}
+folder=$work/folder
+prefix=$work/prefix # kept between runs: made once, as a user's is
+mkdir -p "$work" "$artifacts"
+rm -rf "$folder"
+export LC_ALL=C.UTF-8
+
+failed=0
+fail() {
+    echo "FAILED: $*"
+    failed=1
+}
+
+run_pid=
+display=
+start_run() {
+    log=$work/run-$1.log
+    env -u DISPLAY QP_PROGRAM_FOLDER="$folder" WINEPREFIX="$prefix" bash "$source_dir/scripts/run.sh" >"$log" 2>&1 &
+    run_pid=$!
+    display=
+    for _ in $(seq 1200); do
+        display=$(sed -n 's/.*started a virtual one (Xvfb) on \(:[0-9]*\)\..*/\1/p' "$log")
+        [ -n "$display" ] && break
+        kill -0 "$run_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$display" ] || { cat "$log"; fail "the run command said nothing about a virtual display"; return 1; }
+    helper main || { cat "$log"; fail "no main window"; return 1; }
+}
+
+helper() {
+    DISPLAY=$display WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
+        timeout 60 wine "$helper_exe" "$@"
+}
+
+screenshot() {
+    DISPLAY=$display import -window root "$artifacts/run-$1.png" 2>/dev/null || fail "no screenshot $1"
+}
+
+# Waits for the run command to end; sets rc to its exit code. A run that hangs is ended (twice
+# SIGTERM, the second Ctrl+C's path) so that the test leaves nothing behind either.
+rc=
+end_status() {
+    for _ in $(seq 600); do
+        kill -0 "$run_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$run_pid" 2>/dev/null; then
+        fail "the run command did not end"
+        kill -TERM "$run_pid"
+        sleep 1
+        kill -TERM "$run_pid" 2>/dev/null
+    fi
+    rc=0
+    wait "$run_pid" || rc=$?
+}
+
+# No process of this run may remain: neither its Xvfb nor any with the run's Wine prefix.
+check_nothing_left() {
+    local left
+    left=$(pgrep -a -f "^Xvfb $display( |\$)")
+    for p in /proc/[0-9]*; do
+        if tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$prefix"; then
+            left+=$'\n'"$(tr '\0' ' ' 2>/dev/null <"$p/cmdline")"
+        fi
+    done
+    left=$(sed '/^$/d' <<<"$left")
+    [ -z "$left" ] || fail "$1: processes of the run remain: $left"
+}
+
+records() {
+    local first=$1
+    printf '"%s"\r\n' "$first"
+    for _ in $(seq 19); do printf '""\r\n'; done
+}
+
+kQuestion="You have made changes!  Save changes now?"
+
+echo "=== Ctrl+C asks to save through the window; Yes saves and the command exits 0"
+if start_run ctrl-c; then
+    # A snippet long enough for the message box to show the whole question in its caption.
+    snippet="eggs, butter, flour and sugar for the Sunday cake, and coffee for the whole week"
+    helper set 1030 "milk and $snippet"
+    helper set 1016 "eggs"
+    helper click 1012
+    caption="Stop here? Match on page 1 (Page 1) - Info copied to clipboard."
+    if helper box "$caption" >/dev/null; then
+        screenshot search-question
+        helper answer "$caption" "$snippet" no
+        helper answer "Attention!" "Search completed!" ok || fail "no search end notice"
+    else
+        fail "the search asked nothing"
+    fi
+    kill -INT "$run_pid"
+    if helper box "Quillmoor Pagewick" "$kQuestion" >/dev/null; then
+        screenshot save-question
+        helper answer "Quillmoor Pagewick" "$kQuestion" yes
+        helper answer "Quillmoor Pagewick" "Data has been saved!" ok || fail "no save notice"
+    else
+        fail "Ctrl+C did not ask to save"
+    fi
+    end_status
+    [ "$rc" = 0 ] || fail "exit code $rc after a Ctrl+C close, not 0"
+    cmp -s "$folder/notedata.dat" <(records "milk and $snippet") || fail "notedata.dat does not hold the saved page"
+    check_nothing_left "after Ctrl+C"
+    cmp -s "$folder/README.txt" "$source_dir/docs/README.txt" || fail "the user guide is not in the program folder"
+fi
+
+echo "=== a second Ctrl+C ends the program at once: exit 130, nothing saved"
+if start_run twice; then
+    helper set 1030 "not to be saved"
+    kill -INT "$run_pid"
+    helper box "Quillmoor Pagewick" "$kQuestion" >/dev/null || fail "Ctrl+C did not ask to save"
+    kill -INT "$run_pid"
+    end_status
+    [ "$rc" = 130 ] || fail "exit code $rc after a second Ctrl+C, not 130"
+    cmp -s "$folder/notedata.dat" <(records "milk and $snippet") || fail "notedata.dat changed"
+    check_nothing_left "after a second Ctrl+C"
+fi
+
+echo "=== closing the window without changes: exit 0"
+if start_run close; then
+    screenshot main-window
+    kill -TERM "$run_pid" # SIGTERM takes the same path as Ctrl+C; nothing changed, so nothing is asked
+    end_status
+    [ "$rc" = 0 ] || fail "exit code $rc after a close without changes, not 0"
+    check_nothing_left "after a close without changes"
+fi
+
+[ "$failed" -eq 0 ] && echo "run command: passed"
+exit "$failed"
