@@ -62,6 +62,18 @@ bool HandleEditKey(HWND control, HWND form, UINT msg, WPARAM key) {
     return true;
 }
 
+// Ctrl+A selects the whole text of a text box; the edit control itself would only beep at the
+// character it makes (0x01). Ctrl+Shift+A and AltGr (Ctrl+Alt) combinations are left alone.
+bool HandleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
+    const bool ctrlOnly = (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000) &&
+                          !(GetKeyState(VK_SHIFT) & 0x8000);
+    if (!ctrlOnly) return false;
+    if (msg == WM_CHAR) return key == 0x01;
+    if (msg != WM_KEYDOWN || key != 'A') return false;
+    CallWindowProcA(ownProc, control, EM_SETSEL, 0, -1);
+    return true;
+}
+
 LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     ControlData* data = DataOf(control);
     if (!data) return DefWindowProcA(control, msg, wParam, lParam);
@@ -73,6 +85,7 @@ LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
         if (form && FormAccess::ControlMessage(*form, control, msg, wParam, lParam, result) && msg != WM_DESTROY)
             return result;
         if (HandleEditKey(control, form ? form->handle() : nullptr, msg, wParam)) return 0;
+        if (data->isEdit && HandleSelectAll(control, ownProc, msg, wParam)) return 0;
         switch (msg) {
         case WM_SETFOCUS:
             // A text box keeps its caret but loses any selection; other controls ignore the request.

@@ -9,4 +9,5 @@
 #include "Notices.h"
 #include "ProgramInfo.h"
 #include "RoundButton.h"
+#include "Tooltips.h"
 #include "UniqueHandle.h"

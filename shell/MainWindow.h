@@ -4,6 +4,7 @@
 #include "Form.h"
 #include "MainWindowLayout.h"
 #include "Session.h"
+#include "Tooltips.h"
 
 #include <array>
 #include <cstddef>
@@ -24,10 +25,14 @@ public:
 
 protected:
     LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
     LRESULT OnCreate();
     void OnCommand(WPARAM wParam);
+    bool OnShortcutKey(WPARAM key);
+    bool IsShortcutCharacter(WPARAM character) const;
+    void MakeTooltips();
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
     void OnClose();
     void OnDestroy();
@@ -43,6 +48,7 @@ private:
     std::array<bool, kMainControls.size()> m_running{}; // by row of the control table
     int m_commandDepth = 0;
     bool m_closing = false;
+    tk::Tooltips m_tooltips;
 };
 
 // Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.

@@ -20,6 +20,7 @@ qp_e2e_suite(instructions)
 qp_e2e_suite(search)
 qp_e2e_suite(accessibility)
 qp_e2e_suite(fit)
+qp_e2e_suite(shortcuts)
 # The save suite and its file-system fault cases: tests/save/.
 include(${CMAKE_SOURCE_DIR}/tests/save/save_suite.cmake)
 # The print suite needs the CUPS print path: tests/print/ sets it up and runs the "print" cases.

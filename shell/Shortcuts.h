@@ -1,0 +1,28 @@
+// The main window's keyboard shortcuts and the tooltips that name them.
+#pragma once
+
+#include <windows.h>
+
+enum class ShortcutAction {
+    Button,       // what a click on the button does
+    SearchBox,    // the focus to the search box, its text selected
+    NextPage,     // the next page's button (20 goes to 1)
+    PreviousPage, // the previous page's button (1 goes to 20)
+};
+
+struct Shortcut {
+    UINT key;     // virtual key
+    bool control; // with Ctrl held; otherwise with no modifier
+    ShortcutAction action;
+    int buttonId; // ShortcutAction::Button only
+};
+
+// The shortcut of a key press with the modifiers held, or null. Shift or Alt held makes no shortcut:
+// Ctrl+Alt is AltGr on many keyboards, and it types characters.
+const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt);
+
+// The page `step` (+1 or -1) pages on from `page`, going round from 20 to 1 and from 1 to 20.
+int StepPage(int page, int step);
+
+// The tooltip of a main window button: its shortcut, or null for a button that has none.
+const char* ButtonTip(int buttonId, bool pageButton);

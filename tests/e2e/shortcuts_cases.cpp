@@ -1,0 +1,240 @@
+// End-to-end cases of the main window's keyboard shortcuts, Ctrl+A in the text boxes and the tooltips,
+// all through real keyboard and mouse input.
+#include "Checks.h"
+#include "Driver.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kAppCaption = "Quillmoor Pagewick";
+constexpr const char* kAttention = "Attention!";
+
+std::string NumberedPages() {
+    std::vector<std::string> texts;
+    for (int page = 1; page <= 20; ++page)
+        texts.push_back("page " + std::to_string(page));
+    return Records(texts);
+}
+
+std::vector<std::string> Backups(const ProgramFolder& folder) {
+    std::vector<std::string> contents;
+    for (const std::string& name : folder.List())
+        if (name.rfind("Prev_Data_", 0) == 0) contents.push_back(folder.Read(name));
+    return contents;
+}
+
+// What a save leaves behind: its notice, the data file and the backups' contents.
+struct SaveResult {
+    std::string notice;
+    std::string data;
+    std::vector<std::string> backups;
+    bool operator==(const SaveResult&) const = default;
+};
+
+// Types into page 1 of a fresh program and saves, with the button or with `keys` pressed in the text area.
+SaveResult SaveOnce(const char* tag, bool withKeys) {
+    ProgramFolder folder(tag);
+    folder.Write("notedata.dat", NumberedPages());
+    App app(folder);
+    HWND area = app.Control(id::kTextArea);
+    app.Focus(area);
+    Key(VK_END, {VK_CONTROL});
+    Type(" and more");
+    REQUIRE(WaitUntil([&] { return GetText(area) == "page 1 and more"; }));
+    if (withKeys)
+        Key('S', {VK_CONTROL});
+    else
+        app.Click(id::kSave);
+    const MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+    app.Answer(box, IDOK);
+    SaveResult result{box.text, folder.Read("notedata.dat"), Backups(folder)};
+    // The key's character went nowhere: the page holds what was typed.
+    CHECK(GetText(area) == "page 1 and more");
+    app.Kill();
+    return result;
+}
+
+} // namespace
+
+TEST_SUITE("shortcuts") {
+    TEST_CASE("Ctrl+S in the text area saves exactly as the Save button: notice, data file and backup") {
+        const SaveResult button = SaveOnce("button", false);
+        const SaveResult keys = SaveOnce("keys", true);
+        CHECK(keys.notice.rfind("Data has been saved!", 0) == 0);
+        CHECK(keys.backups == std::vector<std::string>{NumberedPages()});
+        CHECK(keys == button);
+    }
+
+    TEST_CASE("F3, Ctrl+P and F1 reach the Search, Print and Instructions operations from any control") {
+        ProgramFolder folder;
+        std::vector<std::string> texts(20);
+        texts[2] = "a needle here";
+        folder.Write("notedata.dat", Records(texts));
+        App app(folder);
+        HWND search = app.Control(id::kSearchBox);
+        SetText(search, "needle");
+
+        // From a page button: the search flow asks at the match, No ends it.
+        app.Focus(app.Control(id::PageButton(14)));
+        Key(VK_F3);
+        MessageBoxInfo question = app.WaitMessageBox("Stop here? Match on page 3 (Page 3) - Info copied to clipboard.");
+        CHECK(question.text == "needle here");
+        app.Answer(question, IDNO);
+        MessageBoxInfo done = app.WaitMessageBox(kAttention);
+        CHECK(done.text == "Search completed!");
+        app.Answer(done, IDOK);
+
+        // From the text area: page 1 is empty, so printing has nothing to print.
+        app.Focus(app.Control(id::kTextArea));
+        Key('P', {VK_CONTROL});
+        MessageBoxInfo print = app.WaitMessageBox(kAttention);
+        CHECK(print.text == "There is nothing to print!");
+        app.Answer(print, IDOK);
+        CHECK(GetText(app.Control(id::kTextArea)).empty());
+
+        // From the search box.
+        app.Focus(search);
+        Key(VK_F1);
+        HWND instructions = app.WaitTopWindow(kInstructionsClass);
+        PostMessageA(instructions, WM_CLOSE, 0, 0);
+        REQUIRE(WaitUntil([&] { return !IsWindow(instructions); }));
+        CHECK(GetText(search) == "needle");
+        app.CheckNoMessageBox();
+        CHECK(app.Close() == 0);
+    }
+
+    TEST_CASE("Ctrl+PageDown and Ctrl+PageUp go round the pages and leave the focus where it was") {
+        ProgramFolder folder;
+        folder.Write("notedata.dat", NumberedPages());
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        app.Click(id::PageButton(20));
+        CheckShown(app, "page 20");
+
+        app.Focus(area);
+        Key(VK_NEXT, {VK_CONTROL});
+        CheckShown(app, "page 1");
+        CheckMarked(app, 1);
+        CHECK(app.FocusedId() == id::kTextArea);
+        Key(VK_PRIOR, {VK_CONTROL});
+        CheckShown(app, "page 20");
+        Key(VK_PRIOR, {VK_CONTROL});
+        CheckShown(app, "page 19");
+        CHECK(app.FocusedId() == id::kTextArea);
+
+        // From a page button, the switch stores the page as a click does, edits included.
+        SetText(area, "page 19 edited");
+        app.Focus(app.Control(id::PageButton(5)));
+        Key(VK_NEXT, {VK_CONTROL});
+        CheckShown(app, "page 20");
+        CHECK(app.FocusedId() == id::PageButton(5));
+        Key(VK_PRIOR, {VK_CONTROL});
+        CheckShown(app, "page 19 edited");
+        CheckMarked(app, 19);
+        app.Kill();
+    }
+
+    TEST_CASE("Ctrl+F selects the search box's text; Ctrl+A selects all in a text box; Enter and Escape still do "
+              "nothing") {
+        ProgramFolder folder;
+        folder.Write("notedata.dat", Records({"first line\r\nsecond line"}));
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        HWND search = app.Control(id::kSearchBox);
+        SetText(search, "old words");
+
+        app.Focus(area);
+        Key(VK_END, {VK_CONTROL});
+        Key('A', {VK_CONTROL});
+        CHECK(WaitUntil([&] { return GetSelection(area) == Selection{0, 23}; }));
+        CHECK(GetText(area) == "first line\r\nsecond line");
+
+        Key('F', {VK_CONTROL});
+        REQUIRE(WaitUntil([&] { return app.FocusedId() == id::kSearchBox; }));
+        CHECK(WaitUntil([&] { return GetSelection(search) == Selection{0, 9}; }));
+        Type("new");
+        Key(VK_RETURN);
+        Key(VK_ESCAPE);
+        Key(VK_LEFT);
+        Key('A', {VK_CONTROL});
+        CHECK(WaitUntil([&] { return GetSelection(search) == Selection{0, 3}; }));
+        app.Settle(300);
+        CHECK(GetText(search) == "new");
+        app.CheckNoMessageBox();
+        CHECK(app.FocusedId() == id::kSearchBox);
+        CHECK(app.Close() == 0);
+    }
+
+    TEST_CASE("shortcuts do nothing while the delete question or the page settings window is open") {
+        ProgramFolder folder;
+        folder.Write("notedata.dat", NumberedPages());
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        const FolderSnapshot before = folder.Snapshot();
+
+        // The question leaves the main window enabled: the keys reach it, and it ignores them.
+        app.Click(id::kDelete);
+        MessageBoxInfo question = app.WaitMessageBox(kAppCaption);
+        app.Focus(area);
+        for (WORD key : {WORD{VK_NEXT}, WORD{'S'}, WORD{'P'}})
+            Key(key, {VK_CONTROL});
+        Key(VK_F1);
+        Key(VK_F3);
+        Key('F', {VK_CONTROL});
+        app.Settle(500);
+        CHECK(app.MessageBoxes().size() == 1);
+        CHECK(app.TopWindows(kInstructionsClass).empty());
+        CHECK(app.FocusedId() == id::kTextArea);
+        CHECK(GetText(area) == "page 1");
+        app.Answer(question, IDNO);
+
+        app.Click(id::kChangeLabels);
+        HWND settings = app.WaitTopWindow(kSettingsClass);
+        app.Settle();
+        for (WORD key : {WORD{VK_NEXT}, WORD{'S'}})
+            Key(key, {VK_CONTROL});
+        Key(VK_F1);
+        app.Settle(500);
+        CHECK(IsWindow(settings));
+        app.CheckNoMessageBox();
+        CHECK(app.TopWindows(kInstructionsClass).empty());
+        PostMessageA(settings, WM_CLOSE, 0, 0);
+        REQUIRE(WaitUntil([&] { return !IsWindow(settings); }));
+
+        CheckShown(app, "page 1");
+        CheckMarked(app, 1);
+        CHECK(folder.Snapshot() == before);
+        CHECK(app.Close() == 0);
+    }
+
+    TEST_CASE("tooltips name the shortcuts of the action buttons and of the page buttons") {
+        ProgramFolder folder;
+        App app(folder);
+        struct Row {
+            int id;
+            const char* tip;
+        };
+        for (const Row& row : {Row{id::kSave, "Save (Ctrl+S)"}, Row{id::kPrint, "Print (Ctrl+P)"},
+                               Row{id::PageButton(7), "Ctrl+PageUp / Ctrl+PageDown: previous / next page"}}) {
+            CAPTURE(row.tip);
+            HWND button = app.Control(row.id);
+            MouseMove(ScreenPoint(button, POINT{10, 10}));
+            MouseMove(ScreenPoint(button, POINT{12, 12}));
+            const bool shown = WaitUntil([&] {
+                for (HWND tip : app.TopWindows("tooltips_class32"))
+                    if (IsWindowVisible(tip) && GetText(tip) == row.tip) return true;
+                return false;
+            });
+            CHECK(shown);
+        }
+        Screenshot("page button tooltip");
+        MouseMove(POINT{5, 5});
+        CHECK(app.Close() == 0);
+    }
+}
