@@ -231,6 +231,17 @@ bool ProcessRunning(std::string_view exeName) {
     return false;
 }
 
+bool ModuleLoaded(DWORD pid, std::string_view dllName) {
+    KernelHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid));
+    REQUIRE_MESSAGE(snap.h, "could not list the modules of process " << pid);
+    MODULEENTRY32 entry{};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = Module32First(snap.h, &entry); more; more = Module32Next(snap.h, &entry)) {
+        if (lstrcmpiA(entry.szModule, std::string(dllName).c_str()) == 0) return true;
+    }
+    return false;
+}
+
 std::string CaseFileName() {
     std::string name = SafeName(CurrentCaseName());
     if (name.empty()) name = "no_case";

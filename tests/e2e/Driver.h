@@ -333,6 +333,9 @@ std::string Screenshot(std::string_view name, HWND window = nullptr);
 // crash reporter, which a crashing program starts).
 bool ProcessRunning(std::string_view exeName);
 
+// True while the process has a module of that file name loaded (e.g. "oleacc.dll").
+bool ModuleLoaded(DWORD pid, std::string_view dllName);
+
 // Name of the running doctest case, made safe for file names.
 std::string CaseFileName();
 // Windows path (with trailing backslash) of the artefacts folder; created on first use.

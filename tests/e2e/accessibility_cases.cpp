@@ -3,7 +3,6 @@
 #include "Driver.h"
 
 #include <oleacc.h>
-#include <psapi.h>
 
 #include <doctest/doctest.h>
 
@@ -27,27 +26,6 @@ VARIANT Self() {
     v.vt = VT_I4;
     v.lVal = CHILDID_SELF;
     return v;
-}
-
-// Whether a module of that file name (lower case) is loaded in the process.
-bool HasModule(DWORD pid, const std::string& name) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid);
-    REQUIRE(process);
-    HMODULE modules[512];
-    DWORD bytes = 0;
-    const BOOL ok = EnumProcessModules(process, modules, sizeof modules, &bytes);
-    bool found = false;
-    for (DWORD i = 0; ok && i < bytes / sizeof(HMODULE); ++i) {
-        char file[MAX_PATH] = {};
-        GetModuleBaseNameA(process, modules[i], file, MAX_PATH);
-        std::string lower(file);
-        for (char& c : lower)
-            c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-        found = found || lower == name;
-    }
-    CloseHandle(process);
-    REQUIRE(ok);
-    return found;
 }
 
 // A page button's accessible object, fetched from this process as a screen reader does.
@@ -102,11 +80,11 @@ TEST_SUITE("accessibility") {
         folder.Write("notedata.dat", TwentyPages());
         App app(folder);
         // Start-up loads nothing for assistive technology; the first request does.
-        CHECK_FALSE(HasModule(app.Pid(), "oleacc.dll"));
+        CHECK_FALSE(ModuleLoaded(app.Pid(), "oleacc.dll"));
 
         ButtonObject page1(app.Control(id::PageButton(1)));
         ButtonObject page3(app.Control(id::PageButton(3)));
-        CHECK(HasModule(app.Pid(), "oleacc.dll"));
+        CHECK(ModuleLoaded(app.Pid(), "oleacc.dll"));
         CHECK(page3.Role() == ROLE_SYSTEM_PUSHBUTTON);
         CHECK(page3.Name() == "Page 3");
         CHECK(page3.DefaultAction() == "Press");

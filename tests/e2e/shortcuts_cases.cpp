@@ -214,8 +214,12 @@ TEST_SUITE("shortcuts") {
     }
 
     TEST_CASE("tooltips name the shortcuts of the action buttons and of the page buttons") {
+        // The pointer away from where the window opens: a window that opens under it gets a move.
+        MouseMove(POINT{5, 5});
         ProgramFolder folder;
         App app(folder);
+        // Start-up makes no tooltip window: the first pointer move over a control does.
+        CHECK(app.TopWindows("tooltips_class32").empty());
         struct Row {
             int id;
             const char* tip;
