@@ -65,8 +65,8 @@ bool HandleEditKey(HWND control, HWND form, UINT msg, WPARAM key) {
 // Ctrl+A selects the whole text of a text box; the edit control itself would only beep at the
 // character it makes (0x01). Ctrl+Shift+A and AltGr (Ctrl+Alt) combinations are left alone.
 bool HandleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
-    const bool ctrlOnly = (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000) &&
-                          !(GetKeyState(VK_SHIFT) & 0x8000);
+    const bool ctrlOnly =
+        (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000) && !(GetKeyState(VK_SHIFT) & 0x8000);
     if (!ctrlOnly) return false;
     if (msg == WM_CHAR) return key == 0x01;
     if (msg != WM_KEYDOWN || key != 'A') return false;

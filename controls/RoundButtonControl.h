@@ -74,7 +74,7 @@ private:
     int m_source = None;
     int m_fixed = 0;
     UINT m_format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-    int m_margin[4] = {}; // left, top, right, bottom
+    int m_margin[4] = {};   // left, top, right, bottom
     bool m_checked = false; // BM_SETCHECK: told to accessibility clients only
     AccessibleStateEvents m_accessEvents;
 

@@ -28,9 +28,9 @@ bool Tooltips::Create(HWND form) {
     m_tried = true;
     if (!form || !RegisterTooltipClass()) return false;
     // Always shown, also while another program is active, as the system's own tooltips are.
-    m_window = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
-                               CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                               GetModuleHandleA(nullptr), nullptr);
+    m_window =
+        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleA(nullptr), nullptr);
     m_form = form;
     return m_window != nullptr;
 }

@@ -39,7 +39,8 @@ struct AccessibleButton {
     AccessibleButton() {
         CoInitialize(nullptr);
         button = CREATERRBUTTON(host.handle(), kId, "Page 3", 20, 20, 97, 41, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0);
-        other = CREATERRBUTTON(host.handle(), kId + 1, "Save", 20, 80, 97, 41, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0);
+        other =
+            CREATERRBUTTON(host.handle(), kId + 1, "Save", 20, 80, 97, 41, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0);
         REQUIRE(button);
         REQUIRE(other);
         tk::setPushButtonLook(button, 0xF0F0F0);

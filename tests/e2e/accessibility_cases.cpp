@@ -95,7 +95,8 @@ TEST_SUITE("accessibility") {
         const auto checkedPages = [&] {
             std::vector<int> pages;
             for (int page = 1; page <= 20; ++page)
-                if (ButtonObject(app.Control(id::PageButton(page))).State() & STATE_SYSTEM_CHECKED) pages.push_back(page);
+                if (ButtonObject(app.Control(id::PageButton(page))).State() & STATE_SYSTEM_CHECKED)
+                    pages.push_back(page);
             return pages;
         };
         CHECK(checkedPages() == std::vector<int>{1});

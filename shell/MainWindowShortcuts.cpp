@@ -1,0 +1,67 @@
+// The main window's keyboard shortcuts and tooltips: the keys its controls receive, the pointer's
+// moves over them.
+#include "MainWindow.h"
+
+#include "MainWindowLayout.h"
+#include "Shortcuts.h"
+#include "Toolkit.h"
+
+namespace {
+
+bool KeyHeld(int key) {
+    return (GetKeyState(key) & 0x8000) != 0;
+}
+
+} // namespace
+
+bool MainWindow::ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    result = 0;
+    switch (msg) {
+    case WM_KEYDOWN: return OnShortcutKey(wParam);
+    case WM_CHAR: return IsShortcutCharacter(wParam);
+    default:
+        if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
+            MakeTooltips();
+            m_tooltips.Relay(control, msg, wParam, lParam);
+        }
+        return false;
+    }
+}
+
+// The shortcuts work wherever the focus is in the window, and act as a click on their button does.
+bool MainWindow::OnShortcutKey(WPARAM key) {
+    const Shortcut* s = FindShortcut(static_cast<UINT>(key), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), KeyHeld(VK_MENU));
+    if (!s) return false;
+    // A running command is waiting on its question or its window: the keys then do nothing.
+    if (m_commandDepth > 0 || m_closing || !IsWindowEnabled(handle())) return true;
+    const auto click = [&](int id) { OnCommand(MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED)); };
+    const auto clickPage = [&](int step) {
+        click(GetDlgCtrlID(m_session.pageButton(StepPage(m_session.notebook.currentPage, step))));
+    };
+    switch (s->action) {
+    case ShortcutAction::Button: click(s->buttonId); break;
+    case ShortcutAction::SearchBox:
+        tk::focusControl(m_session.searchBox);
+        tk::selectText(m_session.searchBox, 0, -1);
+        break;
+    case ShortcutAction::NextPage: clickPage(+1); break;
+    case ShortcutAction::PreviousPage: clickPage(-1); break;
+    }
+    return true;
+}
+
+// The character that Ctrl+letter of a shortcut also makes (0x13 for Ctrl+S) is no input for the
+// text boxes.
+bool MainWindow::IsShortcutCharacter(WPARAM character) const {
+    if (character == 0 || character >= 0x20) return false;
+    return FindShortcut(static_cast<UINT>('A' - 1 + character), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT),
+                        KeyHeld(VK_MENU)) != nullptr;
+}
+
+// Made when the pointer first moves over a control, so that start-up does not pay for them.
+void MainWindow::MakeTooltips() {
+    if (m_tooltips.tried() || !m_tooltips.Create(handle())) return;
+    for (const ControlSpec& c : kMainControls)
+        if (const char* tip = ButtonTip(c.id, c.kind == ControlKind::PageButton))
+            m_tooltips.Add(GetDlgItem(handle(), c.id), tip);
+}
