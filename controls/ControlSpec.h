@@ -32,6 +32,7 @@ struct ControlSpec {
     COLORREF face = 0;            // rounded buttons: the face colour
     int page = 0;                 // a control that stands for a page (a page button, a label box): 1..20
     int textLimit = kNoTextLimit; // edits: what EM_LIMITTEXT is sent (0 gives the edit's largest)
+    const char* tip = nullptr;    // the tooltip, for a form that makes tooltips (Tooltips)
 };
 
 // Creates the table's controls on the form in order and sets each up (setupControl) with its row's

@@ -45,12 +45,18 @@ inline constexpr tk::ControlLook kTextAreaLook{.font = kTextAreaFont,
 inline constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 inline constexpr DWORD kButtonExStyle = WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME;
 
-constexpr tk::ControlSpec ActionButton(int id, const char* caption, int x, int y, int w, int h, COLORREF face) {
-    return {id, tk::ControlKind::RoundButton, caption, x, y, w, h, kButtonStyle, kButtonExStyle, kButtonLook, face};
+// A button with a keyboard shortcut names it in its tooltip.
+constexpr tk::ControlSpec ActionButton(int id, const char* caption, int x, int y, int w, int h, COLORREF face,
+                                       const char* tip = nullptr) {
+    tk::ControlSpec button{
+        id, tk::ControlKind::RoundButton, caption, x, y, w, h, kButtonStyle, kButtonExStyle, kButtonLook, face};
+    button.tip = tip;
+    return button;
 }
 // A click on a page button shows its page.
 constexpr tk::ControlSpec PageButton(int id, int page, const char* caption, int x, int y, int w, int h) {
-    tk::ControlSpec button = ActionButton(id, caption, x, y, w, h, kNormalFace);
+    tk::ControlSpec button =
+        ActionButton(id, caption, x, y, w, h, kNormalFace, "Ctrl+PageUp / Ctrl+PageDown: previous / next page");
     button.page = page;
     return button;
 }
@@ -68,16 +74,16 @@ inline constexpr std::array<tk::ControlSpec, 31> kMainControls{{
     PageButton(1008, 16, "Page 16", 536, 56, 97, 41),
     PageButton(1009, 17, "Page 17", 640, 56, 97, 41),
     ActionButton(kIdGoDownPage, "Go down page", 432, 104, 203, 41, kGreyFace),
-    ActionButton(kIdPrint, "Print", 744, 104, 97, 41, kGreyFace),
-    ActionButton(kIdSearch, "Search-find all occurrences per page :", 1056, 56, 275, 41, kGreyFace),
-    ActionButton(kIdInstructions, "Instructions", 848, 104, 98, 41, kGreyFace),
+    ActionButton(kIdPrint, "Print", 744, 104, 97, 41, kGreyFace, "Print (Ctrl+P)"),
+    ActionButton(kIdSearch, "Search-find all occurrences per page :", 1056, 56, 275, 41, kGreyFace, "Search (F3)"),
+    ActionButton(kIdInstructions, "Instructions", 848, 104, 98, 41, kGreyFace, "Instructions (F1)"),
     ActionButton(kIdClearSearch, "Clear Search", 952, 104, 98, 41, kGreyFace),
     ActionButton(kIdDelete, "Delete the text below", 224, 104, 199, 41, kRedFace),
     {kIdSearchBox, tk::ControlKind::Edit, "", 1056, 104, 275, 41,
      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE | WS_EX_DLGMODALFRAME,
      kSearchBoxLook, 0, 0, 0},
     ActionButton(kIdChangeLabels, "Change Page Button Labels", 1056, 8, 275, 41, kGreyFace),
-    ActionButton(kIdSave, "Save", 640, 104, 101, 41, kGreenFace),
+    ActionButton(kIdSave, "Save", 640, 104, 101, 41, kGreenFace, "Save (Ctrl+S)"),
     {kIdPromptLabel, tk::ControlKind::Static, "Type/paste your text below:", 16, 120, 203, 22,
      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | SS_NOTIFY | SS_LEFT, 0, kPromptLook},
     PageButton(1020, 8, "Page 8", 744, 8, 97, 41),

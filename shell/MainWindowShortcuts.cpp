@@ -61,7 +61,6 @@ bool MainWindow::IsShortcutCharacter(WPARAM character) const {
 // Made when the pointer first moves over a control, so that start-up does not pay for them.
 void MainWindow::MakeTooltips() {
     if (m_tooltips.tried() || !m_tooltips.Create(handle())) return;
-    for (const ControlSpec& c : kMainControls)
-        if (const char* tip = ButtonTip(c.id, c.kind == ControlKind::PageButton))
-            m_tooltips.Add(GetDlgItem(handle(), c.id), tip);
+    for (const tk::ControlSpec& c : kMainControls)
+        if (c.tip) m_tooltips.Add(GetDlgItem(handle(), c.id), c.tip);
 }

@@ -1,10 +1,9 @@
-// The main window's keyboard shortcuts and the tooltips that name them.
+// The main window's keyboard shortcuts.
 #include "Shortcuts.h"
 
 #include "Constants.h"
 #include "MainWindowLayout.h"
 
-#include <iterator>
 
 namespace {
 
@@ -18,18 +17,6 @@ constexpr Shortcut kShortcuts[] = {
     {VK_PRIOR, true, ShortcutAction::PreviousPage, 0},
 };
 
-struct Tip {
-    int buttonId;
-    const char* text;
-};
-constexpr Tip kActionTips[] = {
-    {kIdSave, "Save (Ctrl+S)"},
-    {kIdSearch, "Search (F3)"},
-    {kIdPrint, "Print (Ctrl+P)"},
-    {kIdInstructions, "Instructions (F1)"},
-};
-constexpr const char* kPageTip = "Ctrl+PageUp / Ctrl+PageDown: previous / next page";
-
 } // namespace
 
 const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt) {
@@ -41,11 +28,4 @@ const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt) {
 
 int StepPage(int page, int step) {
     return (page - 1 + step + qp::PAGE_COUNT) % qp::PAGE_COUNT + 1;
-}
-
-const char* ButtonTip(int buttonId, bool pageButton) {
-    if (pageButton) return kPageTip;
-    for (const Tip& t : kActionTips)
-        if (t.buttonId == buttonId) return t.text;
-    return nullptr;
 }

@@ -1,4 +1,4 @@
-// The main window's keyboard shortcuts and the tooltips that name them.
+// The main window's keyboard shortcuts.
 #pragma once
 
 #include <windows.h>
@@ -23,6 +23,3 @@ const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt);
 
 // The page `step` (+1 or -1) pages on from `page`, going round from 20 to 1 and from 1 to 20.
 int StepPage(int page, int step);
-
-// The tooltip of a main window button: its shortcut, or null for a button that has none.
-const char* ButtonTip(int buttonId, bool pageButton);
