@@ -4,7 +4,6 @@
 #include "Constants.h"
 #include "MainWindowLayout.h"
 
-
 namespace {
 
 constexpr Shortcut kShortcuts[] = {
