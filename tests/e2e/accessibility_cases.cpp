@@ -20,11 +20,10 @@ std::string TwentyPages() {
     return Records(texts);
 }
 
+// The button itself, not a child of it: CHILDID_SELF is 0.
 VARIANT Self() {
-    VARIANT v;
-    VariantInit(&v);
+    VARIANT v{};
     v.vt = VT_I4;
-    v.lVal = CHILDID_SELF;
     return v;
 }
 

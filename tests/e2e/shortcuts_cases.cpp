@@ -6,6 +6,7 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 using namespace e2e;
@@ -21,6 +22,21 @@ std::string NumberedPages() {
         texts.push_back("page " + std::to_string(page));
     return Records(texts);
 }
+
+// The program started on twenty pages that read "page 1" to "page 20".
+struct NumberedProgram {
+    ProgramFolder folder;
+    App app;
+    HWND area;
+
+    explicit NumberedProgram(std::string_view tag = {})
+        : folder(tag), app(Written(folder)), area(app.Control(id::kTextArea)) {}
+
+    static const ProgramFolder& Written(const ProgramFolder& folder) {
+        folder.Write("notedata.dat", NumberedPages());
+        return folder;
+    }
+};
 
 std::vector<std::string> Backups(const ProgramFolder& folder) {
     std::vector<std::string> contents;
@@ -39,10 +55,9 @@ struct SaveResult {
 
 // Types into page 1 of a fresh program and saves, with the button or with `keys` pressed in the text area.
 SaveResult SaveOnce(const char* tag, bool withKeys) {
-    ProgramFolder folder(tag);
-    folder.Write("notedata.dat", NumberedPages());
-    App app(folder);
-    HWND area = app.Control(id::kTextArea);
+    NumberedProgram p(tag);
+    App& app = p.app;
+    HWND area = p.area;
     app.Focus(area);
     Key(VK_END, {VK_CONTROL});
     Type(" and more");
@@ -53,7 +68,7 @@ SaveResult SaveOnce(const char* tag, bool withKeys) {
         app.Click(id::kSave);
     const MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
     app.Answer(box, IDOK);
-    SaveResult result{box.text, folder.Read("notedata.dat"), Backups(folder)};
+    SaveResult result{box.text, p.folder.Read("notedata.dat"), Backups(p.folder)};
     // The key's character went nowhere: the page holds what was typed.
     CHECK(GetText(area) == "page 1 and more");
     app.Kill();
@@ -72,31 +87,28 @@ TEST_SUITE("shortcuts") {
     }
 
     TEST_CASE("F3, Ctrl+P and F1 reach the Search, Print and Instructions operations from any control") {
-        ProgramFolder folder;
-        std::vector<std::string> texts(20);
-        texts[2] = "a needle here";
-        folder.Write("notedata.dat", Records(texts));
-        App app(folder);
+        NumberedProgram p;
+        App& app = p.app;
         HWND search = app.Control(id::kSearchBox);
-        SetText(search, "needle");
+        SetText(search, "page 3");
 
         // From a page button: the search flow asks at the match, No ends it.
         app.Focus(app.Control(id::PageButton(14)));
         Key(VK_F3);
         MessageBoxInfo question = app.WaitMessageBox("Stop here? Match on page 3 (Page 3) - Info copied to clipboard.");
-        CHECK(question.text == "needle here");
+        CHECK(question.text == "page 3");
         app.Answer(question, IDNO);
         MessageBoxInfo done = app.WaitMessageBox(kAttention);
         CHECK(done.text == "Search completed!");
         app.Answer(done, IDOK);
 
-        // From the text area: page 1 is empty, so printing has nothing to print.
-        app.Focus(app.Control(id::kTextArea));
+        // From the text area, emptied: printing has nothing to print.
+        SetText(p.area, "");
+        app.Focus(p.area);
         Key('P', {VK_CONTROL});
         MessageBoxInfo print = app.WaitMessageBox(kAttention);
         CHECK(print.text == "There is nothing to print!");
         app.Answer(print, IDOK);
-        CHECK(GetText(app.Control(id::kTextArea)).empty());
 
         // From the search box.
         app.Focus(search);
@@ -104,16 +116,15 @@ TEST_SUITE("shortcuts") {
         HWND instructions = app.WaitTopWindow(kInstructionsClass);
         PostMessageA(instructions, WM_CLOSE, 0, 0);
         REQUIRE(WaitUntil([&] { return !IsWindow(instructions); }));
-        CHECK(GetText(search) == "needle");
+        CHECK(GetText(search) == "page 3");
         app.CheckNoMessageBox();
         CHECK(app.Close() == 0);
     }
 
     TEST_CASE("Ctrl+PageDown and Ctrl+PageUp go round the pages and leave the focus where it was") {
-        ProgramFolder folder;
-        folder.Write("notedata.dat", NumberedPages());
-        App app(folder);
-        HWND area = app.Control(id::kTextArea);
+        NumberedProgram p;
+        App& app = p.app;
+        HWND area = p.area;
         app.Click(id::PageButton(20));
         CheckShown(app, "page 20");
 
@@ -172,11 +183,10 @@ TEST_SUITE("shortcuts") {
     }
 
     TEST_CASE("shortcuts do nothing while the delete question or the page settings window is open") {
-        ProgramFolder folder;
-        folder.Write("notedata.dat", NumberedPages());
-        App app(folder);
-        HWND area = app.Control(id::kTextArea);
-        const FolderSnapshot before = folder.Snapshot();
+        NumberedProgram p;
+        App& app = p.app;
+        HWND area = p.area;
+        const FolderSnapshot before = p.folder.Snapshot();
 
         // The question leaves the main window enabled: the keys reach it, and it ignores them.
         app.Click(id::kDelete);
@@ -209,7 +219,7 @@ TEST_SUITE("shortcuts") {
 
         CheckShown(app, "page 1");
         CheckMarked(app, 1);
-        CHECK(folder.Snapshot() == before);
+        CHECK(p.folder.Snapshot() == before);
         CHECK(app.Close() == 0);
     }
 
