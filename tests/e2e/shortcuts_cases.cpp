@@ -118,7 +118,8 @@ TEST_SUITE("shortcuts") {
         REQUIRE(WaitUntil([&] { return !IsWindow(instructions); }));
         CHECK(GetText(search) == "page 3");
         app.CheckNoMessageBox();
-        CHECK(app.Close() == 0);
+        // Page 1 was emptied: closing would ask to save.
+        app.Kill();
     }
 
     TEST_CASE("Ctrl+PageDown and Ctrl+PageUp go round the pages and leave the focus where it was") {
