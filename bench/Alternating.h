@@ -1,31 +1,23 @@
-// Medians of two pieces of work run in turns, for measurements whose machine state drifts while
-// they run (the disk's write-back, the page cache): each sees the same conditions as the other.
+// Two pieces of work run in turns, for measurements whose machine state drifts while they run (the
+// disk's write-back, the page cache, the other work of a shared machine): each turn sees ours and
+// the reference under the same conditions.
 #pragma once
 
-#include <algorithm>
 #include <chrono>
-#include <utility>
 #include <vector>
 
 namespace bench {
 
-struct Medians {
-    double ours = 0;
-    double reference = 0;
+// The times of each turn, in ms: ours[i] and reference[i] were measured one right after the other.
+struct Turns {
+    std::vector<double> ours;
+    std::vector<double> reference;
 };
 
-namespace detail {
-inline double Median(std::vector<double> times) {
-    std::sort(times.begin(), times.end());
-    const std::size_t mid = times.size() / 2;
-    return times.size() % 2 ? times[mid] : (times[mid - 1] + times[mid]) / 2;
-}
-} // namespace detail
-
 // Runs `ours` and `reference` in turns (after one untimed turn of each) at least `minTurns` times
-// and until about `budgetMs` have been spent (at most `maxTurns`); returns the two medians in ms.
+// and until about `budgetMs` have been spent (at most `maxTurns`).
 template <typename F, typename G>
-Medians AlternatingMedianMs(F&& ours, G&& reference, int minTurns = 7, double budgetMs = 600, int maxTurns = 500) {
+Turns Alternate(F&& ours, G&& reference, int minTurns = 7, double budgetMs = 600, int maxTurns = 500) {
     using Clock = std::chrono::steady_clock;
     auto timed = [](auto& work) {
         const auto start = Clock::now();
@@ -34,15 +26,37 @@ Medians AlternatingMedianMs(F&& ours, G&& reference, int minTurns = 7, double bu
     };
     timed(ours);
     timed(reference);
-    std::vector<double> oursTimes, referenceTimes;
+    Turns turns;
     double spent = 0;
-    while (static_cast<int>(oursTimes.size()) < minTurns ||
-           (spent < budgetMs && static_cast<int>(oursTimes.size()) < maxTurns)) {
-        oursTimes.push_back(timed(ours));
-        referenceTimes.push_back(timed(reference));
-        spent += oursTimes.back() + referenceTimes.back();
+    while (static_cast<int>(turns.ours.size()) < minTurns ||
+           (spent < budgetMs && static_cast<int>(turns.ours.size()) < maxTurns)) {
+        // Each takes the lead in every other turn, so that neither always follows the other's work.
+        const bool oursFirst = turns.ours.size() % 2 == 0;
+        const double first = oursFirst ? timed(ours) : timed(reference);
+        const double second = oursFirst ? timed(reference) : timed(ours);
+        turns.ours.push_back(oursFirst ? first : second);
+        turns.reference.push_back(oursFirst ? second : first);
+        spent += first + second;
     }
-    return {detail::Median(std::move(oursTimes)), detail::Median(std::move(referenceTimes))};
+    return turns;
+}
+
+// As Alternate, for work that measures itself (a figure of a part of it): `ours` and `reference`
+// return their figures; `turns` turns after one untimed turn of each.
+template <typename F, typename G> Turns AlternateFigures(F&& ours, G&& reference, int turns) {
+    ours();
+    reference();
+    Turns result;
+    for (int turn = 0; turn < turns; ++turn) {
+        if (turn % 2 == 0) {
+            result.ours.push_back(ours());
+            result.reference.push_back(reference());
+        } else {
+            result.reference.push_back(reference());
+            result.ours.push_back(ours());
+        }
+    }
+    return result;
 }
 
 } // namespace bench

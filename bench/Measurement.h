@@ -1,21 +1,33 @@
 // The benchmark's registry: each measurement registers itself and yields rows of the result table.
 #pragma once
 
+#include "Alternating.h"
+
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace bench {
 
-// One row: the time (or size) of ours and of the reference, both measured in this run. The ratio is
-// reference / ours, so bigger is better; the target is the smallest ratio that counts as met.
+// One row: the figures (times, or sizes) of ours and of the reference, one per turn, both measured
+// in this run. The ratio is ours / reference, so smaller is better; the row's target is the largest
+// ratio that counts as met.
 struct Row {
     std::string name;
-    double ours = 0;
-    double reference = 0;
+    std::vector<double> ours;
+    std::vector<double> reference;
     std::string unit = "ms";
-    double targetRatio = 1;
+    double target = 1;
 };
+
+Row MakeRow(std::string name, Turns turns, double target);
+
+// The median of the turns' own ratios when ours and the reference were measured in the same turns
+// (a slow moment of the machine then slows both sides of a ratio), else the ratio of the medians.
+double Ratio(const Row& row);
+double Median(std::vector<double> values);
+double Smallest(const std::vector<double>& values);
+double Largest(const std::vector<double>& values);
 
 struct Measurement {
     std::string name; // selects it on the command line

@@ -28,6 +28,17 @@ BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM context) {
     return TRUE;
 }
 
+BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
+    reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
+    return TRUE;
+}
+
+HWND FindVisible(DWORD pid, const char* windowClass) {
+    Search search{pid, windowClass, nullptr};
+    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 } // namespace
 
 LRESULT SendWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
@@ -63,27 +74,52 @@ bool RunningProgram::Running() const {
     return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
 }
 
-HWND RunningProgram::WaitReady(const char* windowClass, int textId, std::size_t textLength, DWORD timeoutMs) {
+HWND RunningProgram::WaitVisible(const char* windowClass, DWORD timeoutMs) {
     if (!m_process) return nullptr;
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    WaitForInputIdle(m_process, timeoutMs);
     while (GetTickCount64() < deadline && Running()) {
-        Search search{m_pid, windowClass, nullptr};
-        EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-        if (search.found) {
-            HWND text =
-                textId ? GetDlgItem(search.found, textId) : FindWindowExA(search.found, nullptr, "Edit", nullptr);
-            // The answer comes from the program's own thread, between two of its messages: it is
-            // running its message loop with the text in place.
-            if (text && SendWithin(text, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(textLength)) {
-                m_window = search.found;
-                m_text = text;
-                return m_window;
-            }
-        }
+        if (HWND found = FindVisible(m_pid, windowClass)) return found;
         Sleep(1);
     }
     return nullptr;
+}
+
+HWND RunningProgram::WaitReady(const char* windowClass, int textId, std::size_t textLength, DWORD timeoutMs) {
+    if (!m_process) return nullptr;
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (GetTickCount64() < deadline && Running()) {
+        if (!m_window) {
+            if (HWND found = FindVisible(m_pid, windowClass)) {
+                HWND text = textId ? GetDlgItem(found, textId) : FindWindowExA(found, nullptr, "Edit", nullptr);
+                if (text) {
+                    m_window = found;
+                    m_text = text;
+                    m_windows = {found};
+                    EnumChildWindows(found, CollectChild, reinterpret_cast<LPARAM>(&m_windows));
+                }
+            }
+        }
+        if (m_window && SendWithin(m_text, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(textLength) && Idle())
+            return m_window;
+        Sleep(1);
+    }
+    return nullptr;
+}
+
+bool RunningProgram::Idle() {
+    auto nothingToPaint = [&] {
+        for (HWND w : m_windows)
+            if (GetUpdateRect(w, nullptr, FALSE)) return false;
+        return true;
+    };
+    return m_window && nothingToPaint() && SendWithin(m_window, WM_NULL, 0, 0) >= 0 && nothingToPaint();
+}
+
+bool RunningProgram::WaitIdle(DWORD timeoutMs) {
+    const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+    while (!Idle())
+        if (GetTickCount64() > deadline || !Running()) return false;
+    return true;
 }
 
 bool RunningProgram::Close(DWORD timeoutMs) {

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -20,10 +21,21 @@ public:
     bool Started() const { return m_process != nullptr; }
     bool Running() const;
 
-    // Waits until the process is idle and its visible top-level window of `windowClass` has a
-    // text control of `textLength` characters: the child with id `textId`, or with `textId` 0 the
-    // first child of class "Edit". Returns the window, or nullptr at the timeout.
+    // Waits until the process has a visible top-level window of `windowClass` and returns it, or
+    // nullptr at the timeout. It looks every millisecond or so: often enough for figures of a tenth
+    // of a second, and seldom enough that the asking does not slow the program down.
+    HWND WaitVisible(const char* windowClass, DWORD timeoutMs);
+    // Waits until its visible top-level window of `windowClass` has a text control of `textLength`
+    // characters (the child with id `textId`, or with `textId` 0 the first child of class "Edit")
+    // and the program is idle (Idle). Returns the window, or nullptr at the timeout.
     HWND WaitReady(const char* windowClass, int textId, std::size_t textLength, DWORD timeoutMs);
+    // Whether the program, once its window has been found, has nothing left to paint and is waiting
+    // for its next message: no window of it has a part waiting to be painted, before and after a
+    // message sent to it has been answered (it is answered only between two of its messages, so a
+    // paint under way when the first look found nothing has ended by the second).
+    bool Idle();
+    // Polls Idle() until it holds; false at the timeout.
+    bool WaitIdle(DWORD timeoutMs);
     HWND Window() const { return m_window; }
     HWND Text() const { return m_text; }
 
@@ -38,6 +50,7 @@ private:
     DWORD m_pid = 0;
     HWND m_window = nullptr;
     HWND m_text = nullptr;
+    std::vector<HWND> m_windows; // the window and all its descendants, once found
 };
 
 // The answer of a message sent to another process's window, or -1 when it did not come in time.

@@ -39,18 +39,16 @@ std::vector<bench::Row> LoadRows() {
     qp::Notebook nb;
     std::size_t failures = 0;
     std::size_t bytesRead = 0;
-    bench::Row row;
-    row.name = "load, 20 full pages and labels";
-    row.targetRatio = 1 / 2.0;
-    const bench::Medians medians =
-        bench::AlternatingMedianMs([&] { failures += qp::loadNotebook(nb, fs, folder.Path()).size(); },
-                                   [&] {
-                                       bytesRead = bench::ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
-                                                   bench::ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
-                                   });
-    row.ours = medians.ours;
-    row.reference = medians.reference;
-
+    // Ours at most twice the time of reading the same bytes whole.
+    const bench::Row row = bench::MakeRow(
+        "load, 20 full pages and labels",
+        bench::Alternate([&] { failures += qp::loadNotebook(nb, fs, folder.Path()).size(); },
+                         [&] {
+                             bytesRead = bench::ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
+                                         bench::ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
+                         },
+                         15, 600),
+        2.0);
     if (failures != 0) bench::ReportFault(row.name + ": the load reported failures");
     if (!HoldsLargestPages(nb)) bench::ReportFault(row.name + ": the pages loaded differ from the file's");
     if (folder.Read(qp::kLabelFileName) != labels) bench::ReportFault(row.name + ": the label file changed");
@@ -173,19 +171,12 @@ std::vector<bench::Row> SaveRows() {
     };
     BareSafeSave floorSave(floorFolder, data);
 
-    bench::Row bare;
-    bare.name = "save, 20 full pages, 50 backups";
-    bare.targetRatio = 1 / 1.3;
-    const bench::Medians againstBare = bench::AlternatingMedianMs(save, bareSave, 15, 1500);
-    bare.ours = againstBare.ours;
-    bare.reference = againstBare.reference;
-    bench::Row floor;
-    floor.name = "save, vs bare calls of its safe steps";
-    floor.targetRatio = 1 / 1.1;
-    const bench::Medians againstFloor = bench::AlternatingMedianMs(save, floorSave, 15, 1500);
-    floor.ours = againstFloor.ours;
-    floor.reference = againstFloor.reference;
-
+    // Ours at most 1.3 times the bare I/O of a save, and at most 1.1 times bare calls of the same
+    // safe steps.
+    const bench::Row bare =
+        bench::MakeRow("save, 20 full pages, 50 backups", bench::Alternate(save, bareSave, 25, 2500), 1.3);
+    const bench::Row floor =
+        bench::MakeRow("save, vs bare calls of its safe steps", bench::Alternate(save, floorSave, 25, 2500), 1.1);
     if (failed) bench::ReportFault(bare.name + ": a save failed");
     CheckSavedFolder(folder, data, bare.name);
     CheckSavedFolder(floorFolder, data, floor.name);

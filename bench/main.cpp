@@ -1,6 +1,7 @@
 // qp_bench [name...]: runs the registered measurements (those whose name contains one of the words
-// given, or all) and prints one table row per result. The ratio is reference / ours, so a target
-// below 1 allows ours to be slower: 0.50x means at most twice the reference's time.
+// given, or all) and prints one table row per result: the smallest, median and largest figure of
+// ours and of the reference, the ratio ours / reference and the target, the largest ratio that
+// counts as met (1.20x: at most 1.2 times the reference's time).
 #include "Measurement.h"
 
 #include <cstdio>
@@ -16,28 +17,35 @@ bool Selected(const bench::Measurement& measurement, const std::vector<std::stri
     return false;
 }
 
-std::string Figure(double value, const std::string& unit) {
-    char text[64];
-    std::snprintf(text, sizeof text, value < 10 ? "%.3f %s" : "%.1f %s", value, unit.c_str());
+std::string Number(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, value < 10 ? "%.3f" : value < 1000 ? "%.1f" : "%.0f", value);
     return text;
+}
+
+// "min / median / max unit"
+std::string Spread(const std::vector<double>& values, const std::string& unit) {
+    return Number(bench::Smallest(values)) + " / " + Number(bench::Median(values)) + " / " +
+           Number(bench::Largest(values)) + " " + unit;
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     const std::vector<std::string> words(argv + 1, argv + argc);
-    std::printf("%-42s | %14s | %14s | %9s | %7s | %s\n", "measurement", "ours", "reference", "ratio", "target", "met");
-    std::printf("%s\n", std::string(42 + 3 + 14 + 3 + 14 + 3 + 9 + 3 + 7 + 6, '-').c_str());
+    std::printf("%-46s | %-26s | %-26s | %8s | %7s | %s\n", "measurement", "ours: min / median / max",
+                "reference: min / median / max", "ratio", "target", "met");
+    std::printf("%s\n", std::string(46 + 3 + 26 + 3 + 26 + 3 + 8 + 3 + 7 + 6, '-').c_str());
     int missed = 0;
     for (const bench::Measurement& measurement : bench::Measurements()) {
         if (!Selected(measurement, words)) continue;
         for (const bench::Row& row : measurement.run()) {
-            const double ratio = row.ours > 0 ? row.reference / row.ours : 0;
-            const bool met = ratio >= row.targetRatio;
+            const double ratio = bench::Ratio(row);
+            const bool met = !row.ours.empty() && !row.reference.empty() && ratio <= row.target;
             if (!met) ++missed;
-            std::printf("%-42s | %14s | %14s | %8.2fx | %6.2fx | %s\n", row.name.c_str(),
-                        Figure(row.ours, row.unit).c_str(), Figure(row.reference, row.unit).c_str(), ratio,
-                        row.targetRatio, met ? "yes" : "NO");
+            std::printf("%-46s | %-26s | %-26s | %7.3fx | %6.2fx | %s\n", row.name.c_str(),
+                        Spread(row.ours, row.unit).c_str(), Spread(row.reference, row.unit).c_str(), ratio,
+                        row.target, met ? "yes" : "NO");
             std::fflush(stdout);
         }
     }

@@ -30,10 +30,6 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-double Median(std::vector<double> values) {
-    return values.empty() ? 0 : bench::detail::Median(std::move(values));
-}
-
 std::string FolderOfThisProgram() {
     char path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
@@ -88,10 +84,11 @@ std::string TextOf(HWND box) {
 }
 
 // Clicks page button `page` of the running program, as a posted BN_CLICKED, and waits until the
-// click has been handled. Marking the page's button is the click's last step, and the program
-// answers the query of the button's face colour only between two of its messages: once the answer
-// is the selected face, the whole click has been handled.
-bool ClickPage(const bench::RunningProgram& program, int page) {
+// click has been handled and its effects painted. Marking the page's button is the click's last
+// step, and the program answers the query of the button's face colour only between two of its
+// messages: once the answer is the selected face, the click's handler has returned; then the
+// program is waited for until it has nothing left to paint.
+bool ClickPage(bench::RunningProgram& program, int page) {
     const int id = PageButtonId(page);
     const HWND button = GetDlgItem(program.Window(), id);
     if (!button) return false;
@@ -99,9 +96,23 @@ bool ClickPage(const bench::RunningProgram& program, int page) {
     const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
     for (;;) {
         const LRESULT face = bench::SendWithin(button, RRBM_GETFACECOLOR, 0, 0);
-        if (face == static_cast<LRESULT>(qp::kPageFaceSelected)) return true;
+        if (face == static_cast<LRESULT>(qp::kPageFaceSelected)) return program.WaitIdle(kTimeoutMs);
         if (face < 0 || GetTickCount64() > deadline) return false;
     }
+}
+
+// One keystroke in a text box of the running program: the character it makes, posted as the
+// message loop hands it to the text box, and waits until the text has its new length and the
+// program has painted it. (The key-down and key-up around it do nothing in a text box for a letter
+// or a Backspace; posting them would leave it to the display's key map whether the loop makes a
+// second character of them.)
+bool Keystroke(bench::RunningProgram& program, char character, std::size_t lengthAfter) {
+    const HWND box = program.Text();
+    PostMessageA(box, WM_CHAR, static_cast<unsigned char>(character), 1);
+    const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
+    while (bench::SendWithin(box, WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(lengthAfter))
+        if (GetTickCount64() > deadline) return false;
+    return program.WaitIdle(kTimeoutMs);
 }
 
 // A visible edit control of the text area's size, styles and font in a window of this process,
@@ -140,7 +151,11 @@ public:
         DeleteObject(m_font);
     }
 
-    void Set(const std::string& text) { SetWindowTextA(m_edit, text.c_str()); }
+    // The text set and painted, as a page switch in the program ends.
+    void Set(const std::string& text) {
+        SetWindowTextA(m_edit, text.c_str());
+        UpdateWindow(m_edit);
+    }
     HWND Edit() const { return m_edit; }
     // Lets this process's own window messages through between measurements.
     static void Pump() {
@@ -157,8 +172,36 @@ private:
     HFONT m_font = nullptr;
 };
 
-// Start-up and memory: the program and notepad started in turns, each until its window shows the
-// page and it is idle, then ended cleanly. The program's memory is read after a tour of all pages.
+// The times of one start: until the main window is visible, until it is ready (the page's text in
+// place and the program idle).
+struct StartTimes {
+    double visible = 0;
+    double ready = 0;
+};
+
+// Starts `exe` and times it until its window of `windowClass` is visible and until its text box
+// (`textId`, see RunningProgram::WaitReady) holds `textLength` characters with the program idle.
+// `then` gets the running program; false and a fault when a wait ran out.
+template <typename Then>
+bool TimeStart(const std::string& exe, const std::string& arguments, const std::string& folder,
+               const char* windowClass, int textId, std::size_t textLength, const std::string& what,
+               StartTimes& times, Then&& then) {
+    const auto start = Clock::now();
+    bench::RunningProgram run(exe, arguments, folder);
+    if (!run.WaitVisible(windowClass, kTimeoutMs))
+        return bench::ReportFault("start-up: " + what + "'s window did not show in time"), false;
+    times.visible = MsSince(start);
+    if (!run.WaitReady(windowClass, textId, textLength, kTimeoutMs))
+        return bench::ReportFault("start-up: " + what + "'s window did not show page 1 in time"), false;
+    times.ready = MsSince(start);
+    if (!then(run)) return false;
+    if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: " + what + " did not end when closed"), false;
+    return true;
+}
+
+// Start-up and memory: the program, notepad and the floor started in turns, each until its window
+// shows the page and it is idle, then ended cleanly. The program's memory is read after a tour of
+// all pages.
 std::vector<bench::Row> StartRows() {
     auto program = ProgramFolder();
     if (!program) return {};
@@ -175,43 +218,43 @@ std::vector<bench::Row> StartRows() {
     if (withFloor) program->Copy(floorSource, "qp_startup_floor.exe");
     const std::string floorExe = program->PathOf("qp_startup_floor.exe");
 
-    std::vector<double> oursMs, notepadMs, floorMs, oursPeak, notepadPeak;
+    std::vector<double> oursVisible, oursReady, notepadVisible, notepadReady, floorReady, oursPeak, notepadPeak;
     auto startOurs = [&](bool counted) {
-        const auto start = Clock::now();
-        bench::RunningProgram run(exe, "", program->Path());
-        const bool ready = run.WaitReady(kMainClass, kIdTextArea, page1.size(), kTimeoutMs) != nullptr;
-        const double ms = MsSince(start);
-        if (!ready) return bench::ReportFault("start-up: the program's window did not show page 1 in time"), false;
-        bool toured = true;
-        for (int page = 2; page <= qp::PAGE_COUNT + 1 && toured; ++page)
-            toured = ClickPage(run, page > qp::PAGE_COUNT ? 1 : page);
-        if (!toured) return bench::ReportFault("memory: a page switch was not handled in time"), false;
-        const double peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
-        if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: the program did not end when closed"), false;
-        if (counted) oursMs.push_back(ms), oursPeak.push_back(peak);
-        return true;
+        StartTimes t;
+        double peak = 0;
+        const bool ok = TimeStart(exe, "", program->Path(), kMainClass, kIdTextArea, page1.size(), "the program", t,
+                                  [&](bench::RunningProgram& run) {
+                                      bool toured = true;
+                                      for (int page = 2; page <= qp::PAGE_COUNT + 1 && toured; ++page)
+                                          toured = ClickPage(run, page > qp::PAGE_COUNT ? 1 : page);
+                                      if (!toured)
+                                          return bench::ReportFault("memory: a page switch was not handled in time"),
+                                                 false;
+                                      peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
+                                      return true;
+                                  });
+        if (ok && counted) oursVisible.push_back(t.visible), oursReady.push_back(t.ready), oursPeak.push_back(peak);
+        return ok;
     };
     auto startNotepad = [&](bool counted) {
-        const auto start = Clock::now();
-        bench::RunningProgram run(notepad, notepadArgs, notepadFolder.Path());
-        const bool ready = run.WaitReady(kNotepadClass, 0, page1.size(), kTimeoutMs) != nullptr;
-        const double ms = MsSince(start);
-        if (!ready) return bench::ReportFault("start-up: notepad's window did not show the text in time"), false;
-        const double peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
-        if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: notepad did not end when closed"), false;
-        if (counted) notepadMs.push_back(ms), notepadPeak.push_back(peak);
-        return true;
+        StartTimes t;
+        double peak = 0;
+        const bool ok = TimeStart(notepad, notepadArgs, notepadFolder.Path(), kNotepadClass, 0, page1.size(), "notepad",
+                                  t, [&](bench::RunningProgram& run) {
+                                      peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
+                                      return true;
+                                  });
+        if (ok && counted)
+            notepadVisible.push_back(t.visible), notepadReady.push_back(t.ready), notepadPeak.push_back(peak);
+        return ok;
     };
     auto startFloor = [&](bool counted) {
         if (!withFloor) return true;
-        const auto start = Clock::now();
-        bench::RunningProgram run(floorExe, "", program->Path());
-        const bool ready = run.WaitReady("QP_STARTUP_FLOOR", kIdTextArea, page1.size(), kTimeoutMs) != nullptr;
-        const double ms = MsSince(start);
-        if (!ready) return bench::ReportFault("start-up: the floor's window did not show page 1 in time"), false;
-        if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: the floor did not end when closed"), false;
-        if (counted) floorMs.push_back(ms);
-        return true;
+        StartTimes t;
+        const bool ok = TimeStart(floorExe, "", program->Path(), "QP_STARTUP_FLOOR", kIdTextArea, page1.size(),
+                                  "the floor", t, [](bench::RunningProgram&) { return true; });
+        if (ok && counted) floorReady.push_back(t.ready);
+        return ok;
     };
     // One untimed start of each first (the file cache, Wine's own start), then turns in which
     // each takes the lead in turn.
@@ -224,31 +267,60 @@ std::vector<bench::Row> StartRows() {
         }
     }
 
-    bench::Row start;
-    start.name = "start-up, largest notebook, vs notepad";
-    start.ours = Median(oursMs);
-    start.reference = Median(notepadMs);
-    start.targetRatio = 1.0;
-    bench::Row floor;
-    floor.name = "start-up, vs its design in bare calls";
-    floor.ours = start.ours;
-    floor.reference = Median(floorMs);
-    floor.targetRatio = 1 / 1.1;
-    bench::Row memory;
-    memory.name = "memory, peak working set, vs notepad";
-    memory.unit = "MB";
-    memory.ours = Median(oursPeak);
-    memory.reference = Median(notepadPeak);
-    memory.targetRatio = 1 / 1.5;
-    if (!withFloor) {
+    std::vector<bench::Row> rows;
+    rows.push_back(bench::MakeRow("start-up: window visible, vs notepad", {oursVisible, notepadVisible}, 1.0));
+    rows.push_back(bench::MakeRow("start-up: ready, vs notepad", {oursReady, notepadReady}, 1.05));
+    if (withFloor)
+        rows.push_back(bench::MakeRow("start-up: ready, vs its design in bare calls", {oursReady, floorReady}, 1.02));
+    else
         bench::ReportFault("start-up: no qp_startup_floor.exe beside the benchmark");
-        return {start, memory};
-    }
-    return {start, floor, memory};
+    bench::Row memory = bench::MakeRow("memory, peak working set, vs notepad", {oursPeak, notepadPeak}, 1.5);
+    memory.unit = "MB";
+    rows.push_back(memory);
+    return rows;
 }
 
-// Page switch: clicks between two full pages of the running program, against setting the same
-// texts into a bare edit control, in turns.
+// Start-up with a page 1 of PAGE_TEXT_LIMIT characters and no line break, which the text box
+// takes long to lay out: until the main window is visible, against notepad opening the same text.
+// Each is ended as soon as its window shows.
+std::vector<bench::Row> LongLineRows() {
+    const std::string exeSource = ProgramFile();
+    if (GetFileAttributesA(exeSource.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
+    std::string line;
+    for (const std::string& page : bench::LargestPages())
+        for (char c : page)
+            if (c != '\r' && c != '\n' && c != '"' && c != '|' && line.size() < qp::PAGE_TEXT_LIMIT) line += c;
+    bench::BenchFolder folder("long-line");
+    folder.Copy(exeSource, "QuillmoorPagewick.exe");
+    folder.Write(qp::kDataFileName, "\"" + line + "\"\r\n");
+    folder.Write("line.txt", line);
+    const std::string exe = folder.PathOf("QuillmoorPagewick.exe");
+    const std::string notepadArgs = "\"" + folder.PathOf("line.txt") + "\"";
+
+    bool ok = true;
+    auto visible = [&](const std::string& file, const std::string& arguments, const char* windowClass,
+                       const char* what) {
+        return [&, file, arguments, windowClass, what] {
+            if (!ok) return 0.0;
+            const auto start = Clock::now();
+            // Ended by the destructor: the text box may go on laying out the line for seconds.
+            bench::RunningProgram run(file, arguments, folder.Path());
+            if (!run.WaitVisible(windowClass, kTimeoutMs)) {
+                bench::ReportFault(std::string("long line: ") + what + "'s window did not show in time");
+                ok = false;
+            }
+            return MsSince(start);
+        };
+    };
+    const bench::Turns turns =
+        bench::AlternateFigures(visible(exe, "", kMainClass, "the program"),
+                                visible(NotepadFile(), notepadArgs, kNotepadClass, "notepad"), kStartTurns);
+    return {bench::MakeRow("start-up, one 64000-character line: visible", turns, 1.0)};
+}
+
+// Page switch and keystroke: clicks between two full pages of the running program, against setting
+// the same texts into a bare edit control, in turns; then keystrokes at the start of a full page,
+// against the same in notepad.
 std::vector<bench::Row> SwitchRows() {
     auto program = ProgramFolder();
     if (!program) return {};
@@ -263,7 +335,7 @@ std::vector<bench::Row> SwitchRows() {
     bool handled = true;
     int oursPage = 1;
     int barePage = 1;
-    const bench::Medians medians = bench::AlternatingMedianMs(
+    const bench::Turns switches = bench::Alternate(
         [&] {
             oursPage = 3 - oursPage;
             handled = handled && ClickPage(run, oursPage);
@@ -273,7 +345,7 @@ std::vector<bench::Row> SwitchRows() {
             barePage = 3 - barePage;
             bare.Set(barePage == 1 ? page1 : page2);
         },
-        21, 3000);
+        31, 4000);
     if (!handled) bench::ReportFault("page switch: a click was not handled in time");
     // The file keeps a double quote as "|", so each "|" of the generated page comes back as one.
     std::string shown = bench::LargestPages()[static_cast<std::size_t>(oursPage - 1)];
@@ -281,17 +353,40 @@ std::vector<bench::Row> SwitchRows() {
     if (TextOf(run.Text()) != shown) bench::ReportFault("page switch: the text area does not show the page clicked");
     if (TextOf(bare.Edit()) != (barePage == 1 ? page1 : page2))
         bench::ReportFault("page switch: the bare edit does not hold the text set");
-    if (!run.Close(kTimeoutMs)) bench::ReportFault("page switch: the program did not end when closed");
 
-    bench::Row row;
-    row.name = "page switch, two full pages, vs bare edit";
-    row.ours = medians.ours;
-    row.reference = medians.reference;
-    row.targetRatio = 1 / 1.2;
-    return {row};
+    // Keystrokes near the start of the page: a Backspace that takes away its first small letter (a
+    // full page takes no more), then the same letter typed again, each one measurement.
+    bench::BenchFolder notepadFolder("notepad-keys");
+    notepadFolder.Write("page.txt", shown);
+    bench::RunningProgram notepad(NotepadFile(), "\"" + notepadFolder.PathOf("page.txt") + "\"", notepadFolder.Path());
+    if (!notepad.WaitReady(kNotepadClass, 0, shown.size(), kTimeoutMs)) {
+        bench::ReportFault("keystroke: notepad's window did not show the page in time");
+        return {bench::MakeRow("page switch, two full pages, vs bare edit", switches, 1.2)};
+    }
+    const std::size_t letterAt = shown.find_first_of("abcdefghijklmnopqrstuvwxyz");
+    const char letter = shown[letterAt];
+    bool typed = true;
+    auto typing = [&](bench::RunningProgram& target) {
+        bench::SendWithin(target.Text(), EM_SETSEL, letterAt + 1, static_cast<LPARAM>(letterAt + 1));
+        return [&target, &typed, letter, length = shown.size(), removed = false]() mutable {
+            removed = !removed;
+            typed = typed && Keystroke(target, removed ? '\b' : letter, removed ? length - 1 : length);
+        };
+    };
+    const bench::Turns keys = bench::Alternate(typing(run), typing(notepad), 31, 3000);
+    if (!typed) bench::ReportFault("keystroke: a key was not handled in time");
+    if (TextOf(run.Text()) != shown) bench::ReportFault("keystroke: the text area does not hold the page again");
+    if (TextOf(notepad.Text()) != shown) bench::ReportFault("keystroke: notepad does not hold the page again");
+    // The text is the file's again, but notepad would ask whether to save the typing.
+    bench::SendWithin(notepad.Text(), EM_SETMODIFY, FALSE, 0);
+    if (!notepad.Close(kTimeoutMs)) bench::ReportFault("keystroke: notepad did not end when closed");
+    if (!run.Close(kTimeoutMs)) bench::ReportFault("page switch: the program did not end when closed");
+    return {bench::MakeRow("page switch, two full pages, vs bare edit", switches, 1.2),
+            bench::MakeRow("keystroke in a full page, vs notepad", keys, 1.1)};
 }
 
 const bool registeredStart = bench::Register({"startup", StartRows});
-const bool registeredSwitch = bench::Register({"page switch", SwitchRows});
+const bool registeredLongLine = bench::Register({"startup long line", LongLineRows});
+const bool registeredSwitch = bench::Register({"page switch keystroke", SwitchRows});
 
 } // namespace

@@ -2,7 +2,6 @@
 // per-position rule, for search texts of 1, 8, 100 and 1000 characters.
 #include "Measurement.h"
 #include "TextGenerator.h"
-#include "Timing.h"
 
 #include "Search.h"
 #include "SearchReference.h"
@@ -46,11 +45,13 @@ std::vector<bench::Row> SearchRows() {
 
         int ours = -1;
         int reference = -1;
-        bench::Row row;
-        row.name = "search, nothing found, " + std::to_string(length) + " character" + (length > 1 ? "s" : "");
-        row.ours = bench::MedianMs([&] { ours = CountMatches<qp::SearchScan>(notebook, key, upper); });
-        row.reference = bench::MedianMs([&] { reference = CountMatches<qp::LiteralSearchScan>(notebook, key, upper); });
-        row.targetRatio = length == 1 ? 1 : length >= 100 ? 50 : 1;
+        // Ours at most as slow as the literal rule; for long search texts at most 1/50 of its time.
+        const double target = length >= 100 ? 1.0 / 50 : 1;
+        bench::Row row = bench::MakeRow(
+            "search, nothing found, " + std::to_string(length) + " character" + (length > 1 ? "s" : ""),
+            bench::Alternate([&] { ours = CountMatches<qp::SearchScan>(notebook, key, upper); },
+                             [&] { reference = CountMatches<qp::LiteralSearchScan>(notebook, key, upper); }, 5, 300),
+            target);
         if (ours != 0 || reference != 0)
             bench::ReportFault(row.name + ": matches found, ours " + std::to_string(ours) + ", reference " +
                                std::to_string(reference));

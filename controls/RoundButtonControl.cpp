@@ -137,7 +137,7 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case RRBM_SETFIXEDSTATE:
         return setting([&] {
             m_fixed = value;
-            if (value != 0) {
+            if (IsFixed()) {
                 m_focusable = false;
                 m_visual = value - 1;
             } else {
@@ -266,10 +266,24 @@ bool RoundButtonControl::PointerInside() const {
 }
 
 RoundButtonControl::Look RoundButtonControl::ChooseLook() const {
-    if (m_fixed == 2 || (m_fixed == 0 && m_visual == Hot) || (m_fixed == 0 && m_raised && m_visual == Normal))
+    if (m_fixed == kFixedRaised || (!IsFixed() && (m_visual == Hot || (m_raised && m_visual == Normal))))
         return Look::Raised;
-    if (m_fixed == 3 || (m_fixed == 0 && m_visual == Pressed)) return Look::Sunken;
+    if (m_fixed == kFixedSunken || (!IsFixed() && m_visual == Pressed)) return Look::Sunken;
     return Look::Flat;
+}
+
+HDC RoundButtonControl::Canvas(HDC target, int w, int h) {
+    if (!m_canvas || m_canvasWidth != w || m_canvasHeight != h) {
+        if (!m_canvas) m_canvas.reset(CreateCompatibleDC(target));
+        Bitmap bitmap(CreateCompatibleBitmap(target, w, h));
+        if (!m_canvas || !bitmap) return nullptr;
+        // The bitmap it replaces is no longer selected once the new one is, and may then be freed.
+        SelectObject(m_canvas.get(), bitmap.get());
+        m_canvasBitmap = std::move(bitmap);
+        m_canvasWidth = w;
+        m_canvasHeight = h;
+    }
+    return m_canvas.get();
 }
 
 void RoundButtonControl::OnPaint() {
@@ -281,66 +295,73 @@ void RoundButtonControl::OnPaint() {
     HDC target = paint.get();
     RECT client{};
     GetClientRect(m_window, &client);
-    const int w = client.right, h = client.bottom;
-    if (!target || w <= 0 || h <= 0) return;
+    if (!target || client.right <= 0 || client.bottom <= 0) return;
+    // Under Wine every call on the window's own device context costs a trip to the display server:
+    // the button is drawn in memory and copied to the window in one call.
+    HDC dc = Canvas(target, client.right, client.bottom);
+    if (!dc) return;
+    {
+        // The pens, brush and font go back out of the canvas after each paint, so that a colour
+        // refresh may free them.
+        SavedDcState canvasState(dc);
+        if (m_palette) {
+            SelectPalette(dc, m_palette.get(), FALSE);
+            RealizePalette(dc);
+        }
+        SelectClipRgn(dc, m_shape.get());
+        if (m_font) SelectObject(dc, m_font);
+        SetBkMode(dc, m_bkMode);
+        SetBkColor(dc, m_bkColour);
+        FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
+        SelectObject(dc, m_faceBrush.get());
+        PaintBody(dc, client.right, client.bottom);
+        PaintCaption(dc, caption, client.right, client.bottom);
+    }
     SavedDcState targetState(target);
     SelectClipRgn(target, m_shape.get());
+    BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
+}
 
-    MemoryDc memory(CreateCompatibleDC(target));
-    Bitmap bitmap(CreateCompatibleBitmap(target, w, h));
-    if (!memory || !bitmap) return;
-    HDC dc = memory.get();
-    SavedDcState memoryState(dc);
-    SelectObject(dc, bitmap.get());
-    if (m_palette) {
-        SelectPalette(dc, m_palette.get(), FALSE);
-        RealizePalette(dc);
-    }
-    SelectClipRgn(dc, m_shape.get());
-    if (m_font) SelectObject(dc, m_font);
-    SetBkMode(dc, m_bkMode);
-    SetBkColor(dc, m_bkColour);
-    FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-    SelectObject(dc, m_faceBrush.get());
-
-    const RECT r{m_margin[0], m_margin[1], w - m_margin[2], h - m_margin[3]};
-    const RECT p = m_fixed == 0 ? Moved(r, 1) : r;
+void RoundButtonControl::PaintBody(HDC dc, int w, int h) {
     const bool focused = GetFocus() == m_window;
-    const auto roundRect = [&](HPEN pen, int l, int t, int rr, int b) {
+    const auto roundRect = [&](HPEN pen, int l, int t, int r, int b) {
         SelectObject(dc, pen);
-        RoundRect(dc, l, t, rr, b, m_corner, m_corner);
+        RoundRect(dc, l, t, r, b, m_corner, m_corner);
     };
-    const LPARAM id = m_id;
-    const WPARAM self = reinterpret_cast<WPARAM>(m_window);
-
+    const auto notify = [&](UINT code) {
+        SendMessageA(m_parent, code, reinterpret_cast<WPARAM>(m_window), static_cast<LPARAM>(m_id));
+    };
     switch (ChooseLook()) {
     case Look::Raised:
-        SendMessageA(m_parent, RRBN_DRAWRAISED, self, id);
+        notify(RRBN_DRAWRAISED);
         roundRect(m_highlightPen.get(), 0, 0, w - 1, h - 1);
         roundRect(m_shadowPen.get(), 1, 1, w, h);
         roundRect(m_facePen.get(), 1, 1, w - 1, h - 1);
-        if (m_focusable && focused && (m_raised || m_fixed != 0)) roundRect(m_focusPen.get(), 2, 2, w - 2, h - 2);
+        if (m_focusable && focused && (m_raised || IsFixed())) roundRect(m_focusPen.get(), 2, 2, w - 2, h - 2);
         break;
     case Look::Sunken:
-        SendMessageA(m_parent, RRBN_DRAWSUNKEN, self, id);
+        notify(RRBN_DRAWSUNKEN);
         roundRect(m_highlightPen.get(), 1, 1, w, h);
         roundRect(m_shadowPen.get(), 0, 0, w - 1, h - 1);
         roundRect(m_facePen.get(), 1, 1, w - 1, h - 1);
-        if (m_focusable && focused && m_fixed != 0) roundRect(m_infoBkPen.get(), 2, 2, w - 2, h - 2);
+        if (m_focusable && focused && IsFixed()) roundRect(m_infoBkPen.get(), 2, 2, w - 2, h - 2);
         break;
     case Look::Flat:
-        if (!m_raised) SendMessageA(m_parent, RRBN_DRAWFLAT, self, id);
-        if (m_fixed != 0)
+        if (!m_raised) notify(RRBN_DRAWFLAT);
+        if (IsFixed())
             roundRect(m_facePen.get(), 0, 0, w, h);
         else
             roundRect(m_facePen.get(), 0, 0, w - 1, h - 1);
         if (m_focusable && !m_raised && focused)
-            roundRect(m_fixed == 0 ? m_infoBkPen.get() : m_focusPen.get(), 0, 0, w - 1, h - 1);
+            roundRect(IsFixed() ? m_focusPen.get() : m_infoBkPen.get(), 0, 0, w - 1, h - 1);
         break;
     }
-    // The parent's notification handler may have changed the selection of this DC's objects: the
-    // brush stays the face brush whatever it did.
+}
 
+void RoundButtonControl::PaintCaption(HDC dc, const char* caption, int w, int h) {
+    const RECT r{m_margin[0], m_margin[1], w - m_margin[2], h - m_margin[3]};
+    // A pressed ordinary button shows its caption one pixel right and down; a fixed one keeps it.
+    const RECT p = IsFixed() ? r : Moved(r, 1);
     const auto text = [&](COLORREF colour, RECT box) {
         SetTextColor(dc, colour);
         DrawTextA(dc, caption, -1, &box, m_format);
@@ -359,14 +380,12 @@ void RoundButtonControl::OnPaint() {
         if (m_emboss) text(highlight, Moved(r, 1));
         text(m_textNormal, r);
     }
-
-    BitBlt(target, 0, 0, w, h, dc, 0, 0, SRCCOPY);
 }
 
 LRESULT RoundButtonControl::OnButtonDown(LPARAM lParam) {
     if (!Inside(PointOf(lParam))) return 0;
     SetCapture(m_window);
-    if (m_fixed != 0 && !m_focusable) return 0;
+    if (Inert()) return 0;
     if (m_source == Keyboard) return 0;
     m_source = Mouse;
     if (GetFocus() != m_window) SetFocus(m_window);
@@ -377,7 +396,7 @@ LRESULT RoundButtonControl::OnButtonDown(LPARAM lParam) {
 
 void RoundButtonControl::OnMouseMove(LPARAM lParam) {
     const bool inside = Inside(PointOf(lParam));
-    if (m_fixed != 0 && !m_focusable) {
+    if (Inert()) {
         if (inside) SetCursor(m_cursor);
         return;
     }
@@ -385,9 +404,9 @@ void RoundButtonControl::OnMouseMove(LPARAM lParam) {
     const int before = m_visual;
     if (inside) {
         if (GetCursor() != m_cursor) SetCursor(m_cursor);
-        if (!m_hoverTimer && m_fixed == 0)
+        if (!m_hoverTimer && !IsFixed())
             m_hoverTimer = SetTimer(m_window, static_cast<UINT_PTR>(m_id), kHoverMs, nullptr) != 0;
-        m_visual = m_source == Mouse ? Pressed : (m_fixed != 0 ? Normal : Hot);
+        m_visual = m_source == Mouse ? Pressed : PointerOverVisual();
     } else {
         if (GetCursor() == m_cursor) SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
         m_visual = Normal;
@@ -405,9 +424,9 @@ void RoundButtonControl::OnTimer() {
 
 LRESULT RoundButtonControl::OnButtonUp(LPARAM lParam) {
     if (GetCapture() == m_window) ReleaseCapture();
-    if ((m_fixed != 0 && !m_focusable) || m_source == None) return 0;
+    if (Inert() || m_source == None) return 0;
     const int before = m_visual;
-    m_visual = Inside(PointOf(lParam)) ? (m_fixed != 0 ? Normal : Hot) : Normal;
+    m_visual = Inside(PointOf(lParam)) ? PointerOverVisual() : Normal;
     m_source = None;
     Redraw();
     if (before != Normal && IsWindowEnabled(m_window)) Click();
@@ -447,7 +466,7 @@ void RoundButtonControl::OnKillFocus() {
 
 void RoundButtonControl::OnSetFocus() {
     m_visual = Normal;
-    if (m_fixed != 0 && !m_focusable) {
+    if (Inert()) {
         const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         HWND next = GetNextDlgTabItem(m_parent, m_window, back ? TRUE : FALSE);
         if (next && next != m_window) SetFocus(next);
@@ -456,11 +475,11 @@ void RoundButtonControl::OnSetFocus() {
 }
 
 LRESULT RoundButtonControl::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-    if (m_fixed != 0 && !m_focusable) return DefWindowProcA(m_window, WM_GETDLGCODE, wParam, lParam);
+    if (Inert()) return DefWindowProcA(m_window, WM_GETDLGCODE, wParam, lParam);
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
         return DLGC_WANTALLKEYS;
-    if (!msg && m_fixed == 0) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    if (!msg && !IsFixed()) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     return DefWindowProcA(m_window, WM_GETDLGCODE, wParam, lParam);
 }
 

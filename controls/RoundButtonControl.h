@@ -16,12 +16,20 @@ private:
     enum Visual { Normal = 0, Hot = 1, Pressed = 2 };
     enum Source { None = 0, Mouse = 1, Keyboard = 2 };
     enum class Look { Raised, Sunken, Flat };
+    // The fixed state: 0 is an ordinary push button; a fixed button shows one look for good, and
+    // its visual state is the fixed state less one.
+    enum FixedState { kNotFixed = 0, kFixedFlat = 1, kFixedRaised = 2, kFixedSunken = 3 };
 
     explicit RoundButtonControl(const CREATESTRUCTA& cs, HWND window);
 
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void OnPaint();
+    // The memory bitmap of the client area's size, selected into its DC, made again when the size
+    // changes; nullptr if it cannot be made.
+    HDC Canvas(HDC target, int w, int h);
+    void PaintBody(HDC dc, int w, int h);
+    void PaintCaption(HDC dc, const char* caption, int w, int h);
     void OnSize();
     LRESULT OnButtonDown(LPARAM lParam);
     void OnMouseMove(LPARAM lParam);
@@ -46,6 +54,11 @@ private:
     bool PointerInside() const;
     Look ChooseLook() const;
     DWORD AccessibleState() const;
+    bool IsFixed() const { return m_fixed != kNotFixed; }
+    // A fixed button that takes no focus is a picture: it takes no press and passes the focus on.
+    bool Inert() const { return IsFixed() && !m_focusable; }
+    // The visual state while the pointer is over the button without a press.
+    int PointerOverVisual() const { return IsFixed() ? Normal : Hot; }
     COLORREF Use(COLORREF colour) const; // palette-relative on a palette display
     // Reports a click to the parent. The parent's handler may destroy this window, so callers return
     // right after it without touching the record.
@@ -72,7 +85,7 @@ private:
     bool m_focusable = true;
     int m_visual = Normal;
     int m_source = None;
-    int m_fixed = 0;
+    int m_fixed = kNotFixed; // any n > 0 is fixed; 1 to 3 name its look
     UINT m_format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     int m_margin[4] = {};   // left, top, right, bottom
     bool m_checked = false; // BM_SETCHECK: told to accessibility clients only
@@ -92,6 +105,12 @@ private:
     Pen m_facePen;
     Pen m_focusPen;
     Pen m_infoBkPen;
+
+    // The memory bitmap a paint draws into (the bitmap before the DC: the DC goes first).
+    Bitmap m_canvasBitmap;
+    MemoryDc m_canvas;
+    int m_canvasWidth = 0;
+    int m_canvasHeight = 0;
 };
 
 } // namespace tk

@@ -25,9 +25,15 @@ void Session::revealSelection(TextSelection selection) {
 }
 
 void Session::markPageButton(int page) {
+    // Each repaint of a button is a paint of its own, a trip to the display server under Wine: only
+    // a button whose face colour changes is given it (on a page switch two of the twenty).
+    const auto setFace = [](HWND button, COLORREF face) {
+        if (static_cast<COLORREF>(SendMessageA(button, RRBM_GETFACECOLOR, 0, 0)) != face)
+            SendMessageA(button, RRBM_SETFACECOLOR, face, 1);
+    };
     for (int i = 1; i <= qp::PAGE_COUNT; ++i)
-        SendMessageA(pageButton(i), RRBM_SETFACECOLOR, qp::kPageFaceNormal, 1);
-    SendMessageA(pageButton(page), RRBM_SETFACECOLOR, qp::kPageFaceSelected, 1);
+        if (i != page) setFace(pageButton(i), qp::kPageFaceNormal);
+    setFace(pageButton(page), qp::kPageFaceSelected);
     // The marking as accessibility clients read it ("checked"); it changes nothing on screen.
     for (int i = 1; i <= qp::PAGE_COUNT; ++i)
         SendMessageA(pageButton(i), BM_SETCHECK, i == page ? BST_CHECKED : BST_UNCHECKED, 0);
