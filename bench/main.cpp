@@ -44,8 +44,8 @@ int main(int argc, char** argv) {
             const bool met = !row.ours.empty() && !row.reference.empty() && ratio <= row.target;
             if (!met) ++missed;
             std::printf("%-46s | %-26s | %-26s | %7.3fx | %6.2fx | %s\n", row.name.c_str(),
-                        Spread(row.ours, row.unit).c_str(), Spread(row.reference, row.unit).c_str(), ratio,
-                        row.target, met ? "yes" : "NO");
+                        Spread(row.ours, row.unit).c_str(), Spread(row.reference, row.unit).c_str(), ratio, row.target,
+                        met ? "yes" : "NO");
             std::fflush(stdout);
         }
     }

@@ -183,9 +183,8 @@ struct StartTimes {
 // (`textId`, see RunningProgram::WaitReady) holds `textLength` characters with the program idle.
 // `then` gets the running program; false and a fault when a wait ran out.
 template <typename Then>
-bool TimeStart(const std::string& exe, const std::string& arguments, const std::string& folder,
-               const char* windowClass, int textId, std::size_t textLength, const std::string& what,
-               StartTimes& times, Then&& then) {
+bool TimeStart(const std::string& exe, const std::string& arguments, const std::string& folder, const char* windowClass,
+               int textId, std::size_t textLength, const std::string& what, StartTimes& times, Then&& then) {
     const auto start = Clock::now();
     bench::RunningProgram run(exe, arguments, folder);
     if (!run.WaitVisible(windowClass, kTimeoutMs))

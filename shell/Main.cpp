@@ -1,4 +1,5 @@
-// Program entry: DLL search restriction, rich edit library, single-instance guard, load, main window.
+// Program entry: DLL search restriction, single-instance guard, load, main window; the rich edit library once the
+// window shows page 1.
 #include "Commands.h"
 #include "FileError.h"
 #include "Form.h"
@@ -33,9 +34,6 @@ void LoadNotes(Session& session) {
 
 int Run() {
     tk::restrictDllSearchToSystemFolder();
-    const RichEditLibrary richEdit = RichEditLibrary::Load();
-    tk::setRichEditClassName(richEdit.className());
-
     if (singleInstanceGuard()) {
         tk::showNotice("WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one "
                        "you just tried To launch.",
@@ -46,7 +44,13 @@ int Run() {
     // The notebook is big enough (40 strings and their saved copies) to keep off the stack's way.
     auto session = std::make_unique<Session>();
     LoadNotes(*session);
-    showMainWindow(*session);
+    // No control of the program is a rich edit: the library is loaded once the window shows page 1,
+    // from the system folder only, and released at exit.
+    RichEditLibrary richEdit;
+    showMainWindow(*session, [&richEdit] {
+        richEdit = RichEditLibrary::Load();
+        tk::setRichEditClassName(richEdit.className());
+    });
     return 0;
 }
 

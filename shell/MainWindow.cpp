@@ -12,6 +12,8 @@ namespace {
 constexpr const char* kClassName = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
 constexpr int kMinTrackWidth = 1350; // pixels, not scaled
 constexpr int kMinTrackHeight = 750;
+// Posted to the window while it is made, so that it comes after the window's first paint.
+constexpr UINT kShowFirstPage = WM_APP + 1;
 
 // The action buttons' commands. A page button's click shows the page of its row in the control table.
 constexpr MainWindow::Command kCommands[] = {
@@ -62,6 +64,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_KEYDOWN:
         if (OnShortcutKey(wParam)) return 0;
         return FormDefault(msg, wParam, lParam);
+    case kShowFirstPage: OnShowFirstPage(); return 0;
     default: return FormDefault(msg, wParam, lParam);
     }
 }
@@ -96,7 +99,20 @@ void MainWindow::Initialise() {
         SendMessageA(button, RRBM_SETFACECOLOR, page == 1 ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
     }
     SendMessageA(m_session.pageButton(1), BM_SETCHECK, BST_CHECKED, 0);
-    tk::setControlText(m_session.textArea, m_session.notebook.pageText(1));
+    // Page 1's text comes after the window has been shown and painted, as it takes the text area
+    // long to lay out a long page without line breaks.
+    PostMessageA(form, kShowFirstPage, 0, 0);
+}
+
+void MainWindow::OnShowFirstPage() {
+    m_session.showFirstPage();
+    // Page 1 on screen before the rest of the start-up.
+    if (m_session.textArea) UpdateWindow(m_session.textArea);
+    if (m_afterFirstPage) {
+        const auto rest = std::move(m_afterFirstPage);
+        m_afterFirstPage = nullptr;
+        rest();
+    }
 }
 
 void MainWindow::OnCommand(WPARAM wParam) {
@@ -171,8 +187,8 @@ void MainWindow::OnDestroy() {
     PostQuitMessage(0);
 }
 
-void showMainWindow(Session& session) {
-    MainWindow window(session);
+void showMainWindow(Session& session, std::function<void()> afterFirstPage) {
+    MainWindow window(session, std::move(afterFirstPage));
     if (!window.Create()) return;
     tk::runFormModal(window, nullptr, SW_SHOWNORMAL);
 }

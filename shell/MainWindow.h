@@ -8,14 +8,18 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
+#include <utility>
 
 class MainWindow final : public tk::Form {
 public:
-    explicit MainWindow(Session& session) : m_session(session) {}
+    MainWindow(Session& session, std::function<void()> afterFirstPage)
+        : m_session(session), m_afterFirstPage(std::move(afterFirstPage)) {}
 
     Session& session() { return m_session; }
 
-    // Creates the hidden window with its controls, labels and page 1; false if it cannot be made.
+    // Creates the hidden window with its controls and labels, page 1 marked; false if it cannot be
+    // made. Page 1's text follows once the window has been shown and painted.
     bool Create();
 
     struct Command {
@@ -36,11 +40,13 @@ private:
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
     void OnClose();
     void OnDestroy();
+    void OnShowFirstPage();
 
     bool CreateControls();
     void Initialise();
 
     Session& m_session;
+    std::function<void()> m_afterFirstPage; // the rest of the start-up, run once page 1 is shown
     // Guards against re-entry through the nested loops of the Yes/No questions, which keep the window
     // taking clicks and close requests: a command already running is not started again, and a close
     // request that arrives while a command runs is carried out once that command has returned
@@ -52,4 +58,5 @@ private:
 };
 
 // Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.
-void showMainWindow(Session& session);
+// `afterFirstPage` runs once, when the window has been painted with page 1 in the text area.
+void showMainWindow(Session& session, std::function<void()> afterFirstPage = nullptr);

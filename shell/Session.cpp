@@ -5,7 +5,13 @@
 #include "RoundButton.h"
 
 void Session::storeTextArea() {
-    if (textArea) notebook.pageText(notebook.currentPage) = tk::getControlText(textArea);
+    if (textArea && textAreaHoldsPage) notebook.pageText(notebook.currentPage) = tk::getControlText(textArea);
+}
+
+void Session::showFirstPage() {
+    if (!textArea || textAreaHoldsPage) return;
+    tk::setControlText(textArea, notebook.pageText(notebook.currentPage));
+    textAreaHoldsPage = true;
 }
 
 void Session::showPage(int page, std::optional<TextSelection> selection) {
@@ -14,6 +20,7 @@ void Session::showPage(int page, std::optional<TextSelection> selection) {
     storeTextArea();
     notebook.currentPage = page;
     tk::setControlText(textArea, notebook.pageText(page));
+    textAreaHoldsPage = true;
     markPageButton(page);
     if (selection) revealSelection(*selection);
 }

@@ -26,12 +26,21 @@ struct Session {
     // A close request is waiting for a running command to return (its question is open): a search
     // then stops after the question instead of asking on.
     bool closePending = false;
+    // Whether the text area shows the current page. The window is shown before page 1's text is
+    // put in (a long page takes long to lay out), and until then the empty text area is not page 1.
+    bool textAreaHoldsPage = false;
 
     // The bytes of the last save, kept so that the next one builds its file without allocating anew.
     std::string saveBuffer;
 
-    // Takes what the text area shows into the current page; nothing without a text area.
+    // Takes what the text area shows into the current page; nothing without a text area, or before
+    // the text area first holds a page: a click, a close request, a search or a Save that comes
+    // first keeps page 1's own text.
     void storeTextArea();
+
+    // Puts the current page's text into the text area unless something that came first (a page
+    // click) already showed a page there.
+    void showFirstPage();
 
     // Stores the text area, makes `page` current, shows its text and marks its button. With a
     // selection, the text area then gets the focus with that stretch selected and scrolled into view.

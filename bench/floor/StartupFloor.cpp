@@ -1,8 +1,9 @@
-// The least a start-up of the program's design costs on this platform, for the start-up row: the
+// The least a start-up of the program's design costs on this platform, for the start-up rows: the
 // same libraries (common controls 6 through the same manifest, the rich edit library), the same
 // two files read whole, a window of the same size with 31 of the platform's own controls in the
-// same places, and page 1's text in a text area of the same styles and font. No toolkit, no
-// rounded buttons, no checks: only the platform calls.
+// same places, shown and painted, then page 1's text in a text area of the same styles and font
+// and the rich edit library loaded, in the program's order. No toolkit, no rounded buttons, no
+// checks: only the platform calls.
 #include <windows.h>
 
 #include <string>
@@ -54,7 +55,6 @@ HFONT Font(const char* face, int points) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    HMODULE richEdit = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     const std::string folder = ProgramFolder();
     const std::string page1 = FirstRecord(ReadWhole(folder + "notedata.dat"));
     const std::string labels = ReadWhole(folder + "notepages.dat");
@@ -99,10 +99,11 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         child(WS_EX_CLIENTEDGE, "Edit", "", WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 8,
               152, 1328, 549, kTextAreaId, textFont);
     SendMessageA(text, EM_LIMITTEXT, 64000, 0);
-    SetWindowTextA(text, page1.c_str());
 
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
+    SetWindowTextA(text, page1.c_str());
+    HMODULE richEdit = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (IsDialogMessageA(window, &msg)) continue;

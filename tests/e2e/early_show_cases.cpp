@@ -1,0 +1,106 @@
+// End-to-end cases of the first moments after start: the main window shows before page 1's text is
+// in the text area, and whatever reaches the window in that moment must not take the still empty
+// text area for page 1.
+#include "Checks.h"
+#include "Driver.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kPage1 = "the first page\r\nkept whatever comes first";
+
+std::string Notes() {
+    std::vector<std::string> pages(20);
+    pages[0] = kPage1;
+    pages[4] = "page five";
+    return Records(pages);
+}
+
+// Waits for the main window to be shown and, at once, sends it `message` without waiting for the
+// answer. A sent message is handled before anything posted, so it is the first message the
+// program's loop handles, ahead of page 1's text. Returns the window.
+HWND SendAtFirstSight(App& app, UINT message, WPARAM wParam, int controlId) {
+    HWND window = nullptr;
+    const ULONGLONG until = GetTickCount64() + kWait;
+    // No pause between looks: the window must be caught before the program has handled its queue.
+    while (!window && GetTickCount64() < until && app.Running()) {
+        for (HWND w : app.TopWindows(kMainClass))
+            if (IsWindowVisible(w)) window = w;
+    }
+    REQUIRE_MESSAGE(window != nullptr, "the main window did not appear");
+    const HWND control = controlId ? GetDlgItem(window, controlId) : nullptr;
+    REQUIRE(SendNotifyMessageA(window, message, wParam, reinterpret_cast<LPARAM>(control)));
+    return window;
+}
+
+WPARAM Clicked(int controlId) {
+    return MAKEWPARAM(controlId, BN_CLICKED);
+}
+
+} // namespace
+
+TEST_SUITE("main") {
+
+    TEST_CASE("what reaches the window the moment it shows never takes the empty text area for page 1") {
+        SUBCASE("a page click shows that page, and page 1 keeps its text") {
+            ProgramFolder folder;
+            folder.Write("notedata.dat", Notes());
+            App app(folder, StartOptions::NoWait());
+            SendAtFirstSight(app, WM_COMMAND, Clicked(id::PageButton(5)), id::PageButton(5));
+            app.WaitMainWindow();
+            // Page 1's text, arriving after the click, does not replace the page clicked.
+            CheckShown(app, "page five");
+            CheckMarked(app, 5);
+            app.Click(id::PageButton(1));
+            CheckShown(app, kPage1);
+            CheckMarked(app, 1);
+            CHECK(app.Close() == 0);
+            CHECK(folder.Read("notedata.dat") == Notes());
+        }
+        SUBCASE("a close request closes without asking and writes nothing") {
+            ProgramFolder folder;
+            folder.Write("notedata.dat", Notes());
+            App app(folder, StartOptions::NoWait());
+            SendAtFirstSight(app, WM_CLOSE, 0, 0);
+            CHECK(app.WaitExit() == 0);
+            CHECK(folder.Read("notedata.dat") == Notes());
+            for (const std::string& name : folder.List())
+                CHECK(name.rfind("Prev_", 0) == std::string::npos); // no save, so no backup
+        }
+        SUBCASE("Save writes page 1's text") {
+            ProgramFolder folder;
+            folder.Write("notedata.dat", Notes());
+            App app(folder, StartOptions::NoWait());
+            SendAtFirstSight(app, WM_COMMAND, Clicked(id::kSave), id::kSave);
+            app.WaitMainWindow();
+            MessageBoxInfo notice = app.WaitMessageBox("Quillmoor Pagewick");
+            CHECK(notice.text.rfind("Data has been saved!", 0) == 0);
+            app.Answer(notice, IDOK);
+            CHECK(folder.Read("notedata.dat") == Notes());
+            CheckShown(app, kPage1);
+            CHECK(app.Close() == 0);
+        }
+        SUBCASE("a search stores nothing empty into page 1") {
+            ProgramFolder folder;
+            folder.Write("notedata.dat", Notes());
+            App app(folder, StartOptions::NoWait());
+            // With the search box empty the search only alerts, after storing the text area.
+            SendAtFirstSight(app, WM_COMMAND, Clicked(id::kSearch), id::kSearch);
+            app.WaitMainWindow();
+            MessageBoxInfo alert = app.WaitMessageBox("Alert!");
+            app.Answer(alert, IDOK);
+            CheckShown(app, kPage1);
+            app.Click(id::PageButton(5));
+            CheckShown(app, "page five");
+            app.Click(id::PageButton(1));
+            CheckShown(app, kPage1);
+            CHECK(app.Close() == 0);
+        }
+    }
+}
