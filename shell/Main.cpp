@@ -1,5 +1,4 @@
-// Program entry: DLL search restriction, single-instance guard, load, main window; the rich edit library once the
-// window shows page 1.
+// Program entry: DLL search restriction, single-instance guard, load, main window, rich edit library.
 #include "Commands.h"
 #include "FileError.h"
 #include "Form.h"
@@ -44,7 +43,7 @@ int Run() {
     // The notebook is big enough (40 strings and their saved copies) to keep off the stack's way.
     auto session = std::make_unique<Session>();
     LoadNotes(*session);
-    // No control of the program is a rich edit: the library is loaded once the window shows page 1,
+    // No control of the program is a rich edit: the library is loaded once the window has been painted,
     // from the system folder only, and released at exit.
     RichEditLibrary richEdit;
     showMainWindow(*session, [&richEdit] {

@@ -105,14 +105,14 @@ void MainWindow::Initialise() {
 }
 
 void MainWindow::OnShowFirstPage() {
-    m_session.showFirstPage();
-    // Page 1 on screen before the rest of the start-up.
-    if (m_session.textArea) UpdateWindow(m_session.textArea);
-    if (m_afterFirstPage) {
-        const auto rest = std::move(m_afterFirstPage);
-        m_afterFirstPage = nullptr;
+    // The window has had its first paint: start-up work that need not delay it comes first, so that
+    // the program is settled once page 1 is in place.
+    if (m_afterFirstPaint) {
+        const auto rest = std::move(m_afterFirstPaint);
+        m_afterFirstPaint = nullptr;
         rest();
     }
+    m_session.showFirstPage();
 }
 
 void MainWindow::OnCommand(WPARAM wParam) {
@@ -187,8 +187,8 @@ void MainWindow::OnDestroy() {
     PostQuitMessage(0);
 }
 
-void showMainWindow(Session& session, std::function<void()> afterFirstPage) {
-    MainWindow window(session, std::move(afterFirstPage));
+void showMainWindow(Session& session, std::function<void()> afterFirstPaint) {
+    MainWindow window(session, std::move(afterFirstPaint));
     if (!window.Create()) return;
     tk::runFormModal(window, nullptr, SW_SHOWNORMAL);
 }

@@ -13,8 +13,8 @@
 
 class MainWindow final : public tk::Form {
 public:
-    MainWindow(Session& session, std::function<void()> afterFirstPage)
-        : m_session(session), m_afterFirstPage(std::move(afterFirstPage)) {}
+    MainWindow(Session& session, std::function<void()> afterFirstPaint)
+        : m_session(session), m_afterFirstPaint(std::move(afterFirstPaint)) {}
 
     Session& session() { return m_session; }
 
@@ -46,7 +46,7 @@ private:
     void Initialise();
 
     Session& m_session;
-    std::function<void()> m_afterFirstPage; // the rest of the start-up, run once page 1 is shown
+    std::function<void()> m_afterFirstPaint; // start-up work that waits for the window's first paint
     // Guards against re-entry through the nested loops of the Yes/No questions, which keep the window
     // taking clicks and close requests: a command already running is not started again, and a close
     // request that arrives while a command runs is carried out once that command has returned
@@ -58,5 +58,6 @@ private:
 };
 
 // Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.
-// `afterFirstPage` runs once, when the window has been painted with page 1 in the text area.
-void showMainWindow(Session& session, std::function<void()> afterFirstPage = nullptr);
+// `afterFirstPaint` runs once, when the window has been shown and painted, before page 1's text is put
+// into the text area.
+void showMainWindow(Session& session, std::function<void()> afterFirstPaint = nullptr);

@@ -1,8 +1,8 @@
 // The least a start-up of the program's design costs on this platform, for the start-up rows: the
 // same libraries (common controls 6 through the same manifest, the rich edit library), the same
 // two files read whole, a window of the same size with 31 of the platform's own controls in the
-// same places, shown and painted, then page 1's text in a text area of the same styles and font
-// and the rich edit library loaded, in the program's order. No toolkit, no rounded buttons, no
+// same places, shown and painted, then the rich edit library loaded and page 1's text put in a text
+// area of the same styles and font, in the program's order. No toolkit, no rounded buttons, no
 // checks: only the platform calls.
 #include <windows.h>
 
@@ -102,8 +102,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    SetWindowTextA(text, page1.c_str());
     HMODULE richEdit = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    SetWindowTextA(text, page1.c_str());
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (IsDialogMessageA(window, &msg)) continue;
