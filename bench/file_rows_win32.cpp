@@ -149,7 +149,7 @@ std::vector<bench::Row> SaveRows() {
         const int s = second++;
         const qp::LocalTime time{2030, 1, 1 + s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60, 0};
         try {
-            qp::savePages(nb, fs, folder.Path(), time, qp::SaveMode::Button, buffer);
+            qp::savePages(nb, fs, folder.Path(), time, buffer);
         } catch (const qp::FileFailure&) {
             failed = true;
         }

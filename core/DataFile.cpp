@@ -7,28 +7,25 @@
 
 namespace qp {
 
-std::string noteDataBytes(const Notebook& nb, std::int32_t* pageTotal) {
+std::string noteDataBytes(const Notebook& nb) {
     std::string out;
-    noteDataBytes(nb, out, pageTotal);
+    noteDataBytes(nb, out);
     return out;
 }
 
-void noteDataBytes(const Notebook& nb, std::string& out, std::int32_t* pageTotal) {
+void noteDataBytes(const Notebook& nb, std::string& out) {
     std::size_t size = 0;
     for (int page = 1; page <= PAGE_COUNT; ++page)
         size += nb.pageText(page).size() + 4;
     out.clear();
     out.reserve(size);
-    std::int32_t total = 0;
     for (int page = 1; page <= PAGE_COUNT; ++page) {
         const std::string& text = nb.pageText(page);
         // The quotes go in as they are and are replaced in the file's bytes, behind the opening quote.
         const std::size_t start = out.size() + 1;
         writeQuotedLine(out, text);
         replaceByte(out.data() + start, text.size(), '"', '|');
-        total += static_cast<std::int32_t>(text.size());
     }
-    if (pageTotal) *pageTotal = total;
 }
 
 void readNoteData(std::string_view bytes, Notebook& nb) {
@@ -37,7 +34,6 @@ void readNoteData(std::string_view bytes, Notebook& nb) {
         if (reader.atEnd()) return;
         std::string text = reader.readField();
         replaceByte(text.data(), text.size(), '|', '"');
-        nb.savedCharCount += static_cast<std::int32_t>(text.size());
         nb.pageText(page) = std::move(text);
     }
 }

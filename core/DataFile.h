@@ -1,7 +1,6 @@
 // The note data file "notedata.dat": the 20 page texts as quoted records, double quotes kept as "|".
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,18 +9,16 @@ namespace qp {
 class Notebook;
 
 // The file's bytes for the notebook's 20 pages. A double quote cannot stand inside a record, so
-// each one is written as "|"; the notebook keeps its double quotes. `pageTotal`, when given,
-// receives the total length of the pages written.
-std::string noteDataBytes(const Notebook& nb, std::int32_t* pageTotal = nullptr);
+// each one is written as "|"; the notebook keeps its double quotes.
+std::string noteDataBytes(const Notebook& nb);
 
 // The same bytes in `out`, which is emptied first: a caller that keeps one buffer for every save
 // builds them without allocating anew.
-void noteDataBytes(const Notebook& nb, std::string& out, std::int32_t* pageTotal = nullptr);
+void noteDataBytes(const Notebook& nb, std::string& out);
 
-// Reads up to 20 records into pages 1.. in order, each "|" turned back into a double quote, and
-// adds each page's length to nb.savedCharCount as it is read. Reading stops at the end of the data
-// or at a 0x1A; pages after that point are left alone. Throws FileFailure(InputPastEnd) when a
-// record cannot be read; the pages read before it stay.
+// Reads up to 20 records into pages 1.. in order, each "|" turned back into a double quote.
+// Reading stops at the end of the data or at a 0x1A; pages after that point are left alone.
+// Throws FileFailure(InputPastEnd) when a record cannot be read; the pages read before it stay.
 void readNoteData(std::string_view bytes, Notebook& nb);
 
 } // namespace qp

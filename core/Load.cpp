@@ -28,7 +28,6 @@ template <typename Step> bool Attempt(std::vector<FileError>& failures, Step ste
 } // namespace
 
 std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::string& programFolder) {
-    nb.savedCharCount = 0;
     nb.currentPage = 1;
     LabelList labels;
     for (int page = 1; page <= PAGE_COUNT; ++page) {

@@ -11,11 +11,10 @@ namespace qp {
 class FileSystem;
 class Notebook;
 
-// Resets the notebook (page 1 current, default labels, empty pages, savedCharCount 0), reads the
-// label file and completes it to 20 quoted records, then reads the page texts. Returns the
-// failures to report, in order; a failure with the label file does not keep the pages from
-// loading, and a failure in the data file keeps the pages read before it. Never throws a
-// FileFailure. Ends with nb.markSaved(), so that what was loaded counts as unchanged.
+// Resets the notebook (page 1 current, default labels, empty pages), reads the label file and
+// completes it to 20 quoted records, then reads the page texts. Returns the failures to report, in
+// order; a failure with the label file does not keep the pages from loading, and a failure in the
+// data file keeps the pages read before it. Never throws a FileFailure. Ends with nb.markSaved(), so that what was loaded counts as unchanged.
 std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::string& programFolder);
 
 } // namespace qp

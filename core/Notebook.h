@@ -21,12 +21,12 @@ public:
     const std::string& pageLabel(int page) const { return m_label[Index(page)]; }
 
     int currentPage = 1;
-    std::int32_t savedCharCount = 0;
 
     std::int32_t totalCharCount() const;
 
-    // True when any page text differs from what was last loaded or saved. A change that keeps the
-    // total length (overtyping one letter) counts too; savedCharCount alone could not tell.
+    // True when any page text differs from what was last loaded or saved. This comparison of the
+    // texts is the one record of unsaved work; no character count is kept beside it, since a change
+    // that keeps the total length (overtyping one letter) must count too.
     bool hasChanges() const;
     // The same for the notebook with `text` in place of page `page`'s own: the text area's live
     // text can be judged without storing it into the page.

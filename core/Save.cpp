@@ -211,9 +211,8 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, 
     return surplus;
 }
 
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode,
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time,
                std::string& buffer) {
-    if (mode == SaveMode::Button) nb.savedCharCount = 0;
     const std::string dataPath = programFolder + kDataFileName;
     const std::string stamp = backupStamp(time);
 
@@ -221,12 +220,10 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
     if (fs.FileExists(dataPath)) made = MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
     BackupOfThisSave backup(fs, made.empty() ? std::string() : programFolder + made);
 
-    std::int32_t total = 0;
-    noteDataBytes(nb, buffer, &total);
+    noteDataBytes(nb, buffer);
     fs.ReplaceWhole(dataPath, buffer);
     backup.Keep();
-    // The file is replaced in one step, so the pages count as written only once it has been.
-    if (mode == SaveMode::Button) nb.savedCharCount = total;
+    // The file is replaced in one step, so the pages count as saved only once it has been.
     nb.markSaved();
 
     // Old backups go only now that the new pages are on disk. The backup just made holds the
@@ -243,9 +240,9 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
         fs.Delete(programFolder + name);
 }
 
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode) {
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time) {
     std::string buffer;
-    savePages(nb, fs, programFolder, time, mode, buffer);
+    savePages(nb, fs, programFolder, time, buffer);
 }
 
 std::string saveMessage(SaveMode mode, std::size_t currentPageLength) {

@@ -17,8 +17,8 @@ struct LocalTime {
     int year, month, day, hour, minute, second, millisecond;
 };
 
-// Which button started the save: the Save button counts the pages it writes into
-// savedCharCount and tells the page's length; the save at close does neither.
+// Which button started the save: the Save button's notice tells the page's length, the one of the
+// save at close does not.
 enum class SaveMode { Button, Close };
 
 // "MM-DD-YYYY_HH-MM-SS" of the local date and time.
@@ -40,22 +40,22 @@ std::optional<std::int64_t> backupTime(std::string_view name);
 // copied in), are neither counted nor chosen: they would otherwise push out the real backups.
 std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep, const LocalTime& now);
 
-// Steps of a save after the current page has been taken from the text area: backs up the present
+// Steps of a save after the current page has been taken from the text area, the same for both
+// saves (they differ only in their notice, saveMessage): backs up the present
 // "notedata.dat" under a name not yet taken, replaces "notedata.dat" with the 20 pages, and only
 // then deletes the oldest backups beyond 50 (never the one just made). Throws FileFailure at the
 // first failing step. A failure before the pages are in place leaves "notedata.dat" as it was
 // (the file is replaced in one step), removes the backup this save made and deletes no other, so
-// failed saves never wear away the backup history. In Button mode savedCharCount is 0 until the
-// pages are on disk and then their total; once they are, the pages count as saved
+// failed saves never wear away the backup history. Once the pages are on disk they count as saved
 // (nb.markSaved()), even if removing an old backup then fails.
 //
 // `buffer` is the caller's, kept from one save to the next: under Wine a fresh buffer of a full
 // notebook's size costs a page fault for each 4 KiB written into it, more than building the bytes does.
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode,
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time,
                std::string& buffer);
 
 // The same with a buffer of its own, for a caller that saves once.
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time, SaveMode mode);
+void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time);
 
 // The notice after a successful save; in Button mode it tells the current page's length.
 std::string saveMessage(SaveMode mode, std::size_t currentPageLength);

@@ -25,13 +25,12 @@ bool saveNotebook(Session& s, SaveVariant mode) {
     qp::FileError error = qp::FileError::PathFileAccessError;
     bool saved = false;
     try {
-        if (mode == qp::SaveMode::Button) nb.savedCharCount = 0;
         s.storeTextArea();
         {
             tk::WaitCursor wait;
             qp::Win32FileSystem fs;
             const std::string folder = qp::ProgramFolder();
-            qp::savePages(nb, fs, folder, Now(), mode, s.saveBuffer);
+            qp::savePages(nb, fs, folder, Now(), s.saveBuffer);
             saved = true;
         }
         const std::string message = qp::saveMessage(mode, nb.pageText(nb.currentPage).size());

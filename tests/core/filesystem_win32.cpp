@@ -20,7 +20,6 @@ using qp::FileError;
 using qp::FileFailure;
 using qp::KeepAsideMode;
 using qp::Notebook;
-using qp::SaveMode;
 using qp::Win32FileSystem;
 using namespace qp::test;
 
@@ -130,8 +129,7 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
 
             Notebook nb;
             nb.pageText(1) = "after";
-            CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button); }) ==
-                  FileError::PermissionDenied);
+            CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon); }) == FileError::PermissionDenied);
             CHECK(qp::loadNotebook(nb, fs, folder.path()) == std::vector<FileError>{FileError::PermissionDenied});
         }
         CHECK(ReadRaw(folder / L"notedata.dat") == "\"before\"\r\n");
@@ -148,7 +146,7 @@ TEST_CASE("a missing folder gives Path not found and a missing file File not fou
     CHECK(FailureOf([&] { fs.ReplaceWhole(missing + "notedata.dat", "x"); }) == FileError::PathNotFound);
     CHECK(FailureOf([&] { fs.ListFiles(missing, "Prev_data"); }) == FileError::PathNotFound);
     Notebook nb;
-    CHECK(FailureOf([&] { qp::savePages(nb, fs, missing, kNoon, SaveMode::Button); }) == FileError::PathNotFound);
+    CHECK(FailureOf([&] { qp::savePages(nb, fs, missing, kNoon); }) == FileError::PathNotFound);
 
     CHECK(FailureOf([&] { fs.ReadWhole(folder.path() + "notedata.dat"); }) == FileError::FileNotFound);
     CHECK(FailureOf([&] { fs.Delete(folder.path() + "Prev_Data_x.txt"); }) == FileError::FileNotFound);
@@ -183,7 +181,7 @@ TEST_CASE("a hidden data file is loaded, backed up and stays hidden after a save
     CHECK(nb.pageText(1) == "hidden page");
 
     nb.pageText(1) = "new text";
-    qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button);
+    qp::savePages(nb, fs, folder.path(), kNoon);
     const auto backups = fs.ListFiles(folder.path(), "Prev_data");
     REQUIRE(backups.size() == 1);
     CHECK(ReadRaw(folder / WidePath(backups[0])) == Records({"hidden page"}));
@@ -209,7 +207,7 @@ TEST_CASE("a save in a real folder keeps the 50 newest backups and leaves other 
 
     Notebook nb;
     nb.pageText(1) = "current";
-    qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button);
+    qp::savePages(nb, fs, folder.path(), kNoon);
 
     const auto backups = fs.ListFiles(folder.path(), "Prev_Data_");
     CHECK(backups.size() == 51); // 50 backups and the user's own file
@@ -234,9 +232,9 @@ TEST_CASE("a program folder named outside the ANSI code page works") {
     Win32FileSystem fs;
     Notebook nb;
     nb.pageText(1) = "first";
-    qp::savePages(nb, fs, utf8, kNoon, SaveMode::Button);
+    qp::savePages(nb, fs, utf8, kNoon);
     nb.pageText(1) = "second";
-    qp::savePages(nb, fs, utf8, kNoon, SaveMode::Button);
+    qp::savePages(nb, fs, utf8, kNoon);
     qp::LabelList labels;
     labels.fill("Label");
     qp::writeLabelFile(fs, utf8, labels);
@@ -288,15 +286,14 @@ TEST_CASE("a full disk fails the save with Disk full and loses nothing" * doctes
         CHECK(FailureOf([&] { fs.CopyToNew(data, folder.path() + "copy.txt"); }) == FileError::DiskFull);
         Notebook nb;
         nb.pageText(1) = "new";
-        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button); }) == FileError::DiskFull);
-        CHECK(nb.savedCharCount == 0);
+        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon); }) == FileError::DiskFull);
+        CHECK(nb.hasChanges());
         CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"filler", "notedata.dat"}));
     }
     SUBCASE("room for the backup but not for the new pages") {
         Notebook nb;
         nb.pageText(1) = std::string(56000, 'n');
-        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon, SaveMode::Button); }) == FileError::DiskFull);
-        CHECK(nb.savedCharCount == 0);
+        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon); }) == FileError::DiskFull);
         CHECK(nb.hasChanges());
         // The backup fitted, but the old file is still in place: the copy is removed again.
         CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"notedata.dat"}));
@@ -320,7 +317,7 @@ TEST_CASE("a read-only program folder fails the save with Permission denied" * d
     CHECK(nb.pageText(1) == "kept");
 
     nb.pageText(1) = "changed";
-    CHECK(FailureOf([&] { qp::savePages(nb, fs, folder, kNoon, SaveMode::Button); }) == FileError::PermissionDenied);
+    CHECK(FailureOf([&] { qp::savePages(nb, fs, folder, kNoon); }) == FileError::PermissionDenied);
     CHECK(FailureOf([&] { fs.ReplaceWhole(folder + "notedata.dat", "x"); }) == FileError::PermissionDenied);
     CHECK(std::string(qp::Describe(FileError::PermissionDenied)) == "Permission denied");
     CHECK(ReadRaw(readOnly + L"notedata.dat") == dataBefore);

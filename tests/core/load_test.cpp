@@ -43,26 +43,23 @@ TEST_CASE("an empty folder gives 20 empty pages and default labels, and creates 
     FakeFileSystem fs;
     Notebook nb;
     nb.currentPage = 7;
-    nb.savedCharCount = 123;
     nb.pageText(2) = "left over";
     nb.pageLabel(4) = "Old";
 
     CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
     CHECK(nb.currentPage == 1);
-    CHECK(nb.savedCharCount == 0);
     CHECK(nb.totalCharCount() == 0);
     CHECK(Labels(nb) == DefaultsFrom({}));
     CHECK(fs.files.empty());
     CHECK_FALSE(nb.hasChanges());
 }
 
-TEST_CASE("the pages come from notedata.dat and the total is counted") {
+TEST_CASE("the pages come from notedata.dat and count as saved") {
     FakeFileSystem fs;
     fs.Put("notedata.dat", qp::test::Fixture("milk_eggs.dat"));
     Notebook nb;
     CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
     CHECK(nb.pageText(1) == "milk\r\neggs");
-    CHECK(nb.savedCharCount == 10);
     CHECK_FALSE(nb.hasChanges());
     CHECK(fs.Bytes("notedata.dat") == qp::test::Fixture("milk_eggs.dat")); // a load never writes it
 
@@ -70,7 +67,7 @@ TEST_CASE("the pages come from notedata.dat and the total is counted") {
     empty.Put("notedata.dat", "");
     CHECK(qp::loadNotebook(nb, empty, kFolder).empty());
     CHECK(nb.totalCharCount() == 0);
-    CHECK(nb.savedCharCount == 0);
+    CHECK_FALSE(nb.hasChanges());
 }
 
 TEST_CASE("a hidden data file is read like any other") {
@@ -148,7 +145,7 @@ TEST_CASE("a label file that fails is reported and the pages still load") {
         CHECK(fs.Bytes("notepages.dat") == labelsBefore);
         CHECK(nb.pageText(1) == "first page");
         CHECK(nb.pageText(2) == "second");
-        CHECK(nb.savedCharCount == 16);
+        CHECK_FALSE(nb.hasChanges());
     }
 }
 
@@ -162,7 +159,6 @@ TEST_CASE("a data file that fails keeps the pages read before the failure") {
     CHECK(nb.pageText(1) == "one");
     CHECK(nb.pageText(2) == "three");
     CHECK(nb.pageText(3).empty());
-    CHECK(nb.savedCharCount == 8);
     CHECK_FALSE(nb.hasChanges());
 
     // Both files failing are reported in the order they were met.
@@ -173,5 +169,5 @@ TEST_CASE("a data file that fails keeps the pages read before the failure") {
     CHECK(qp::loadNotebook(nb, both, kFolder) ==
           std::vector<FileError>{FileError::PermissionDenied, FileError::PermissionDenied});
     CHECK(nb.totalCharCount() == 0);
-    CHECK(nb.savedCharCount == 0);
+    CHECK_FALSE(nb.hasChanges());
 }

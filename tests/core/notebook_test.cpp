@@ -8,7 +8,6 @@ using qp::Notebook;
 TEST_CASE("a new notebook has 20 empty pages with default labels") {
     Notebook nb;
     CHECK(nb.currentPage == 1);
-    CHECK(nb.savedCharCount == 0);
     CHECK(nb.totalCharCount() == 0);
     CHECK(nb.pageLabel(1) == "Page 1");
     CHECK(nb.pageLabel(20) == "Page 20");

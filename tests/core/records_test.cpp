@@ -71,15 +71,12 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
         CAPTURE(c.name);
         const Notebook nb = WithPages(c.pages);
         const std::string expected = qp::test::Fixture(c.fixture);
-        std::int32_t total = -1;
-        CHECK(qp::noteDataBytes(nb, &total) == expected);
-        CHECK(total == nb.totalCharCount());
+        CHECK(qp::noteDataBytes(nb) == expected);
 
         Notebook back;
         qp::readNoteData(expected, back);
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
             CHECK(back.pageText(page) == nb.pageText(page));
-        CHECK(back.savedCharCount == nb.totalCharCount());
     }
     CHECK(qp::test::Fixture("milk_eggs.dat").size() == 90);
     CHECK(qp::test::Fixture("empty_notebook.dat").size() == 80);
@@ -155,7 +152,6 @@ TEST_CASE("a field read where only blanks are left fails with Input past end") {
     CHECK(nb.pageText(1) == "one");
     CHECK(nb.pageText(2) == "two");
     CHECK(nb.pageText(3).empty());
-    CHECK(nb.savedCharCount == 6);
 }
 
 TEST_CASE("reading the note data file: short files, long pages, records beyond 20") {
@@ -166,14 +162,14 @@ TEST_CASE("reading the note data file: short files, long pages, records beyond 2
     qp::readNoteData(tenRecords, ten);
     CHECK(ten.pageText(10) == "page 10");
     CHECK(ten.pageText(11).empty());
-    CHECK(ten.savedCharCount == 9 * 6 + 7);
+    CHECK(ten.totalCharCount() == 9 * 6 + 7);
 
     // Nothing limits a page's length when it is read; the 64000 limit is the text area's.
     const std::string longPage(70000, 'x');
     Notebook big;
     qp::readNoteData(qp::noteDataBytes(WithPages({"", longPage})), big);
     CHECK(big.pageText(2) == longPage);
-    CHECK(big.savedCharCount == 70000);
+    CHECK(big.totalCharCount() == 70000);
 
     std::string many = Empties(20);
     qp::writeQuotedLine(many, "twenty-first");

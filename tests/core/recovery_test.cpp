@@ -88,7 +88,7 @@ TEST_CASE("start-up finds the recovery file absent, the same as loaded, differen
 TEST_CASE("restored pages show page 1 and count as unsaved until a save") {
     FakeFileSystem fs;
     Notebook nb = Pages("milk");
-    nb.savedCharCount = nb.totalCharCount();
+    nb.markSaved(); // as loaded
     nb.currentPage = 5;
     fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk and eggs")));
     qp::RecoveryFound found = qp::findRecovery(nb, fs, kFolder);
@@ -98,7 +98,6 @@ TEST_CASE("restored pages show page 1 and count as unsaved until a save") {
     CHECK(nb.pageText(1) == "first");
     CHECK(nb.currentPage == 1);
     CHECK(nb.hasChanges());
-    CHECK(nb.savedCharCount == 9); // the loaded total
     CHECK(fs.Has("notedata.recovery")); // it stays until the pages are saved
 }
 

@@ -54,9 +54,9 @@ std::string BackupMadeNow(const FakeFileSystem& fs) {
     return {};
 }
 
-FileError FailureOf(Notebook& nb, FakeFileSystem& fs, SaveMode mode = SaveMode::Button) {
+FileError FailureOf(Notebook& nb, FakeFileSystem& fs) {
     try {
-        qp::savePages(nb, fs, kFolder, kNow, mode);
+        qp::savePages(nb, fs, kFolder, kNow);
     } catch (const FileFailure& failure) {
         return failure.error();
     }
@@ -115,14 +115,13 @@ TEST_CASE("the first save writes notedata.dat and makes no backup") {
     Notebook nb;
     nb.pageText(1) = "milk\r\neggs";
     nb.pageText(3) = "say \"hi\"";
-    qp::savePages(nb, fs, kFolder, kNow, SaveMode::Button);
+    qp::savePages(nb, fs, kFolder, kNow);
     CHECK(fs.Names() == std::vector<std::string>{"notedata.dat"});
     CHECK(fs.Count("copy") == 0);
     CHECK(fs.Count("delete") == 0);
     CHECK(fs.Bytes("notedata.dat").substr(0, 14) == "\"milk\r\neggs\"\r\n");
     CHECK(fs.Bytes("notedata.dat").substr(18, 12) == "\"say |hi|\"\r\n");
     CHECK(nb.pageText(3) == "say \"hi\"");
-    CHECK(nb.savedCharCount == 18);
     CHECK_FALSE(nb.hasChanges());
 }
 
@@ -131,13 +130,11 @@ TEST_CASE("a save backs up the previous file, then writes the pages") {
     fs.Put("notedata.dat", qp::test::Fixture("milk_eggs.dat"));
     Notebook nb;
     nb.pageText(2) = "bread";
-    nb.savedCharCount = 77;
-    qp::savePages(nb, fs, kFolder, kNow, SaveMode::Close);
+    qp::savePages(nb, fs, kFolder, kNow);
     const std::string backup = BackupMadeNow(fs);
     CHECK(backup == Backup(kNow, qp::drawBackupNumber(kNow)));
     CHECK(fs.Bytes(backup) == qp::test::Fixture("milk_eggs.dat"));
     CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb));
-    CHECK(nb.savedCharCount == 77); // the save at close leaves the count alone
     CHECK_FALSE(nb.hasChanges());
 }
 
@@ -159,7 +156,7 @@ TEST_CASE("retention keeps the 50 newest backups by the date in their names") {
         fs.Put("Prev_Data_01-01-2000_00-00-00 rnd 5.txt", "a hidden backup", /*hidden=*/true);
 
         Notebook nb;
-        qp::savePages(nb, fs, kFolder, kNow, SaveMode::Button);
+        qp::savePages(nb, fs, kFolder, kNow);
 
         std::vector<std::string> expected(existing.begin() + c.deleted, existing.end());
         expected.push_back(BackupMadeNow(fs));
@@ -183,7 +180,7 @@ TEST_CASE("an existing backup is never overwritten") {
     fs.Put("notedata.dat", "\"new data\"\r\n");
     fs.Put(Backup(kNow, drawn), "an earlier save in the same second");
     Notebook nb;
-    qp::savePages(nb, fs, kFolder, kNow, SaveMode::Button);
+    qp::savePages(nb, fs, kFolder, kNow);
     CHECK(fs.Bytes(Backup(kNow, drawn)) == "an earlier save in the same second");
     CHECK(fs.Bytes(Backup(kNow, (drawn + 1) % 100)) == "\"new data\"\r\n");
 
@@ -192,7 +189,7 @@ TEST_CASE("an existing backup is never overwritten") {
     full.Put("notedata.dat", "\"new data\"\r\n");
     for (int n = 0; n < 100; ++n)
         full.Put(Backup(kNow, n), "taken");
-    qp::savePages(nb, full, kFolder, kNow, SaveMode::Button);
+    qp::savePages(nb, full, kFolder, kNow);
     CHECK(full.Bytes(Backup(kNow, 100)) == "\"new data\"\r\n");
     // (Retention then removed the surplus of that second; none of the rest was written over.)
     for (const auto& name : BackupsIn(full)) {
@@ -240,13 +237,11 @@ TEST_CASE("a save that fails before the pages are in place leaves the folder exa
         const auto files = fs.files;
         Notebook nb;
         nb.pageText(1) = "changed";
-        nb.savedCharCount = 55;
         // Each failed click used to delete one old backup and add a copy of the same file.
         for (int click = 1; click <= 5; ++click) {
             CAPTURE(click);
             CHECK(FailureOf(nb, fs) == c.error);
-            CHECK(nb.savedCharCount == 0); // nothing of this save reached notedata.dat
-            CHECK(nb.hasChanges());
+            CHECK(nb.hasChanges()); // nothing of this save reached notedata.dat
             if (leavesCopy) break;
             CHECK(fs.files.size() == files.size());
             for (const auto& [path, entry] : files) {
@@ -295,7 +290,6 @@ TEST_CASE("old backups are removed only once the pages are on disk; a failure th
         const auto firstDelete = std::find_if(fs.calls.begin(), fs.calls.end(),
                                               [](const std::string& call) { return call.rfind("delete ", 0) == 0; });
         CHECK(replaced < firstDelete);
-        CHECK(nb.savedCharCount == 7);
         CHECK_FALSE(nb.hasChanges());
     }
 }
@@ -338,7 +332,7 @@ TEST_CASE("backups dated after the clock or on no real date are neither counted 
     fs.Put(Backup({2025, 3, 1, 8, 0, 0, 0}, 1), "real");
     fs.Put(Backup({2025, 3, 2, 8, 0, 0, 0}, 2), "real");
     Notebook nb;
-    qp::savePages(nb, fs, kFolder, kNow, SaveMode::Button);
+    qp::savePages(nb, fs, kFolder, kNow);
     CHECK(fs.Count("delete") == 0);
     CHECK(BackupsIn(fs).size() == 53);
 }

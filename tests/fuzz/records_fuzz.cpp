@@ -42,7 +42,6 @@ void RoundTripNoteData(std::string_view bytes) {
     } catch (const qp::FileFailure& failure) {
         Require(failure.error() == qp::FileError::InputPastEnd, "the data reader fails only with Input past end");
     }
-    Require(nb.savedCharCount == nb.totalCharCount(), "the count is the total of the pages read");
     const std::string written = qp::noteDataBytes(nb);
     qp::Notebook back;
     qp::readNoteData(written, back);
