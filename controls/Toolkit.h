@@ -4,6 +4,7 @@
 #include "ControlSpec.h"
 #include "Controls.h"
 #include "DesignUnits.h"
+#include "DialogForm.h"
 #include "Fonts.h"
 #include "Form.h"
 #include "Notices.h"

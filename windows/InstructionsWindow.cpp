@@ -6,12 +6,10 @@
 
 namespace {
 
-constexpr const char* kClassName = "FORM_QUILLMOOR PAGEWICK_FORM3_CLASS";
+constexpr tk::DialogSpec kDialog{"FORM_QUILLMOOR PAGEWICK_FORM3_CLASS", " - Instructions", 945, 517, COLOR_MENU};
 constexpr int kFirstId = 1000;
 constexpr int kTextId = kFirstId;
 constexpr int kCloseId = kFirstId + 1;
-constexpr int kWidth = 945;
-constexpr int kHeight = 517;
 
 constexpr tk::ControlLook Look(const char* font, bool coloursOn) {
     return {.font = font,
@@ -31,70 +29,36 @@ constexpr tk::ControlSpec kControls[] = {
 };
 static_assert(tk::IdsCountFrom(kControls, kFirstId));
 
-class InstructionsWindow final : public tk::Form {
-protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        switch (msg) {
-        case WM_CREATE: return OnCreate();
-        case WM_SETFOCUS: return OnSetFocus(msg, wParam, lParam);
-        case WM_COMMAND: return OnCommand(msg, wParam, lParam);
-        case WM_CLOSE: return OnClose();
-        default: return FormDefault(msg, wParam, lParam);
-        }
-    }
+class InstructionsWindow final : public tk::DialogForm {
+public:
+    InstructionsWindow() : DialogForm(kControls) {}
 
 private:
-    LRESULT OnCreate() {
-        if (!tk::createControls(handle(), kControls)) return -1;
+    bool OnCreated() override {
         m_text = GetDlgItem(handle(), kTextId);
         tk::setControlText(m_text, qp::buildInstructionsText());
-        return 0;
+        return true;
     }
 
-    // The first focus goes to the text box, caret at the start and nothing selected; later ones go
-    // back to the control that had it last.
-    LRESULT OnSetFocus(UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (m_focusPlaced) return FormDefault(msg, wParam, lParam);
-        m_focusPlaced = true;
+    // Caret at the start of the text and nothing selected.
+    void OnFirstFocus() override {
         SetFocus(m_text);
         tk::selectText(m_text, 0, 0);
-        return 0;
     }
 
-    LRESULT OnCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
-        // The text box's change notifications are not handled; Escape's IDCANCEL matches no control.
-        if (LOWORD(wParam) == kCloseId && HIWORD(wParam) == BN_CLICKED) {
-            tk::closeForm(handle(), 0);
-            return 0;
-        }
-        return FormDefault(msg, wParam, lParam);
-    }
-
-    // A close request from the system closes the window as the button does.
-    LRESULT OnClose() {
-        tk::closeForm(handle(), 0);
-        return 0;
+    // The text box's change notifications are not handled.
+    bool OnClick(int id) override {
+        if (id != kCloseId) return false;
+        Close();
+        return true;
     }
 
     HWND m_text = nullptr;
-    bool m_focusPlaced = false;
 };
 
 } // namespace
 
 void showInstructions(HWND owner) {
     InstructionsWindow window;
-    tk::FormParams params;
-    params.className = kClassName;
-    params.owner = owner;
-    params.title = tk::FormTitle(" - Instructions");
-    params.width = kWidth;
-    params.height = kHeight;
-    params.style = WS_POPUP | WS_CAPTION;
-    params.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
-    params.background = GetSysColorBrush(COLOR_MENU);
-    if (HWND form = tk::createForm(window, params)) {
-        tk::centerForm(form);
-        tk::runFormModal(window, owner, SW_SHOWNORMAL);
-    }
+    window.Run(kDialog, owner);
 }

@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr const char* kClassName = "FORM_QUILLMOOR PAGEWICK_FORM2_CLASS";
+constexpr tk::DialogSpec kDialog{"FORM_QUILLMOOR PAGEWICK_FORM2_CLASS", " - Page Settings", 629, 504, COLOR_BTNFACE};
 constexpr const char* kMessageCaption = "Quillmoor Pagewick";
-constexpr int kWidth = 629;
-constexpr int kHeight = 504;
 
 constexpr tk::ControlLook TextLook(const char* font) {
     return {.font = font,
@@ -98,63 +96,38 @@ void SetLabels(qp::Notebook& notebook, const qp::LabelList& labels) {
         notebook.pageLabel(page) = labels[Index(page)];
 }
 
-class PageSettingsWindow final : public tk::Form {
+class PageSettingsWindow final : public tk::DialogForm {
 public:
     // `labels` receives what the label file held when the window opened; the caller brings the
     // notebook's labels up to date once the window has gone.
     PageSettingsWindow(const qp::Notebook& notebook, const std::array<HWND, qp::PAGE_COUNT>& pageButtons,
                        qp::FileSystem& fs, std::string folder, qp::LabelList& labels)
-        : m_notebook(notebook), m_pageButtons(pageButtons), m_fs(fs), m_folder(std::move(folder)), m_labels(labels) {}
-
-protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
-        switch (msg) {
-        case WM_CREATE: return OnCreate();
-        case WM_SETFOCUS: return OnSetFocus(msg, wParam, lParam);
-        case WM_COMMAND: return OnCommand(msg, wParam, lParam);
-        case WM_CLOSE: return OnClose();
-        default: return FormDefault(msg, wParam, lParam);
-        }
-    }
+        : DialogForm(kControls), m_notebook(notebook), m_pageButtons(pageButtons), m_fs(fs),
+          m_folder(std::move(folder)), m_labels(labels) {}
 
 private:
-    // A control that cannot be made fails the whole window: a missing box would save an empty label.
-    LRESULT OnCreate() {
-        if (!tk::createControls(handle(), kControls)) return -1;
+    // Every box is there by now (a missing one fails the window: it would save an empty label).
+    bool OnCreated() override {
         for (const tk::ControlSpec& c : kControls)
             if (c.page > 0) m_boxes[Index(c.page)] = GetDlgItem(handle(), c.id);
         fillLabelBoxes();
-        return 0;
+        return true;
     }
 
-    // The first focus of the window goes to box 14, the first control that takes it; later ones go
-    // back to the control that had it last.
-    LRESULT OnSetFocus(UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (m_focusPlaced) return FormDefault(msg, wParam, lParam);
-        m_focusPlaced = true;
-        SetFocus(m_boxes[Index(14)]);
-        return 0;
-    }
+    // Box 14, the first control that takes the focus.
+    void OnFirstFocus() override { SetFocus(m_boxes[Index(14)]); }
 
-    LRESULT OnCommand(UINT msg, WPARAM wParam, LPARAM lParam) {
-        if (HIWORD(wParam) == BN_CLICKED) {
-            for (const Command& command : kCommands) {
-                if (command.id == LOWORD(wParam)) {
-                    (this->*command.handler)();
-                    return 0;
-                }
+    bool OnClick(int id) override {
+        for (const Command& command : kCommands) {
+            if (command.id == id) {
+                (this->*command.handler)();
+                return true;
             }
         }
-        return FormDefault(msg, wParam, lParam);
+        return false;
     }
 
-    // A close request from the system closes the window as Cancel does.
-    LRESULT OnClose() {
-        OnCancel();
-        return 0;
-    }
-
-    void OnCancel() { tk::closeForm(handle(), 0); }
+    void OnCancel() { Close(); }
 
     void fillLabelBoxes() {
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
@@ -209,7 +182,6 @@ private:
     std::string m_folder;
     qp::LabelList& m_labels;
     std::array<HWND, qp::PAGE_COUNT> m_boxes{};
-    bool m_focusPlaced = false;
 };
 
 } // namespace
@@ -227,19 +199,7 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
     qp::LabelList labels = LabelsOf(notebook);
     {
         PageSettingsWindow window(notebook, pageButtons, fs, folder, labels);
-        tk::FormParams params;
-        params.className = kClassName;
-        params.owner = owner;
-        params.title = tk::FormTitle(" - Page Settings");
-        params.width = kWidth;
-        params.height = kHeight;
-        params.style = WS_POPUP | WS_CAPTION;
-        params.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
-        params.background = GetSysColorBrush(COLOR_BTNFACE);
-        if (HWND form = tk::createForm(window, params)) {
-            tk::centerForm(form);
-            tk::runFormModal(window, owner, SW_SHOWNORMAL);
-        }
+        window.Run(kDialog, owner);
     }
     // Save has put the new labels on the buttons; the notebook's labels come from what the file holds.
     qp::readLabelFile(fs, folder, labels);

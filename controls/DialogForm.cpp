@@ -1,0 +1,44 @@
+// The shared message handling and modal run of the program's fixed windows.
+#include "DialogForm.h"
+
+#include "ProgramInfo.h"
+
+namespace tk {
+
+void DialogForm::Run(const DialogSpec& spec, HWND owner) {
+    FormParams params;
+    params.className = spec.className;
+    params.owner = owner;
+    params.title = FormTitle(spec.titleSuffix);
+    params.width = spec.width;
+    params.height = spec.height;
+    params.style = WS_POPUP | WS_CAPTION;
+    params.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
+    params.background = GetSysColorBrush(spec.background);
+    if (HWND form = createForm(*this, params)) {
+        centerForm(form);
+        runFormModal(*this, owner, SW_SHOWNORMAL);
+    }
+}
+
+LRESULT DialogForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_CREATE:
+        // A control that cannot be made fails the whole window.
+        return createControls(handle(), m_controls) && OnCreated() ? 0 : -1;
+    case WM_SETFOCUS:
+        if (m_focusPlaced) break;
+        m_focusPlaced = true;
+        OnFirstFocus();
+        return 0;
+    case WM_COMMAND:
+        // Escape's IDCANCEL matches no button of these windows.
+        if (HIWORD(wParam) == BN_CLICKED && OnClick(LOWORD(wParam))) return 0;
+        break;
+    case WM_CLOSE: Close(); return 0;
+    default: break;
+    }
+    return FormDefault(msg, wParam, lParam);
+}
+
+} // namespace tk
