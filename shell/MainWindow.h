@@ -55,6 +55,8 @@ private:
     int m_commandDepth = 0;
     bool m_closing = false;
     tk::Tooltips m_tooltips;
+    bool m_pointerSeen = false; // a mouse move has reached a control; m_firstPointer is where
+    DWORD m_firstPointer = 0;   // GetMessagePos of that move
 };
 
 // Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.

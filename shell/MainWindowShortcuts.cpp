@@ -21,7 +21,7 @@ bool MainWindow::ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lP
     case WM_CHAR: return IsShortcutCharacter(wParam);
     default:
         if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
-            MakeTooltips();
+            if (msg == WM_MOUSEMOVE) MakeTooltips();
             m_tooltips.Relay(control, msg, wParam, lParam);
         }
         return false;
@@ -60,7 +60,16 @@ bool MainWindow::IsShortcutCharacter(WPARAM character) const {
 
 // Made when the pointer first moves over a control, so that start-up does not pay for them.
 void MainWindow::MakeTooltips() {
-    if (m_tooltips.tried() || !m_tooltips.Create(handle())) return;
+    if (m_tooltips.tried()) return;
+    // A window that opens under a resting pointer gets a move message at once; only a move of the
+    // pointer itself makes the tooltips, so that a start under the pointer does not pay for them.
+    const DWORD pointer = GetMessagePos();
+    if (!m_pointerSeen || pointer == m_firstPointer) {
+        m_pointerSeen = true;
+        m_firstPointer = pointer;
+        return;
+    }
+    if (!m_tooltips.Create(handle())) return;
     for (const tk::ControlSpec& c : kMainControls)
         if (c.tip) m_tooltips.Add(GetDlgItem(handle(), c.id), c.tip);
 }

@@ -225,11 +225,12 @@ TEST_SUITE("shortcuts") {
     }
 
     TEST_CASE("tooltips name the shortcuts of the action buttons and of the page buttons") {
-        // The pointer away from where the window opens: a window that opens under it gets a move.
-        MouseMove(POINT{5, 5});
+        // The pointer rests where the window opens (it is centred): the move message that the window
+        // gets for it makes no tooltip window, only a move of the pointer does.
+        MouseMove(POINT{GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2});
         ProgramFolder folder;
         App app(folder);
-        // Start-up makes no tooltip window: the first pointer move over a control does.
+        app.Settle(300);
         CHECK(app.TopWindows("tooltips_class32").empty());
         struct Row {
             int id;
