@@ -34,7 +34,7 @@ bool Dark(COLORREF c) {
 std::vector<CaptionFit> MeasureCaptions(const App& app, HWND window) {
     Hook h;
     h.mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CaptionFitBlock),
-                                   kCaptionFitName);
+                                   CaptionFitBlock::kMappingName);
     REQUIRE(h.mapping != nullptr);
     h.block = static_cast<CaptionFitBlock*>(MapViewOfFile(h.mapping, FILE_MAP_WRITE, 0, 0, sizeof(CaptionFitBlock)));
     REQUIRE(h.block != nullptr);
@@ -52,7 +52,7 @@ std::vector<CaptionFit> MeasureCaptions(const App& app, HWND window) {
     h.hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, h.module, app.ThreadId());
     REQUIRE(h.hook != nullptr);
 
-    const UINT message = RegisterWindowMessageA(kCaptionFitMessage);
+    const UINT message = RegisterWindowMessageA(CaptionFitBlock::kMessageName);
     DWORD_PTR ignored = 0;
     REQUIRE(SendMessageTimeoutA(window, message, 0, 0, SMTO_ABORTIFHUNG, kWait, &ignored));
     REQUIRE_MESSAGE(WaitUntil([&] { return h.block->done != 0; }, 3000), "the caption hook did not answer");

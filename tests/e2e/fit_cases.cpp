@@ -7,17 +7,25 @@
 #include <doctest/doctest.h>
 
 #include <string>
+#include <vector>
 
 using namespace e2e;
 
 namespace {
 
-constexpr int kSettingsCancel = 1013;   // the page settings window's Cancel button
+constexpr int kSettingsCancel = 1013;    // the page settings window's Cancel button
 constexpr int kInstructionsClose = 1001; // the instructions window's button
 
-void Press(HWND form, int controlId) {
-    PostMessageA(form, WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(form, controlId)));
+// Opens a window of the main window's button `opener`, photographs and checks it, and closes it
+// with its own button `closer`.
+void CheckSecondWindow(App& app, int opener, const char* className, int closer, const std::string& shot,
+                       const std::string& name) {
+    app.Click(opener);
+    HWND form = app.WaitTopWindow(className);
+    app.Settle();
+    Screenshot(shot, form);
+    CheckCaptionsFit(app, form, name);
+    PostMessageA(form, WM_COMMAND, MAKEWPARAM(closer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(form, closer)));
     REQUIRE_MESSAGE(WaitUntil([&] { return !IsWindow(form); }), "the window did not close");
 }
 
@@ -32,10 +40,10 @@ TEST_SUITE("fit") {
             const std::string at = " at " + std::to_string(dpi) + " DPI";
             ProgramFolder folder(std::to_string(dpi));
             // A page of notes, for the screenshots that scripts/readme-screenshots.sh puts in the README.
-            folder.Write("notedata.dat", Records({"Shopping for Saturday:\r\n- milk and eggs\r\n- flour, sugar, butter\r\n"
-                                                  "- coffee\r\n\r\nCall the plumber about the kitchen tap.",
-                                                  "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "", "",
-                                                  "", ""}));
+            std::vector<std::string> pages(20);
+            pages[0] = "Shopping for Saturday:\r\n- milk and eggs\r\n- flour, sugar, butter\r\n- coffee\r\n\r\n"
+                       "Call the plumber about the kitchen tap.";
+            folder.Write("notedata.dat", Records(pages));
             DpiScope scope(static_cast<DWORD>(dpi));
             App app(folder);
 
@@ -43,19 +51,10 @@ TEST_SUITE("fit") {
             Screenshot("main" + suffix, app.Main());
             CheckCaptionsFit(app, app.Main(), "main window" + at);
 
-            app.Click(id::kChangeLabels);
-            HWND settings = app.WaitTopWindow(kSettingsClass);
-            app.Settle();
-            Screenshot("page-settings" + suffix, settings);
-            CheckCaptionsFit(app, settings, "page settings window" + at);
-            Press(settings, kSettingsCancel);
-
-            app.Click(id::kInstructions);
-            HWND instructions = app.WaitTopWindow(kInstructionsClass);
-            app.Settle();
-            Screenshot("instructions" + suffix, instructions);
-            CheckCaptionsFit(app, instructions, "instructions window" + at);
-            Press(instructions, kInstructionsClose);
+            CheckSecondWindow(app, id::kChangeLabels, kSettingsClass, kSettingsCancel, "page-settings" + suffix,
+                              "page settings window" + at);
+            CheckSecondWindow(app, id::kInstructions, kInstructionsClass, kInstructionsClose, "instructions" + suffix,
+                              "instructions window" + at);
 
             CHECK(app.Close() == 0);
         }

@@ -4,28 +4,29 @@
 
 namespace e2e {
 
-inline constexpr const char* kCaptionFitName = "e2e_caption_fit";
-// Sent to a top-level window of the program: the hook measures that window's controls.
-inline constexpr const char* kCaptionFitMessage = "e2e_measure_captions";
-inline constexpr long kCaptionFitCapacity = 64;
-
 struct CaptionFit {
     int id;
     char className[32];
     char text[160];
-    char face[32];    // the face the font really got
-    int fontHeight;   // tmHeight of the font, pixels
-    int needWidth;    // the caption laid out as the control lays it out
+    char face[32];  // the face the font really got
+    int fontHeight; // tmHeight of the font, pixels
+    int needWidth;  // the caption laid out as the control lays it out
     int needHeight;
-    int roomWidth;    // the part of the control the caption may use
+    int roomWidth; // the part of the control the caption may use
     int roomHeight;
-    int left, top;    // the room's position in the control's client area
+    int left, top; // the room's position in the control's client area
 };
 
 struct CaptionFitBlock {
+    // The file mapping's name, and the registered message that, sent to a top-level window of the
+    // program, makes the hook measure that window's controls.
+    static constexpr const char* kMappingName = "e2e_caption_fit";
+    static constexpr const char* kMessageName = "e2e_measure_captions";
+    static constexpr long kCapacity = 64;
+
     volatile long done; // set last, once the records are written
     long count;
-    CaptionFit records[kCaptionFitCapacity];
+    CaptionFit records[kCapacity];
 };
 
 } // namespace e2e

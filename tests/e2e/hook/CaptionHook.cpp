@@ -6,7 +6,6 @@
 
 #include <windows.h>
 
-
 namespace {
 
 // Borders that buttons draw inside their client area (the rounded button's raised edge is two
@@ -53,13 +52,13 @@ void Measure(HWND control, e2e::CaptionFit& out) {
 }
 
 void MeasureWindow(HWND window) {
-    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2e::kCaptionFitName);
+    HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2e::CaptionFitBlock::kMappingName);
     if (!mapping) return;
-    auto* block = static_cast<e2e::CaptionFitBlock*>(
-        MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(e2e::CaptionFitBlock)));
+    auto* block =
+        static_cast<e2e::CaptionFitBlock*>(MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, sizeof(e2e::CaptionFitBlock)));
     if (block) {
         long n = 0;
-        for (HWND child = GetWindow(window, GW_CHILD); child && n < e2e::kCaptionFitCapacity;
+        for (HWND child = GetWindow(window, GW_CHILD); child && n < e2e::CaptionFitBlock::kCapacity;
              child = GetWindow(child, GW_HWNDNEXT)) {
             char name[32] = {};
             GetClassNameA(child, name, sizeof name);
@@ -76,7 +75,7 @@ void MeasureWindow(HWND window) {
 } // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK E2eCaptionProc(int code, WPARAM wParam, LPARAM lParam) {
-    static const UINT message = RegisterWindowMessageA(e2e::kCaptionFitMessage);
+    static const UINT message = RegisterWindowMessageA(e2e::CaptionFitBlock::kMessageName);
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (call->message == message) MeasureWindow(call->hwnd);
