@@ -90,6 +90,11 @@ records() {
 
 kQuestion="You have made changes!  Save changes now?"
 
+# Ctrl+C in a terminal: SIGINT to the command's whole process group.
+ctrl_c() {
+    kill -INT -- "-$run_pid"
+}
+
 echo "=== Ctrl+C asks to save through the window; Yes saves and the command exits 0"
 if start_run ctrl-c; then
     # A snippet long enough for the message box to show the whole question in its caption.
@@ -105,7 +110,7 @@ if start_run ctrl-c; then
     else
         fail "the search asked nothing"
     fi
-    kill -INT "$run_pid"
+    ctrl_c
     if helper box "Quillmoor Pagewick" "$kQuestion" >/dev/null; then
         screenshot save-question
         helper answer "Quillmoor Pagewick" "$kQuestion" yes
@@ -123,9 +128,9 @@ fi
 echo "=== a second Ctrl+C ends the program at once: exit 130, nothing saved"
 if start_run twice; then
     helper set 1030 "not to be saved"
-    kill -INT "$run_pid"
+    ctrl_c
     helper box "Quillmoor Pagewick" "$kQuestion" >/dev/null || fail "Ctrl+C did not ask to save"
-    kill -INT "$run_pid"
+    ctrl_c
     end_status
     [ "$rc" = 130 ] || fail "exit code $rc after a second Ctrl+C, not 130"
     cmp -s "$folder/notedata.dat" <(records "milk and $snippet") || fail "notedata.dat changed"
