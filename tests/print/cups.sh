@@ -32,8 +32,9 @@ need_root() {
         command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/deps.sh" >&2; exit 1; }
     done
     [ -f "$kPpd" ] || { echo "missing $kPpd: run scripts/deps.sh" >&2; exit 1; }
-    # Wine loads libcups at run time; without it Wine sees no printer at all.
-    ldconfig -p | grep -q 'libcups\.so\.2 ' || { echo "missing libcups2: run scripts/deps.sh" >&2; exit 1; }
+    # Wine loads libcups at run time; without it Wine sees no printer at all. grep reads the whole
+    # list: with -q it stops at the match, and ldconfig, cut off, fails the pipe under pipefail.
+    ldconfig -p | grep 'libcups\.so\.2 ' >/dev/null || { echo "missing libcups2: run scripts/deps.sh" >&2; exit 1; }
 }
 
 scheduler_running() { lpstat -r 2>/dev/null | grep -q 'scheduler is running'; }

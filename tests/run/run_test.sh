@@ -74,7 +74,7 @@ check_nothing_left() {
     local left
     left=$(pgrep -a -f "^Xvfb $display( |\$)")
     for p in /proc/[0-9]*; do
-        if tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qx "WINEPREFIX=$prefix"; then
+        if tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -x "WINEPREFIX=$prefix" >/dev/null; then
             left+=$'\n'"$(tr '\0' ' ' 2>/dev/null <"$p/cmdline")"
         fi
     done
