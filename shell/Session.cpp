@@ -4,22 +4,46 @@
 #include "Controls.h"
 #include "RoundButton.h"
 
+#include <string>
+#include <string_view>
+
+namespace {
+
+// Puts `text` into the text area and tells whether the text area now holds it. Wine's edit control
+// faults inside gdi32 on some texts (a line that begins with U+02DC, byte 0x98, in fonts such as
+// DejaVu Sans); where Wine swallows the fault, the message returns as if nothing had happened and
+// the box may hold another text than it was given. A page holding a NUL byte is shown up to it.
+bool PutText(HWND textArea, const std::string& text) {
+    tk::setControlText(textArea, text);
+    return tk::getControlText(textArea) == std::string_view(text.c_str());
+}
+
+} // namespace
+
 void Session::storeTextArea() {
     if (textArea && textAreaHoldsPage) notebook.pageText(notebook.currentPage) = tk::getControlText(textArea);
 }
 
 void Session::showFirstPage() {
     if (!textArea || textAreaHoldsPage) return;
-    tk::setControlText(textArea, notebook.pageText(notebook.currentPage));
-    textAreaHoldsPage = true;
+    textAreaHoldsPage = PutText(textArea, notebook.pageText(notebook.currentPage));
 }
 
 void Session::showPage(int page, std::optional<TextSelection> selection) {
     if (page < 1 || page > qp::PAGE_COUNT || !textArea) return;
     // What was typed into the text area is kept before another page replaces it.
     storeTextArea();
+    // Until the new text is known to be in place the box holds no page. Where Wine swallows a fault
+    // of the edit control it also abandons this function half-way, with the new text in the box or
+    // the old one: the current page must not move before that is known, and no later store may
+    // take the box into a page that is not its own.
+    textAreaHoldsPage = false;
+    if (!PutText(textArea, notebook.pageText(page))) {
+        // The page stays, with its own text back in the box when the box takes it.
+        textAreaHoldsPage = PutText(textArea, notebook.pageText(notebook.currentPage));
+        return;
+    }
     notebook.currentPage = page;
-    tk::setControlText(textArea, notebook.pageText(page));
     textAreaHoldsPage = true;
     markPageButton(page);
     if (selection) revealSelection(*selection);

@@ -27,7 +27,8 @@ struct Session {
     // then stops after the question instead of asking on.
     bool closePending = false;
     // Whether the text area shows the current page. The window is shown before page 1's text is
-    // put in (a long page takes long to lay out), and until then the empty text area is not page 1.
+    // put in (a long page takes long to lay out), and until then the empty text area is not page 1;
+    // nor is it any page's text while a new text goes in, or when the text area could not take one.
     bool textAreaHoldsPage = false;
 
     // The bytes of the last save, kept so that the next one builds its file without allocating anew.
@@ -44,7 +45,8 @@ struct Session {
 
     // Stores the text area, makes `page` current, shows its text and marks its button. With a
     // selection, the text area then gets the focus with that stretch selected and scrolled into view.
-    // Nothing happens for a page out of range or without a text area.
+    // Nothing happens for a page out of range or without a text area. When the text area does not
+    // take the page's text, the current page stays as it was, with its own text back in the box.
     void showPage(int page, std::optional<TextSelection> selection = std::nullopt);
 
     // Gives the text area the focus with `selection` selected and scrolled into view.

@@ -388,6 +388,41 @@ DpiScope::~DpiScope() {
     }
 }
 
+namespace {
+constexpr const char* kFontSubstitutes = "Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
+} // namespace
+
+FontSubstituteScope::FontSubstituteScope(std::string face, const std::string& substitute) : m_face(std::move(face)) {
+    HKEY key = nullptr;
+    REQUIRE(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kFontSubstitutes, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                            nullptr, &key, nullptr) == ERROR_SUCCESS);
+    char previous[256] = {};
+    DWORD size = sizeof previous - 1;
+    DWORD type = 0;
+    if (RegQueryValueExA(key, m_face.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(previous), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_SZ) {
+        m_previous = std::string(previous);
+    }
+    const LSTATUS set =
+        RegSetValueExA(key, m_face.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(substitute.c_str()),
+                       static_cast<DWORD>(substitute.size() + 1));
+    RegCloseKey(key);
+    REQUIRE(set == ERROR_SUCCESS);
+}
+
+FontSubstituteScope::~FontSubstituteScope() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kFontSubstitutes, 0, KEY_SET_VALUE, &key) != ERROR_SUCCESS) return;
+    if (m_previous) {
+        RegSetValueExA(key, m_face.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(m_previous->c_str()),
+                       static_cast<DWORD>(m_previous->size() + 1));
+    } else {
+        RegDeleteValueA(key, m_face.c_str());
+    }
+    RegCloseKey(key);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Controls of another process
 
@@ -598,6 +633,13 @@ void App::CheckNoMessageBox() const {
 
 void App::Click(int controlId) const {
     PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), reinterpret_cast<LPARAM>(Control(controlId)));
+}
+
+void App::SendClick(int controlId) const {
+    DWORD_PTR result = 0;
+    REQUIRE_MESSAGE(SendMessageTimeoutA(Main(), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+                                        reinterpret_cast<LPARAM>(Control(controlId)), SMTO_ABORTIFHUNG, kWait, &result),
+                    "the program did not answer the click");
 }
 
 void App::RequestClose() const {

@@ -146,6 +146,24 @@ public:
 };
 
 // ---------------------------------------------------------------------------------------------
+// Font substitutes (HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes). Wine
+// reads them when a process starts.
+
+// Makes `face` stand for `substitute` in programs started from now on; removes the entry (or puts
+// back the one that was there) when it goes out of scope.
+class FontSubstituteScope {
+public:
+    FontSubstituteScope(std::string face, const std::string& substitute);
+    FontSubstituteScope(const FontSubstituteScope&) = delete;
+    FontSubstituteScope& operator=(const FontSubstituteScope&) = delete;
+    ~FontSubstituteScope();
+
+private:
+    std::string m_face;
+    std::optional<std::string> m_previous;
+};
+
+// ---------------------------------------------------------------------------------------------
 // Message boxes
 
 struct MessageBoxInfo {
@@ -215,6 +233,10 @@ public:
 
     // Posts WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), control) to the main window.
     void Click(int controlId) const;
+    // Sends the same WM_COMMAND and waits until the program has run it. Wine runs a message sent
+    // from another process inside a callback that swallows a fault of the window procedure, where
+    // a posted one ends the program.
+    void SendClick(int controlId) const;
     // Posts WM_CLOSE to the main window (the close box's path).
     void RequestClose() const;
     // Waits for the process to end; REQUIREs that it does; returns its exit code.

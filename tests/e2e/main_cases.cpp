@@ -4,6 +4,8 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -342,6 +344,86 @@ TEST_SUITE("main") {
         // Nothing was saved.
         CHECK(folder.Read("notedata.dat") == data);
         app.Kill();
+    }
+
+    TEST_CASE("pages holding byte 0x98 are shown, left and saved with every other page intact, also where Wine's "
+              "edit control faults on a line that begins with it") {
+        std::string everyByte; // every byte a record may hold
+        for (int b = 1; b < 256; ++b) {
+            if (b != '"') everyByte += static_cast<char>(b);
+        }
+        const std::vector<std::pair<int, std::string>> tilde = {
+            {3, "\x98"
+                "cd begins the page"},
+            {5, "first line\r\n\x98"
+                "second line begins with it"},
+            {7, "in the mid\x98"
+                "dle"},
+            {9, everyByte},
+        };
+        // The text area shows a double quote where the file holds "|".
+        auto shown = [](std::string text) {
+            std::replace(text.begin(), text.end(), '|', '"');
+            return text;
+        };
+        std::vector<std::pair<int, std::string>> saved = tilde;
+        saved.push_back({1, "edited"});
+
+        auto save = [](App& app) {
+            app.Click(id::kSave);
+            const MessageBoxInfo box = app.WaitMessageBox("Quillmoor Pagewick");
+            CHECK(box.text.rfind("Data has been saved!", 0) == 0);
+            app.Answer(box, IDOK);
+        };
+        // Under Wine 8 the edit control faults inside gdi32 with DejaVu Sans (also Liberation Sans
+        // and Open Sans) when a line begins with U+02DC; with DejaVu Sans Mono it does not.
+        SUBCASE("a font the edit control lays out without a fault") {
+            FontSubstituteScope font("Segoe UI", "DejaVu Sans Mono");
+            ProgramFolder folder("mono");
+            folder.Write("notedata.dat", Pages(tilde));
+            App app(folder);
+            for (const auto& [page, text] : tilde) {
+                CAPTURE(page);
+                app.Click(id::PageButton(page));
+                CheckShown(app, shown(text));
+                CheckMarked(app, page);
+                app.Click(id::PageButton(page + 1));
+                CheckShown(app, "page " + std::to_string(page + 1));
+                CheckMarked(app, page + 1);
+            }
+            app.Click(id::PageButton(1));
+            CheckShown(app, "page 1");
+            SetText(app.Control(id::kTextArea), "edited");
+            save(app);
+            CHECK(folder.Read("notedata.dat") == Pages(saved));
+            CHECK(app.Close() == 0);
+        }
+        SUBCASE("a font the edit control faults with, where Wine swallows the fault") {
+            // A posted click ends the program at the fault. A click sent from another process runs
+            // inside a callback that swallows it and abandons the command half-way; the text area
+            // may then refuse every later text. Whatever it shows, no page takes another's text, and
+            // Save still writes every page.
+            FontSubstituteScope font("Segoe UI", "DejaVu Sans");
+            ProgramFolder folder("dejavu");
+            folder.Write("notedata.dat", Pages(tilde));
+            App app(folder);
+            HWND area = app.Control(id::kTextArea);
+            SetText(area, "edited");
+            int moved = 0;
+            for (const auto& [page, text] : tilde) {
+                CAPTURE(page);
+                app.SendClick(id::PageButton(page));
+                app.SendClick(id::PageButton(page + 1));
+                REQUIRE(app.Running());
+                moved += GetText(area) == "page " + std::to_string(page + 1);
+            }
+            MESSAGE("clicks on the page after a 0x98 page that the text area took: " << moved << " of "
+                                                                                     << tilde.size());
+            save(app);
+            CHECK(folder.Read("notedata.dat") == Pages(saved));
+            // The abandoned command never returned, so the window waits for it before it closes.
+            app.Kill();
+        }
     }
 
     TEST_CASE("Delete the text below asks, and empties the text area only on Yes") {
