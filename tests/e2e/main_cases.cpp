@@ -376,10 +376,10 @@ TEST_SUITE("main") {
             app.Answer(box, IDOK);
         };
         // Under Wine 8 the edit control faults inside gdi32 with DejaVu Sans (also Liberation Sans
-        // and Open Sans) when a line begins with U+02DC; with DejaVu Sans Mono it does not.
-        SUBCASE("a font the edit control lays out without a fault") {
-            FontSubstituteScope font("Segoe UI", "DejaVu Sans Mono");
-            ProgramFolder folder("mono");
+        // and Open Sans) when a line begins with U+02DC; with Carlito, which "Segoe UI" stands for
+        // in the prefixes the project sets up, it does not.
+        SUBCASE("the prefix's own fonts") {
+            ProgramFolder folder("own-fonts");
             folder.Write("notedata.dat", Pages(tilde));
             App app(folder);
             for (const auto& [page, text] : tilde) {
