@@ -29,6 +29,10 @@ void noteDataBytes(const Notebook& nb, std::string& out) {
 }
 
 void readNoteData(std::string_view bytes, Notebook& nb) {
+    // The program never writes a byte-order mark, so no file of its own relies on one; an editor
+    // that adds it would otherwise put it into page 1, unquoted, and shift every later page.
+    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) bytes.remove_prefix(kUtf8Mark.size());
     RecordReader reader(bytes);
     for (int page = 1; page <= PAGE_COUNT; ++page) {
         if (reader.atEnd()) return;
@@ -36,6 +40,30 @@ void readNoteData(std::string_view bytes, Notebook& nb) {
         replaceByte(text.data(), text.size(), '|', '"');
         nb.pageText(page) = std::move(text);
     }
+}
+
+bool noteDataWritesBack(const Notebook& nb, std::string_view bytes) {
+    // Compared record by record in place: a full notebook is more than a megabyte, and this runs
+    // at every start.
+    std::size_t at = 0;
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        const std::string& text = nb.pageText(page);
+        if (findByte(text, 0, '\0') != text.size()) return false;
+        if (bytes.size() - at < text.size() + 4 || bytes[at] != '"') return false;
+        ++at;
+        // The file holds "|" wherever the page holds a double quote.
+        std::size_t from = 0;
+        for (std::size_t quote = findByte(text, 0, '"');; quote = findByte(text, quote + 1, '"')) {
+            if (bytes.compare(at + from, quote - from, text, from, quote - from) != 0) return false;
+            if (quote == text.size()) break;
+            if (bytes[at + quote] != '|') return false;
+            from = quote + 1;
+        }
+        at += text.size();
+        if (bytes.compare(at, 3, "\"\r\n") != 0) return false;
+        at += 3;
+    }
+    return at == bytes.size();
 }
 
 } // namespace qp

@@ -16,9 +16,16 @@ std::string noteDataBytes(const Notebook& nb);
 // builds them without allocating anew.
 void noteDataBytes(const Notebook& nb, std::string& out);
 
-// Reads up to 20 records into pages 1.. in order, each "|" turned back into a double quote.
-// Reading stops at the end of the data or at a 0x1A; pages after that point are left alone.
-// Throws FileFailure(InputPastEnd) when a record cannot be read; the pages read before it stay.
+// Reads up to 20 records into pages 1.. in order, each "|" turned back into a double quote. A
+// UTF-8 byte-order mark in front of the first record is skipped. Reading stops at the end of the
+// data or at a 0x1A; pages after that point are left alone. Throws FileFailure(InputPastEnd) when a
+// record cannot be read; the pages read before it stay.
 void readNoteData(std::string_view bytes, Notebook& nb);
+
+// True when the notebook's 20 pages, shown in the text area and saved, would give back exactly
+// `bytes`: noteDataBytes(nb) equals them and no page holds a NUL byte (the text area ends a text
+// at the first one). False for a file with records beyond the 20th, bytes after an end mark, a
+// byte-order mark, hand-written unquoted lines, and the like.
+bool noteDataWritesBack(const Notebook& nb, std::string_view bytes);
 
 } // namespace qp

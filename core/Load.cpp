@@ -52,7 +52,17 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::str
     for (int page = 1; page <= PAGE_COUNT; ++page)
         nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
 
-    if (dataFound) Attempt(failures, [&] { readNoteData(fs.ReadWhole(dataPath), nb); });
+    // Unless the start-up reads the file whole and it would be written back byte for byte, the
+    // first save keeps it aside: a file held by another program, one written by hand or by
+    // another editor would otherwise be replaced by what could be made of it.
+    nb.dataFileUnread = true;
+    if (dataFound) {
+        Attempt(failures, [&] {
+            const std::string bytes = fs.ReadWhole(dataPath);
+            readNoteData(bytes, nb);
+            nb.dataFileUnread = !noteDataWritesBack(nb, bytes);
+        });
+    }
     nb.markSaved();
     return failures;
 }

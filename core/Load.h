@@ -14,7 +14,9 @@ class Notebook;
 // Resets the notebook (page 1 current, default labels, empty pages), reads the label file and
 // completes it to 20 quoted records, then reads the page texts. Returns the failures to report, in
 // order; a failure with the label file does not keep the pages from loading, and a failure in the
-// data file keeps the pages read before it. Never throws a FileFailure. Ends with nb.markSaved(), so that what was loaded counts as unchanged.
+// data file keeps the pages read before it. Never throws a FileFailure. Ends with nb.markSaved(),
+// so that what was loaded counts as unchanged, and sets nb.dataFileUnread unless "notedata.dat"
+// was read whole and would be written back as the same bytes.
 std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::string& programFolder);
 
 } // namespace qp

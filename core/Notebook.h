@@ -22,6 +22,11 @@ public:
 
     int currentPage = 1;
 
+    // True when "notedata.dat" may hold more than the pages do: the start-up did not read it whole,
+    // or what it read would not be written back as the same bytes. The next save keeps the file
+    // as it was under an "Unread_" name before it writes anything.
+    bool dataFileUnread = false;
+
     std::int32_t totalCharCount() const;
 
     // True when any page text differs from what was last loaded or saved. This comparison of the

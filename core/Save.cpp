@@ -5,6 +5,7 @@
 #include "DataFile.h"
 #include "FileError.h"
 #include "FileSystem.h"
+#include "KeepAside.h"
 #include "Notebook.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ namespace qp {
 namespace {
 
 constexpr std::string_view kListPrefix = "Prev_data";
+constexpr std::string_view kUnreadPrefix = "Unread_";
 constexpr std::string_view kRndPart = " rnd ";
 constexpr std::string_view kExtension = ".txt";
 constexpr std::string_view kReminder =
@@ -216,8 +218,15 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
     const std::string dataPath = programFolder + kDataFileName;
     const std::string stamp = backupStamp(time);
 
+    const bool dataExists = fs.FileExists(dataPath);
+    if (nb.dataFileUnread) {
+        // Kept apart from the backups: never counted, never deleted by their retention.
+        if (dataExists) keepAside(fs, dataPath, programFolder, kUnreadPrefix, time, KeepAsideMode::Copy);
+        nb.dataFileUnread = false;
+    }
+
     std::string made;
-    if (fs.FileExists(dataPath)) made = MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
+    if (dataExists) made = MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
     BackupOfThisSave backup(fs, made.empty() ? std::string() : programFolder + made);
 
     noteDataBytes(nb, buffer);

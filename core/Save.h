@@ -41,7 +41,9 @@ std::optional<std::int64_t> backupTime(std::string_view name);
 std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep, const LocalTime& now);
 
 // Steps of a save after the current page has been taken from the text area, the same for both
-// saves (they differ only in their notice, saveMessage): backs up the present
+// saves (they differ only in their notice, saveMessage): when nb.dataFileUnread, first keeps the
+// present "notedata.dat" as it is under "Unread_MM-DD-YYYY_HH-MM-SS.txt" (a name not yet taken)
+// and clears the flag; then backs up the present
 // "notedata.dat" under a name not yet taken, replaces "notedata.dat" with the 20 pages, and only
 // then deletes the oldest backups beyond 50 (never the one just made). Throws FileFailure at the
 // first failing step. A failure before the pages are in place leaves "notedata.dat" as it was

@@ -171,3 +171,69 @@ TEST_CASE("a data file that fails keeps the pages read before the failure") {
     CHECK(nb.totalCharCount() == 0);
     CHECK_FALSE(nb.hasChanges());
 }
+
+TEST_CASE("the start-up tells whether notedata.dat would be written back as the same bytes") {
+    std::vector<std::string> twenty(20);
+    twenty[0] = "milk\r\neggs";
+    twenty[1] = "say |hi|";
+    twenty[2] = "inside \x1A quotes, and a comma";
+    const std::string exact = Records(twenty);
+    std::vector<std::string> withNul = twenty;
+    withNul[4] = std::string("before\0after", 12);
+    struct Case {
+        std::string name;
+        std::string file;
+        bool unread;
+    };
+    const Case cases[] = {
+        {"as the program writes it", exact, false},
+        {"20 empty pages", Records(std::vector<std::string>(20)), false},
+        {"10 records", Records({twenty.begin(), twenty.begin() + 10}), true},
+        {"0 bytes", "", true},
+        {"25 records", exact + Records({"21", "22", "23", "24", "25"}), true},
+        {"bytes after an end mark",
+         exact + "\x1A"
+                 "kept by hand",
+         true},
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + exact, true},
+        {"a UTF-16 byte-order mark", "\xFF\xFE" + exact, true},
+        {"a NUL inside a page", Records(withNul), true},
+        {"unquoted hand-written lines", "milk\r\neggs\r\n", true},
+        {"a record that cannot be read", "\"one\"\r\n  ", true},
+        {"no final line break", exact.substr(0, exact.size() - 2), true},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        FakeFileSystem fs;
+        fs.Put("notedata.dat", c.file);
+        Notebook nb;
+        qp::loadNotebook(nb, fs, kFolder);
+        CHECK(nb.dataFileUnread == c.unread);
+    }
+
+    // Not read at all: held by another program, or not there (whatever appears before the first
+    // save was not read either).
+    FakeFileSystem held;
+    held.Put("notedata.dat", exact);
+    held.heldByOther.insert(kFolder + std::string("notedata.dat"));
+    Notebook nb;
+    qp::loadNotebook(nb, held, kFolder);
+    CHECK(nb.dataFileUnread);
+    FakeFileSystem none;
+    qp::loadNotebook(nb, none, kFolder);
+    CHECK(nb.dataFileUnread);
+}
+
+TEST_CASE("a UTF-8 byte-order mark before the first record is skipped, so the pages do not shift") {
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", "\xEF\xBB\xBF" + Records({"one", "two", "three"}));
+    Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(nb.pageText(1) == "one");
+    CHECK(nb.pageText(2) == "two");
+    CHECK(nb.pageText(3) == "three");
+    // Only in front of the first record: anywhere else the bytes are page text.
+    fs.Put("notedata.dat", Records({"one", "\xEF\xBB\xBFtwo"}));
+    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(nb.pageText(2) == "\xEF\xBB\xBFtwo");
+}

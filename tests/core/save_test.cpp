@@ -337,6 +337,64 @@ TEST_CASE("backups dated after the clock or on no real date are neither counted 
     CHECK(BackupsIn(fs).size() == 53);
 }
 
+TEST_CASE("the first save after a start-up that did not read notedata.dat exactly keeps the file aside first") {
+    const std::string original = "\xEF\xBB\xBF\"a page the start-up could not read\"\r\n";
+    const std::string unread = "Unread_" + kNowStamp + ".txt";
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", original);
+    for (const auto& name : DailyBackups(50))
+        fs.Put(name, "b");
+    Notebook nb;
+    nb.dataFileUnread = true;
+    nb.pageText(1) = "typed";
+    qp::savePages(nb, fs, kFolder, kNow);
+    CHECK(fs.Bytes(unread) == original);
+    // The copy kept aside comes first, then the backup.
+    const auto firstCopy = std::find_if(fs.calls.begin(), fs.calls.end(),
+                                        [](const std::string& call) { return call.rfind("copy ", 0) == 0; });
+    REQUIRE(firstCopy != fs.calls.end());
+    CHECK(firstCopy->find(unread) != std::string::npos);
+    CHECK(fs.Count("copy") == 2);
+    CHECK(fs.Bytes(BackupMadeNow(fs)) == original);
+    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb));
+    CHECK_FALSE(nb.dataFileUnread);
+    // Not a backup: the retention neither counted nor removed it.
+    CHECK(BackupsIn(fs).size() == 50);
+
+    // Later saves make no other copy.
+    nb.pageText(1) = "typed again";
+    qp::savePages(nb, fs, kFolder, {2025, 3, 14, 9, 6, 0, 0});
+    std::size_t kept = 0;
+    for (const auto& name : fs.Names())
+        kept += name.rfind("Unread_", 0) == 0;
+    CHECK(kept == 1);
+    CHECK(fs.Bytes(unread) == original);
+
+    // Nothing there to keep: nothing kept, and the flag is done with.
+    FakeFileSystem empty;
+    Notebook fresh;
+    fresh.dataFileUnread = true;
+    qp::savePages(fresh, empty, kFolder, kNow);
+    CHECK(empty.Names() == std::vector<std::string>{"notedata.dat"});
+    CHECK_FALSE(fresh.dataFileUnread);
+}
+
+TEST_CASE("when the file cannot be kept aside the save fails before anything else and tries again next time") {
+    const std::string original = "\"unread\"\r\n";
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", original);
+    fs.failCopyTo[kFolder + std::string("Unread_") + kNowStamp + ".txt"] = FileError::DiskFull;
+    Notebook nb;
+    nb.dataFileUnread = true;
+    CHECK(FailureOf(nb, fs) == FileError::DiskFull);
+    CHECK(fs.Names() == std::vector<std::string>{"notedata.dat"});
+    CHECK(fs.Bytes("notedata.dat") == original);
+    CHECK(nb.dataFileUnread);
+    fs.failCopyTo.clear();
+    qp::savePages(nb, fs, kFolder, kNow);
+    CHECK(fs.Bytes("Unread_" + kNowStamp + ".txt") == original);
+}
+
 TEST_CASE("the notice after a save, byte for byte") {
     const std::string reminder =
         "Remember, if you ever accidently delete something and click Save, you can easily recover by going to the "

@@ -409,6 +409,86 @@ TEST_SUITE("save") {
         CHECK(folder.Read(backups[0]) == previous);
     }
 
+    TEST_CASE("the first Save after a start-up that did not read notedata.dat exactly keeps the file as it was "
+              "under an Unread_ name; a byte-order mark no longer shifts the pages") {
+        std::vector<std::string> twenty;
+        for (int page = 1; page <= 20; ++page)
+            twenty.push_back("page " + std::to_string(page) + " has real notes\r\nand a second line");
+        const std::string real = Records(twenty);
+        std::vector<std::string> withNul = {"first", std::string("ab\0cd", 5)};
+        withNul.resize(20);
+        std::vector<std::string> extra = twenty;
+        extra.push_back("a 21st record");
+        struct Case {
+            std::string tag;
+            std::string file;
+            bool heldAtStart;
+            std::string page1; // what the text area shows at start
+            std::string page2;
+        };
+        const std::vector<Case> cases = {
+            {"held", real, true, "", ""},
+            {"utf8-bom", "\xEF\xBB\xBF" + real, false, twenty[0], twenty[1]},
+            {"nul", Records(withNul), false, "first", "ab"},
+            {"extra-record", Records(extra), false, twenty[0], twenty[1]},
+        };
+        static const std::regex unreadForm(R"(Unread_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
+        for (const Case& c : cases) {
+            CAPTURE(c.tag);
+            ProgramFolder folder(c.tag);
+            folder.Write(kData, c.file);
+            std::optional<HeldFile> held;
+            if (c.heldAtStart) held.emplace(folder.Hold(kData));
+            App app(folder, StartOptions::NoWait());
+            if (c.heldAtStart) {
+                MessageBoxInfo box = app.WaitMessageBox(kErrorCaption);
+                CHECK(box.text == "Error!: Permission denied");
+                app.Answer(box, IDOK);
+            }
+            app.WaitMainWindow();
+            held.reset();
+            CheckShown(app, c.page1);
+            app.Click(id::PageButton(2));
+            CheckShown(app, c.page2);
+            app.Click(id::PageButton(1));
+            CheckShown(app, c.page1);
+            SetText(app.Control(id::kTextArea), "typed after the start");
+            SaveWithButton(app);
+
+            std::vector<std::string> unread;
+            std::vector<std::string> backups;
+            for (const std::string& name : folder.List()) {
+                if (std::regex_match(name, unreadForm)) unread.push_back(name);
+                if (ParseBackup(name)) backups.push_back(name);
+            }
+            REQUIRE(unread.size() == 1);
+            CHECK(folder.Read(unread[0]) == c.file);
+            REQUIRE(backups.size() == 1);
+            CHECK(folder.Read(backups[0]) == c.file);
+            CHECK(folder.Read(kData).rfind(Records({"typed after the start"}), 0) == 0);
+
+            // Only the first Save keeps a copy; the next one is an ordinary save.
+            SetText(app.Control(id::kTextArea), "typed again");
+            SaveWithButton(app);
+            CHECK(app.Close() == 0);
+            std::size_t unreadAfter = 0;
+            for (const std::string& name : folder.List())
+                unreadAfter += std::regex_match(name, unreadForm);
+            CHECK(unreadAfter == 1);
+            CHECK(folder.Read(unread[0]) == c.file);
+        }
+
+        // A notebook read exactly is saved without a copy.
+        ProgramFolder folder("exact");
+        folder.Write(kData, real);
+        App app(folder);
+        SetText(app.Control(id::kTextArea), "changed");
+        SaveWithButton(app);
+        CHECK(app.Close() == 0);
+        for (const std::string& name : folder.List())
+            CHECK_FALSE(std::regex_match(name, unreadForm));
+    }
+
     TEST_CASE("failed Saves on a read-only notedata.dat leave the 50 backups exactly as they were") {
         ProgramFolder folder;
         const std::string previous = Pages({"kept"});

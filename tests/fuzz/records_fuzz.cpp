@@ -49,6 +49,14 @@ void RoundTripNoteData(std::string_view bytes) {
         Require(back.pageText(page) == nb.pageText(page), "a written page reads back unchanged");
     }
     Require(qp::noteDataBytes(back) == written, "writing is stable");
+
+    // The start-up's in-place comparison agrees with writing the pages out; a page holding a NUL
+    // never counts as written back, since the text area would cut it there.
+    bool nul = false;
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        nul |= nb.pageText(page).find('\0') != std::string::npos;
+    Require(qp::noteDataWritesBack(nb, bytes) == (!nul && written == bytes), "the comparison matches the file");
+    Require(qp::noteDataWritesBack(back, written) == !nul, "what the program writes counts as written back");
 }
 
 // Texts cut from the input at 0x00 bytes, without double quotes (which no record may hold), are
