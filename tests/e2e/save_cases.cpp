@@ -132,6 +132,24 @@ std::vector<std::string> NewFiles(const ProgramFolder& folder, const std::set<st
     return added;
 }
 
+// Starts the program in `folder`, puts "after" on page 1, saves with the button and closes; CHECKs
+// that notedata.dat holds the new page and that one new backup, of the backup form, holds
+// `previous`. `fixture` names the files the case put there besides the data file.
+void SaveAfterAndCheckBackup(const ProgramFolder& folder, const std::set<std::string>& fixture,
+                             const std::string& previous) {
+    App app(folder);
+    SetText(app.Control(id::kTextArea), "after");
+    CHECK(SaveWithButton(app).text == SavedNotice(5));
+    CHECK(app.Close() == 0);
+    CHECK(folder.Read(kData) == Pages({"after"}));
+    std::set<std::string> known = fixture;
+    known.insert({kExe, kData});
+    const std::vector<std::string> made = NewFiles(folder, known);
+    REQUIRE(made.size() == 1);
+    REQUIRE_MESSAGE(ParseBackup(made[0]).has_value(), made[0]);
+    CHECK(folder.Read(made[0]) == previous);
+}
+
 std::string EnvOr(const char* name, const char* fallback = "") {
     const char* v = std::getenv(name);
     return v ? v : fallback;
@@ -299,19 +317,8 @@ TEST_SUITE("save") {
                 REQUIRE((GetFileAttributesA(folder.PathOf(name).c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
             }
 
-            App app(folder);
-            SetText(app.Control(id::kTextArea), "after");
-            CHECK(SaveWithButton(app).text == SavedNotice(5));
-            CHECK(app.Close() == 0);
-            CHECK(folder.Read(kData) == Pages({"after"}));
-
             // The new backup holds the previous file; with it, the 49 newest of the others remain.
-            std::set<std::string> known = fixture;
-            known.insert({kExe, kData});
-            const std::vector<std::string> made = NewFiles(folder, known);
-            REQUIRE(made.size() == 1);
-            REQUIRE_MESSAGE(ParseBackup(made[0]).has_value(), made[0]);
-            CHECK(folder.Read(made[0]) == previous);
+            SaveAfterAndCheckBackup(folder, fixture, previous);
 
             const auto keep = static_cast<std::ptrdiff_t>(std::min<std::size_t>(49, c.backups.size()));
             std::set<std::string> expected(c.backups.end() - keep, c.backups.end());
@@ -547,16 +554,7 @@ TEST_SUITE("save") {
         put(NameOfBackup(AddSeconds(now, -2 * 86400), 5));
         put(NameOfBackup(AddSeconds(now, -86400), 6));
 
-        App app(folder);
-        SetText(app.Control(id::kTextArea), "after");
-        CHECK(SaveWithButton(app).text == SavedNotice(5));
-        CHECK(app.Close() == 0);
-        CHECK(folder.Read(kData) == Pages({"after"}));
-        std::set<std::string> known = fixture;
-        known.insert({kExe, kData});
-        const std::vector<std::string> made = NewFiles(folder, known);
-        REQUIRE(made.size() == 1);
-        CHECK(folder.Read(made[0]) == previous);
+        SaveAfterAndCheckBackup(folder, fixture, previous);
         for (const std::string& name : fixture) {
             CAPTURE(name);
             REQUIRE(folder.Exists(name));
