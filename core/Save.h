@@ -43,9 +43,9 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, 
 // Steps of a save after the current page has been taken from the text area, the same for both
 // saves (they differ only in their notice, saveMessage): when nb.dataFileUnread, first keeps the
 // present "notedata.dat" as it is under "Unread_MM-DD-YYYY_HH-MM-SS.txt" (a name not yet taken)
-// and clears the flag; then backs up the present
-// "notedata.dat" under a name not yet taken, replaces "notedata.dat" with the 20 pages, and only
-// then deletes the oldest backups beyond 50 (never the one just made). Throws FileFailure at the
+// and clears the flag; then backs up the present "notedata.dat" under a name not yet taken,
+// replaces "notedata.dat" with the 20 pages, and only then deletes the oldest backups beyond 50
+// (never the one just made). Throws FileFailure at the
 // first failing step. A failure before the pages are in place leaves "notedata.dat" as it was
 // (the file is replaced in one step), removes the backup this save made and deletes no other, so
 // failed saves never wear away the backup history. Once the pages are on disk they count as saved
