@@ -150,6 +150,18 @@ void SaveAfterAndCheckBackup(const ProgramFolder& folder, const std::set<std::st
     CHECK(folder.Read(made[0]) == previous);
 }
 
+// Clicks Save, CHECKs that it fails with "Error!: " and `description`, answers the report and
+// CHECKs that the folder is exactly as `before`.
+void CheckSaveFails(App& app, const ProgramFolder& folder, const FolderSnapshot& before,
+                    const std::string& description) {
+    app.Click(id::kSave);
+    MessageBoxInfo box = NextBox(app);
+    CHECK(box.caption == kErrorCaption);
+    CHECK(box.text == "Error!: " + description);
+    app.Answer(box, IDOK);
+    CHECK(folder.Snapshot() == before);
+}
+
 std::string EnvOr(const char* name, const char* fallback = "") {
     const char* v = std::getenv(name);
     return v ? v : fallback;
@@ -512,12 +524,7 @@ TEST_SUITE("save") {
         // Each failed click used to delete the oldest backup and add another copy of the same file.
         for (int click = 1; click <= 5; ++click) {
             CAPTURE(click);
-            app.Click(id::kSave);
-            MessageBoxInfo box = NextBox(app);
-            CHECK(box.caption == kErrorCaption);
-            CHECK(box.text == "Error!: Permission denied");
-            app.Answer(box, IDOK);
-            CHECK(folder.Snapshot() == before);
+            CheckSaveFails(app, folder, before, "Permission denied");
         }
         CHECK(GetText(area) == "changed");
 
@@ -876,12 +883,7 @@ TEST_SUITE("save") {
         REQUIRE_MESSAGE(probe == INVALID_HANDLE_VALUE, "the folder still takes new files");
         const FolderSnapshot before = folder.Snapshot();
 
-        app.Click(id::kSave);
-        MessageBoxInfo box = NextBox(app);
-        CHECK(box.caption == kErrorCaption);
-        CHECK(box.text == "Error!: Permission denied");
-        app.Answer(box, IDOK);
-        CHECK(folder.Snapshot() == before);
+        CheckSaveFails(app, folder, before, "Permission denied");
         CHECK(GetText(area) == "changed");
 
         app.RequestClose();
