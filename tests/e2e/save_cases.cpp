@@ -466,10 +466,13 @@ TEST_SUITE("save") {
             }
             app.WaitMainWindow();
             held.reset();
-            CheckShown(app, c.page1);
+            // The marks tell when a click has been handled (an empty page shows at once), and the
+            // first one comes after page 1 was put into the text area at start.
             app.Click(id::PageButton(2));
+            CheckMarked(app, 2);
             CheckShown(app, c.page2);
             app.Click(id::PageButton(1));
+            CheckMarked(app, 1);
             CheckShown(app, c.page1);
             SetText(app.Control(id::kTextArea), "typed after the start");
             SaveWithButton(app);
