@@ -89,6 +89,7 @@ close_program() {
 cd "$folder"
 setsid wine "$folder/QuillmoorPagewick.exe" </dev/null &
 wine_pid=$!
+echo "Quillmoor Pagewick started: close its window to end, or press Ctrl+C here."
 trap close_program INT TERM
 status=0
 # A trapped signal interrupts wait; the program may still be running (or asking to save) then.

@@ -1,6 +1,6 @@
 // Works the program that scripts/run.sh started, from inside the same Wine prefix and display, for
-// run_test.sh. One command per start; each waits up to 20 s for what it needs, exit code 1 if it
-// does not come:
+// run_test.sh. One command per start; each waits up to 60 s for what it needs (a first start in a
+// new prefix is slow), exit code 1 if it does not come:
 //   run_helper main                    the main window is shown
 //   run_helper set ID TEXT             puts TEXT into the main window's control ID
 //   run_helper click ID                clicks the main window's button ID
@@ -18,7 +18,7 @@ constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
 constexpr int kBoxTextId = 0xFFFF;
 
 template <typename F> bool WaitFor(F done) {
-    for (int i = 0; i < 1000; ++i) {
+    for (int i = 0; i < 3000; ++i) {
         if (done()) return true;
         Sleep(20);
     }

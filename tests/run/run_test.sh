@@ -32,19 +32,22 @@ start_run() {
     env -u DISPLAY QP_PROGRAM_FOLDER="$folder" WINEPREFIX="$prefix" bash "$source_dir/scripts/run.sh" >"$log" 2>&1 &
     run_pid=$!
     display=
-    for _ in $(seq 1200); do
-        display=$(sed -n 's/.*started a virtual one (Xvfb) on \(:[0-9]*\)\..*/\1/p' "$log")
-        [ -n "$display" ] && break
+    # The first start makes the Wine prefix first (wineboot), which may take a minute on a busy
+    # machine: wait until the command has started the program.
+    for _ in $(seq 1800); do
+        grep -q '^Quillmoor Pagewick started' "$log" && break
         kill -0 "$run_pid" 2>/dev/null || break
         sleep 0.1
     done
+    display=$(sed -n 's/.*started a virtual one (Xvfb) on \(:[0-9]*\)\..*/\1/p' "$log")
     [ -n "$display" ] || { cat "$log"; fail "the run command said nothing about a virtual display"; return 1; }
+    grep -q '^Quillmoor Pagewick started' "$log" || { cat "$log"; fail "the program was not started"; return 1; }
     helper main || { cat "$log"; fail "no main window"; return 1; }
 }
 
 helper() {
     DISPLAY=$display WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-        timeout 60 wine "$helper_exe" "$@"
+        timeout 90 wine "$helper_exe" "$@"
 }
 
 screenshot() {
