@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <future>
+#include <thread>
 #include <utility>
 
 namespace e2e {
@@ -171,16 +173,30 @@ INPUT MouseInput(DWORD flags) {
     return in;
 }
 
-// A hidden window of the driver that owns what the driver puts on the clipboard.
+// A hidden window of the driver that owns what the driver puts on the clipboard, on a thread of its
+// own that only answers messages. The next program to empty the clipboard sends its owner
+// WM_DESTROYCLIPBOARD and waits for the answer (under Wine up to 5 s). The main thread answers
+// nothing while it sleeps in a wait, and a program kept waiting that long has fetched no message for
+// 5 s: Wine then takes it for hung and fails the driver's next SendMessageTimeout(SMTO_ABORTIFHUNG).
 HWND ClipboardOwner() {
     static HWND window = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.lpszClassName = "e2e_clipboard_owner";
-        RegisterClassA(&wc);
-        return CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+        std::promise<HWND> created;
+        std::future<HWND> owner = created.get_future();
+        std::thread([created = std::move(created)]() mutable {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = DefWindowProcA;
+            wc.hInstance = GetModuleHandleA(nullptr);
+            wc.lpszClassName = "e2e_clipboard_owner";
+            RegisterClassA(&wc);
+            HWND w = CreateWindowExA(0, wc.lpszClassName, "", 0, 0, 0, 0, 0, nullptr, nullptr, wc.hInstance, nullptr);
+            created.set_value(w);
+            MSG msg;
+            while (GetMessageA(&msg, nullptr, 0, 0) > 0)
+                DispatchMessageA(&msg);
+        }).detach();
+        return owner.get();
     }();
+    REQUIRE_MESSAGE(window != nullptr, "cannot create the clipboard owner window");
     return window;
 }
 
