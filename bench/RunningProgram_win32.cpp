@@ -135,4 +135,17 @@ std::size_t RunningProgram::PeakWorkingSet() const {
     return counters.PeakWorkingSetSize;
 }
 
+std::string FolderOfThisProgram() {
+    char path[MAX_PATH] = {};
+    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string folder(path, length);
+    return folder.substr(0, folder.find_last_of("\\/") + 1);
+}
+
+std::string ProgramFile() {
+    char named[MAX_PATH] = {};
+    if (GetEnvironmentVariableA("QP_BENCH_PROGRAM", named, MAX_PATH) > 0) return named;
+    return FolderOfThisProgram() + "..\\shell\\QuillmoorPagewick.exe";
+}
+
 } // namespace bench

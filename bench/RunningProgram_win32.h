@@ -53,6 +53,11 @@ private:
     std::vector<HWND> m_windows; // the window and all its descendants, once found
 };
 
+// The folder of the benchmark program, with a trailing backslash.
+std::string FolderOfThisProgram();
+// The program file of this build, or the one QP_BENCH_PROGRAM names.
+std::string ProgramFile();
+
 // The answer of a message sent to another process's window, or -1 when it did not come in time.
 LRESULT SendWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs = 5000);
 

@@ -30,20 +30,6 @@ double MsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-std::string FolderOfThisProgram() {
-    char path[MAX_PATH] = {};
-    const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-    std::string folder(path, length);
-    return folder.substr(0, folder.find_last_of("\\/") + 1);
-}
-
-// The program file of this build, or the one QP_BENCH_PROGRAM names.
-std::string ProgramFile() {
-    char named[MAX_PATH] = {};
-    if (GetEnvironmentVariableA("QP_BENCH_PROGRAM", named, MAX_PATH) > 0) return named;
-    return FolderOfThisProgram() + "..\\shell\\QuillmoorPagewick.exe";
-}
-
 std::string NotepadFile() {
     char system[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryA(system, MAX_PATH);
@@ -59,7 +45,7 @@ int PageButtonId(int page) {
 // The program's folder as a user has it at its largest: the program file, 20 full pages, 20 labels
 // of the longest length and 50 backups. Nothing when the program file is missing.
 std::unique_ptr<bench::BenchFolder> ProgramFolder() {
-    const std::string exe = ProgramFile();
+    const std::string exe = bench::ProgramFile();
     if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
         bench::ReportFault("no program file at " + exe + " (build it, or set QP_BENCH_PROGRAM)");
         return nullptr;
@@ -212,7 +198,7 @@ std::vector<bench::Row> StartRows() {
     const std::string notepad = NotepadFile();
 
     // The floor reads the same files from the same folder.
-    const std::string floorSource = FolderOfThisProgram() + "qp_startup_floor.exe";
+    const std::string floorSource = bench::FolderOfThisProgram() + "qp_startup_floor.exe";
     const bool withFloor = GetFileAttributesA(floorSource.c_str()) != INVALID_FILE_ATTRIBUTES;
     if (withFloor) program->Copy(floorSource, "qp_startup_floor.exe");
     const std::string floorExe = program->PathOf("qp_startup_floor.exe");
@@ -283,7 +269,7 @@ std::vector<bench::Row> StartRows() {
 // takes long to lay out: until the main window is visible, against notepad opening the same text.
 // Each is ended as soon as its window shows.
 std::vector<bench::Row> LongLineRows() {
-    const std::string exeSource = ProgramFile();
+    const std::string exeSource = bench::ProgramFile();
     if (GetFileAttributesA(exeSource.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
     std::string line;
     for (const std::string& page : bench::LargestPages())

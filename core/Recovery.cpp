@@ -10,8 +10,8 @@
 
 namespace qp {
 
-void writeRecovery(const Notebook& pages, FileSystem& fs, const std::string& programFolder) {
-    fs.ReplaceWhole(programFolder + kRecoveryFileName, noteDataBytes(pages));
+void writeRecovery(std::string_view bytes, FileSystem& fs, const std::string& programFolder) {
+    fs.ReplaceWhole(programFolder + kRecoveryFileName, bytes);
 }
 
 void removeRecovery(FileSystem& fs, const std::string& programFolder) {

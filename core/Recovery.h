@@ -8,6 +8,7 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace qp {
 
@@ -17,10 +18,10 @@ inline constexpr const char* kRecoveryFileName = "notedata.recovery";
 // The prefix of a recovery file the user chose not to restore; the program never deletes those.
 inline constexpr const char* kUnsavedPrefix = "Unsaved_";
 
-// Replaces the recovery file with the 20 pages of `pages`, by the same safe replace as the data
-// file: a kill at any moment leaves the previous recovery file or the new one, whole. Throws
-// FileFailure.
-void writeRecovery(const Notebook& pages, FileSystem& fs, const std::string& programFolder);
+// Replaces the recovery file with `bytes`, the note data file's bytes of the pages to keep
+// (noteDataBytes), by the same safe replace as the data file: a kill at any moment leaves the
+// previous recovery file or the new one, whole. Throws FileFailure.
+void writeRecovery(std::string_view bytes, FileSystem& fs, const std::string& programFolder);
 
 // Removes the recovery file; one that is not there is no failure. Throws FileFailure.
 void removeRecovery(FileSystem& fs, const std::string& programFolder);

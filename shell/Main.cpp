@@ -43,6 +43,8 @@ int Run() {
     // The notebook is big enough (40 strings and their saved copies) to keep off the stack's way.
     auto session = std::make_unique<Session>();
     LoadNotes(*session);
+    // Before the main window exists, so that the question comes before it takes any input.
+    offerRecovery(*session);
     // No control of the program is a rich edit: the library is loaded once the window has been painted,
     // from the system folder only, and released at exit.
     RichEditLibrary richEdit;

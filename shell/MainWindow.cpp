@@ -58,6 +58,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: return OnCreate();
     case WM_COMMAND: OnCommand(wParam); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
     case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
     case WM_CLOSE: OnClose(); return 0;
     case WM_DESTROY: OnDestroy(); return 0;
@@ -116,8 +117,9 @@ void MainWindow::OnShowFirstPage() {
 }
 
 void MainWindow::OnCommand(WPARAM wParam) {
-    if (HIWORD(wParam) != BN_CLICKED) return;
     const int id = LOWORD(wParam);
+    if (HIWORD(wParam) == EN_CHANGE && id == kIdTextArea) m_session.recovery.NoteChange(handle());
+    if (HIWORD(wParam) != BN_CLICKED) return;
     for (std::size_t row = 0; row < kMainControls.size(); ++row) {
         const tk::ControlSpec& control = kMainControls[row];
         if (control.id != id) continue;
@@ -136,6 +138,8 @@ void MainWindow::OnCommand(WPARAM wParam) {
         }
         m_running[row] = false;
         --m_commandDepth;
+        // Deleting, saving or restoring change the pages without typing.
+        m_session.recovery.NoteChange(handle());
         if (m_commandDepth == 0 && m_session.closePending && handle()) {
             m_session.closePending = false;
             PostMessageA(handle(), WM_CLOSE, 0, 0);
@@ -174,9 +178,15 @@ void MainWindow::OnClose() {
     m_closing = false;
     HWND w = handle();
     if (!mayClose || !w) return;
+    // Saved, declined or unchanged: the recovery file holds nothing the user still wants.
+    m_session.recovery.Discard();
     // No owner to enable again: the main window runs as a modal form without one.
     ShowWindow(w, SW_HIDE);
     DestroyWindow(w);
+}
+
+void MainWindow::OnTimer(WPARAM timerId) {
+    m_session.recovery.OnTimer(m_session, timerId);
 }
 
 void MainWindow::OnDestroy() {

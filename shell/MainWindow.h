@@ -39,6 +39,7 @@ private:
     void MakeTooltips();
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
     void OnClose();
+    void OnTimer(WPARAM timerId);
     void OnDestroy();
     void OnShowFirstPage();
 

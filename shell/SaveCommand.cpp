@@ -3,22 +3,13 @@
 #include "Commands.h"
 
 #include "FileError.h"
+#include "LocalClock.h"
 #include "Notices.h"
 #include "Save.h"
 #include "Win32FileSystem.h"
 
 #include <new>
 #include <string>
-
-namespace {
-
-qp::LocalTime Now() {
-    SYSTEMTIME st{};
-    GetLocalTime(&st);
-    return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
-}
-
-} // namespace
 
 bool saveNotebook(Session& s, SaveVariant mode) {
     qp::Notebook& nb = s.notebook;
@@ -30,8 +21,9 @@ bool saveNotebook(Session& s, SaveVariant mode) {
             tk::WaitCursor wait;
             qp::Win32FileSystem fs;
             const std::string folder = qp::ProgramFolder();
-            qp::savePages(nb, fs, folder, Now(), s.saveBuffer);
+            qp::savePages(nb, fs, folder, LocalNow(), s.saveBuffer);
             saved = true;
+            s.recovery.Discard();
         }
         const std::string message = qp::saveMessage(mode, nb.pageText(nb.currentPage).size());
         tk::showNotice(message.c_str(), "Quillmoor Pagewick");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "Notebook.h"
+#include "RecoveryKeeper.h"
 
 #include <windows.h>
 
@@ -30,6 +31,8 @@ struct Session {
     // put in (a long page takes long to lay out), and until then the empty text area is not page 1;
     // nor is it any page's text while a new text goes in, or when the text area could not take one.
     bool textAreaHoldsPage = false;
+    // The recovery file of the pages typed since the last load or save.
+    RecoveryKeeper recovery;
 
     // The bytes of the last save, kept so that the next one builds its file without allocating anew.
     std::string saveBuffer;

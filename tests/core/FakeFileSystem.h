@@ -72,28 +72,17 @@ public:
 
     bool CopyToNew(const std::string& from, const std::string& to) override {
         calls.push_back("copy " + from + " -> " + to);
-        CheckFolder(from);
-        CheckFolder(to);
-        const auto source = files.find(from);
-        if (source == files.end()) throw FileFailure(FileError::FileNotFound);
-        if (heldByOther.count(from)) throw FileFailure(FileError::PermissionDenied);
-        if (files.count(to)) return false;
-        Check(failCopyTo, to);
-        files[to] = Entry{source->second.bytes, false};
+        const Entry* source = SourceForNewName(from, to, failCopyTo);
+        if (!source) return false;
+        files[to] = Entry{source->bytes, false};
         return true;
     }
 
     bool MoveToNew(const std::string& from, const std::string& to) override {
         calls.push_back("move " + from + " -> " + to);
-        CheckFolder(from);
-        CheckFolder(to);
-        const auto source = files.find(from);
-        if (source == files.end()) throw FileFailure(FileError::FileNotFound);
-        if (heldByOther.count(from)) throw FileFailure(FileError::PermissionDenied);
-        if (files.count(to)) return false;
-        Check(failMoveTo, to);
-        Entry moved = std::move(source->second);
-        files.erase(source);
+        if (!SourceForNewName(from, to, failMoveTo)) return false;
+        Entry moved = std::move(files.at(from));
+        files.erase(from);
         files[to] = std::move(moved);
         return true;
     }
@@ -133,6 +122,18 @@ private:
             if (lower(name[i]) != lower(prefix[i])) return false;
         }
         return true;
+    }
+    // The checks of a copy or a move to a new name: the source's entry, or nothing when `to` is taken.
+    const Entry* SourceForNewName(const std::string& from, const std::string& to,
+                                  const std::map<std::string, FileError>& faults) {
+        CheckFolder(from);
+        CheckFolder(to);
+        const auto source = files.find(from);
+        if (source == files.end()) throw FileFailure(FileError::FileNotFound);
+        if (heldByOther.count(from)) throw FileFailure(FileError::PermissionDenied);
+        if (files.count(to)) return nullptr;
+        Check(faults, to);
+        return &source->second;
     }
     void CheckFolder(const std::string& path) const {
         if (!folders.count(FolderOf(path))) throw FileFailure(FileError::PathNotFound);

@@ -29,11 +29,11 @@ Notebook Pages(const std::string& page3) {
 
 } // namespace
 
-TEST_CASE("the recovery file holds the note data file's bytes and is written by the safe replace only") {
+TEST_CASE("the recovery file is written by the safe replace and removed, and touches nothing else") {
     FakeFileSystem fs;
     fs.Put("notedata.dat", "saved");
     Notebook pages = Pages("say \"hi\"");
-    qp::writeRecovery(pages, fs, kFolder);
+    qp::writeRecovery(qp::noteDataBytes(pages), fs, kFolder);
     CHECK(fs.Bytes("notedata.recovery") == qp::noteDataBytes(pages));
     CHECK(fs.calls == std::vector<std::string>{"replace " + kRecoveryPath});
     CHECK(fs.Bytes("notedata.dat") == "saved");
@@ -43,7 +43,7 @@ TEST_CASE("the recovery file holds the note data file's bytes and is written by 
     qp::removeRecovery(fs, kFolder); // already gone: no failure
 
     fs.failReplace[kRecoveryPath] = FileError::DiskFull;
-    CHECK_THROWS_AS(qp::writeRecovery(pages, fs, kFolder), FileFailure);
+    CHECK_THROWS_AS(qp::writeRecovery("x", fs, kFolder), FileFailure);
     fs.Put("notedata.recovery", "x");
     fs.failDelete[kRecoveryPath] = FileError::PermissionDenied;
     CHECK_THROWS_AS(qp::removeRecovery(fs, kFolder), FileFailure);

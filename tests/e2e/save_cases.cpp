@@ -1,6 +1,7 @@
 // End-to-end cases of saving: the Save button and its notice, the backups a save makes and keeps,
 // the question at close, and saves that meet real faults (a file held by another program, a full
 // disk, a read-only program folder, the program killed in the middle of a save).
+#include "CaseHelpers.h"
 #include "Checks.h"
 #include "Driver.h"
 
@@ -100,19 +101,6 @@ std::string NameOfBackup(const SYSTEMTIME& t, int number) {
     return NameOfBackup(t.wMonth, t.wDay, t.wYear, t.wHour, t.wMinute, t.wSecond, number);
 }
 
-// Waits for the next message box of the program, whatever its caption, and returns it read in full.
-MessageBoxInfo NextBox(App& app, DWORD timeoutMs = kWait) {
-    std::vector<MessageBoxInfo> boxes;
-    WaitUntil(
-        [&] {
-            boxes = app.MessageBoxes();
-            return !boxes.empty() || !app.Running();
-        },
-        timeoutMs);
-    REQUIRE_MESSAGE(!boxes.empty(), (app.Running() ? "no message box appeared" : "the program ended"));
-    return app.WaitMessageBox(boxes.front().caption);
-}
-
 // Clicks Save, CHECKs that the notice (not an error) came, acknowledges it and returns it.
 MessageBoxInfo SaveWithButton(App& app) {
     app.Click(id::kSave);
@@ -160,69 +148,6 @@ void CheckSaveFails(App& app, const ProgramFolder& folder, const FolderSnapshot&
     CHECK(box.text == "Error!: " + description);
     app.Answer(box, IDOK);
     CHECK(folder.Snapshot() == before);
-}
-
-std::string EnvOr(const char* name, const char* fallback = "") {
-    const char* v = std::getenv(name);
-    return v ? v : fallback;
-}
-
-// The fault that tests/save/faults.sh has mounted for this run of the driver, if any.
-bool FaultMounted(const char* fault) {
-    return EnvOr("QP_SAVE_FAULT") == fault;
-}
-
-// Writes an empty file (a signal to the script that mounts the faults).
-void Touch(const std::string& path) {
-    const HANDLE f =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    REQUIRE_MESSAGE(f != INVALID_HANDLE_VALUE, "cannot create " << path);
-    CloseHandle(f);
-}
-
-bool FileThere(const std::string& path) {
-    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-// Fills the disk of `folder` with the file `name` and then frees `room` bytes of it again.
-void FillDisk(const ProgramFolder& folder, const char* name, LONGLONG room) {
-    const HANDLE f = CreateFileA(folder.PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr);
-    REQUIRE(f != INVALID_HANDLE_VALUE);
-    const std::string block(64 * 1024, 'f');
-    LONGLONG size = 0;
-    // Wine may report a short count first and refuse only the next write.
-    for (int i = 0; i < 100000; ++i) {
-        DWORD written = 0;
-        if (!WriteFile(f, block.data(), static_cast<DWORD>(block.size()), &written, nullptr) || written == 0) break;
-        size += written;
-    }
-    bool cut = true;
-    DWORD error = 0;
-    if (room > 0) {
-        LARGE_INTEGER end{};
-        end.QuadPart = std::max<LONGLONG>(0, size - room);
-        cut = SetFilePointerEx(f, end, nullptr, FILE_BEGIN) && SetEndOfFile(f);
-        error = GetLastError();
-    }
-    CloseHandle(f);
-    REQUIRE_MESSAGE(cut, "cannot shorten the filler of " << size << " bytes, error " << error);
-}
-
-ULONGLONG FreeBytes(const ProgramFolder& folder) {
-    ULARGE_INTEGER available{};
-    REQUIRE(GetDiskFreeSpaceExA(folder.Path().c_str(), &available, nullptr, nullptr));
-    return available.QuadPart;
-}
-
-// A page text of `length` characters in lines that name the page and the line, so that a piece of
-// one page is never mistaken for another.
-std::string PageOf(int page, char mark, std::size_t length) {
-    std::string text;
-    for (int line = 1; text.size() < length; ++line)
-        text += mark + std::string(" page ") + std::to_string(page) + " line " + std::to_string(line) + "\r\n";
-    text.resize(length);
-    return text;
 }
 
 } // namespace
@@ -708,12 +633,12 @@ TEST_SUITE("save") {
             GetFileAttributesExA(folder.PathOf(kData).c_str(), GetFileExInfoStandard, &data);
             return data.nFileSizeLow;
         };
-        bool onDiskIsB = false;
+        KillTally tally{fileA, fileB};
         std::vector<ULONGLONG> lengths;
         for (int i = 0; i < 3; ++i) {
             App app(folder);
-            SetText(app.Control(id::kTextArea), onDiskIsB ? pageA : pageB);
-            const std::size_t newSize = (onDiskIsB ? fileA : fileB).size();
+            SetText(app.Control(id::kTextArea), tally.onDiskIsB ? pageA : pageB);
+            const std::size_t newSize = (tally.onDiskIsB ? fileA : fileB).size();
             const ULONGLONG t0 = GetTickCount64();
             app.Click(id::kSave);
             while (sizeOnDisk() != newSize && GetTickCount64() - t0 < 30000)
@@ -721,8 +646,8 @@ TEST_SUITE("save") {
             lengths.push_back(GetTickCount64() - t0);
             REQUIRE(WaitUntil([&] { return !app.MessageBoxes().empty(); }, 30000));
             app.Kill();
-            onDiskIsB = !onDiskIsB;
-            REQUIRE(folder.Read(kData) == (onDiskIsB ? fileB : fileA));
+            tally.onDiskIsB = !tally.onDiskIsB;
+            REQUIRE(folder.Read(kData) == (tally.onDiskIsB ? fileB : fileA));
         }
         std::sort(lengths.begin(), lengths.end());
         const ULONGLONG saveMs = lengths[1];
@@ -760,28 +685,17 @@ TEST_SUITE("save") {
         lookAround();
 
         constexpr int kKills = 200;
-        int oldKept = 0;
-        int newWritten = 0;
-        int damaged = 0;
         const ULONGLONG started = GetTickCount64();
-        for (int i = 0; i < kKills && damaged == 0; ++i) {
+        for (int i = 0; i < kKills && tally.damaged == 0; ++i) {
             App app(folder);
-            SetText(app.Control(id::kTextArea), onDiskIsB ? pageA : pageB);
+            SetText(app.Control(id::kTextArea), tally.onDiskIsB ? pageA : pageB);
             const DWORD delay = delays(random);
             app.Click(id::kSave);
             Sleep(delay);
             app.Kill();
 
             const std::optional<std::string> bytes = folder.TryRead(kData);
-            const std::string& oldFile = onDiskIsB ? fileB : fileA;
-            const std::string& newFile = onDiskIsB ? fileA : fileB;
-            if (bytes == oldFile) {
-                ++oldKept;
-            } else if (bytes == newFile) {
-                ++newWritten;
-                onDiskIsB = !onDiskIsB;
-            } else {
-                ++damaged;
+            if (!tally.Count(bytes)) {
                 FAIL_CHECK("kill " << i + 1 << " after " << delay << " ms left notedata.dat "
                                    << (bytes ? std::to_string(bytes->size()) + " bytes long, neither version"
                                              : std::string("missing")));
@@ -796,27 +710,27 @@ TEST_SUITE("save") {
             if (ParseBackup(name)) ++backups;
         }
         MESSAGE("a save until the new file is in place: "
-                << saveMs << " ms; kills: " << oldKept + newWritten + damaged << " after 0.." << maxDelay
-                << " ms; old version kept: " << oldKept << "; new version written: " << newWritten
-                << "; damaged: " << damaged << "; kills that cut the new pages on their way: " << cutWhileWriting
+                << saveMs << " ms; kills: " << tally.Kills() << " after 0.." << maxDelay
+                << " ms; old version kept: " << tally.oldKept << "; new version written: " << tally.newWritten
+                << "; damaged: " << tally.damaged << "; kills that cut the new pages on their way: " << cutWhileWriting
                 << "; backups cut short: " << shortBackups << " of " << seenBackups.size()
                 << " made; backups after the last kill: " << backups << "; " << (GetTickCount64() - started) / 1000
                 << " s");
-        CHECK(damaged == 0);
+        CHECK(tally.damaged == 0);
         // A backup is given its name only when its copy is complete.
         CHECK(shortBackups == 0);
-        CHECK(oldKept + newWritten == kKills);
+        CHECK(tally.oldKept + tally.newWritten == kKills);
         // The delays reached both sides of the moment the new file takes the old one's place.
-        CHECK(oldKept > 0);
-        CHECK(newWritten > 0);
-        REQUIRE(damaged == 0);
+        CHECK(tally.oldKept > 0);
+        CHECK(tally.newWritten > 0);
+        REQUIRE(tally.damaged == 0);
 
         // A save left to finish after all that keeps the 50 newest backups again.
         App app(folder);
-        SetText(app.Control(id::kTextArea), onDiskIsB ? pageA : pageB);
-        CHECK(SaveWithButton(app).text == SavedNotice((onDiskIsB ? pageA : pageB).size()));
+        SetText(app.Control(id::kTextArea), tally.onDiskIsB ? pageA : pageB);
+        CHECK(SaveWithButton(app).text == SavedNotice((tally.onDiskIsB ? pageA : pageB).size()));
         CHECK(app.Close() == 0);
-        const bool whole = folder.Read(kData) == (onDiskIsB ? fileA : fileB);
+        const bool whole = folder.Read(kData) == (tally.onDiskIsB ? fileA : fileB);
         CHECK(whole);
         backups = 0;
         for (const std::string& name : folder.List()) {

@@ -50,13 +50,15 @@ mount -o remount,bind,rw "$ro" 2>"$state/mount.log" || { echo "cannot remount re
 
 failed=0
 
-# run_case FAULT WORK-FOLDER CASE: runs one case of the driver alone; it must run and pass.
+# run_case FAULT WORK-FOLDER CASE [SUITE]: runs one case of the driver alone; it must run and pass.
 run_case() {
-    local fault=$1 work=$2 name=$3 log="$state/$1.log"
+    local fault=$1 work=$2 name=$3 suite=${4:-save} log="$state/$1.log"
     echo "=== $name ($fault)"
     rm -f "$control"/*
+    # A case before may have left the folder read-only.
+    if [ "$fault" = read-only ]; then mount -o remount,bind,rw "$ro" 2>>"$state/mount.log" || { echo "FAILED: $name (cannot remount read-write)"; failed=1; return; }; fi
     QP_SAVE_FAULT=$fault QP_SAVE_CONTROL=$control QP_E2E_WORK=$work \
-        timeout 240 "$here/../wine/run.sh" "$driver" --test-suite=save "--test-case=$name" >"$log" 2>&1 &
+        timeout 240 "$here/../wine/run.sh" "$driver" "--test-suite=$suite" "--test-case=$name" >"$log" 2>&1 &
     local pid=$!
     while kill -0 "$pid" 2>/dev/null; do
         if [ -f "$control/make-read-only" ] && [ ! -f "$control/read-only" ] && [ ! -f "$control/failed" ]; then
@@ -80,6 +82,8 @@ run_case() {
 
 run_case full-disk "$full" "a full disk fails the Save with Disk full and loses nothing"
 run_case read-only "$ro" "a read-only program folder fails the Save with Permission denied and loses nothing"
+run_case full-disk "$full" "on a full disk typing goes on without a box and the folder stays as it was; the recovery file is written at the next change once there is room" recovery
+run_case read-only "$ro" "in a read-only folder typing goes on without a box and nothing in the folder changes" recovery
 
 unmount_all
 rm -rf "$state"

@@ -1,0 +1,415 @@
+// End-to-end cases of the recovery file: typed pages that survive a killed program, the start-up
+// question and its answers, the file's removal once nothing is unsaved, a file that cannot be
+// read, a second copy of the program, kills in the middle of its writes, and writes that fail.
+#include "CaseHelpers.h"
+#include "Checks.h"
+#include "Driver.h"
+
+#include <doctest/doctest.h>
+
+#include <algorithm>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+using namespace e2e;
+
+namespace {
+
+constexpr const char* kAppCaption = "Quillmoor Pagewick";
+constexpr const char* kErrorCaption = "An error has occurred!";
+constexpr const char* kQuestion =
+    "Notes typed after the last Save were found (the program did not close normally).  Restore them?";
+constexpr const char* kCloseQuestion = "You have made changes!  Save changes now?";
+constexpr const char* kExe = "QuillmoorPagewick.exe";
+constexpr const char* kData = "notedata.dat";
+constexpr const char* kRecovery = "notedata.recovery";
+// Past the pause after typing (about 2 s), with room for a loaded machine.
+constexpr DWORD kPastPause = 15000;
+
+std::string Pages(std::vector<std::string> texts) {
+    texts.resize(20);
+    return Records(texts);
+}
+
+// Shows page `page` and types `text` at the end of it, with real keys.
+void TypeOnPage(App& app, int page, const std::string& text) {
+    app.Click(id::PageButton(page));
+    app.Settle();
+    HWND area = app.Control(id::kTextArea);
+    app.Focus(area);
+    Key(VK_END, {VK_CONTROL});
+    Type(text);
+}
+
+// Waits until the recovery file holds `bytes`. Its size is watched first and the file read only
+// when the size is right: an open file (here, the test's own read) makes the program's next
+// replace of it fail, which is then tried again only at the next change.
+void WaitRecovery(const ProgramFolder& folder, const std::string& bytes) {
+    auto sizeIsRight = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(folder.PathOf(kRecovery).c_str(), GetFileExInfoStandard, &data) &&
+               data.nFileSizeHigh == 0 && data.nFileSizeLow == bytes.size() &&
+               !folder.Exists("notedata.recovery.new");
+    };
+    const bool written = WaitUntil([&] { return sizeIsRight() && folder.TryRead(kRecovery) == bytes; }, kPastPause);
+    const auto held = folder.TryRead(kRecovery);
+    REQUIRE_MESSAGE(written, "the recovery file " << (held ? "holds " + std::to_string(held->size()) + " other bytes"
+                                                           : std::string("is not there")));
+}
+
+// Starts the program, which should ask about the recovery file before its main window shows.
+MessageBoxInfo StartToQuestion(App& app) {
+    MessageBoxInfo box = NextBox(app);
+    CHECK(box.caption == kAppCaption);
+    CHECK(box.text == kQuestion);
+    CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
+    for (HWND w : app.TopWindows(kMainClass))
+        CHECK_MESSAGE(!IsWindowVisible(w), "the main window shows before the question is answered");
+    return box;
+}
+
+bool IsUnsavedName(const std::string& name) {
+    static const std::regex form(R"(Unsaved_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
+    return std::regex_match(name, form);
+}
+
+// Closes through the window; with changes the question is answered `answer`, and a Yes's notice
+// acknowledged.
+void CloseAnswering(App& app, int answer) {
+    app.RequestClose();
+    MessageBoxInfo question = NextBox(app);
+    CHECK(question.text == kCloseQuestion);
+    app.Answer(question, answer);
+    if (answer == IDYES) {
+        MessageBoxInfo notice = NextBox(app);
+        CHECK(notice.text == "Data has been saved!");
+        app.Answer(notice, IDOK);
+    }
+    CHECK(app.WaitExit() == 0);
+}
+
+} // namespace
+
+TEST_SUITE("recovery") {
+
+    TEST_CASE("pages typed before a kill are offered at the next start: Yes restores them unsaved, No keeps "
+              "them in an Unsaved_ file") {
+        ProgramFolder folder;
+        const std::string saved = Pages({"one", "two", "three"});
+        const std::string typed = Pages({"one", "two", "three and typed"});
+        folder.Write(kData, saved);
+        {
+            App app(folder);
+            TypeOnPage(app, 3, " and typed");
+            WaitRecovery(folder, typed);
+            app.Kill();
+        }
+        CHECK(folder.Read(kData) == saved);
+
+        SUBCASE("Yes") {
+            App app(folder, StartOptions::NoWait());
+            app.Answer(StartToQuestion(app), IDYES);
+            app.WaitMainWindow();
+            CheckShown(app, "one");
+            CheckMarked(app, 1);
+            app.Click(id::PageButton(3));
+            CheckShown(app, "three and typed");
+            // Nothing reaches notedata.dat until the user saves; the recovery file stays until then.
+            CHECK(folder.Read(kData) == saved);
+            CHECK(folder.Exists(kRecovery));
+            CloseAnswering(app, IDYES);
+            CHECK(folder.Read(kData) == typed);
+        }
+        SUBCASE("No") {
+            App app(folder, StartOptions::NoWait());
+            app.Answer(StartToQuestion(app), IDNO);
+            app.WaitMainWindow();
+            CheckShown(app, "one");
+            app.Click(id::PageButton(3));
+            CheckShown(app, "three");
+            CHECK(app.Close() == 0); // nothing changed: no question
+            CHECK(folder.Read(kData) == saved);
+            std::vector<std::string> unsaved;
+            for (const std::string& name : folder.List()) {
+                if (IsUnsavedName(name)) unsaved.push_back(name);
+            }
+            REQUIRE(unsaved.size() == 1);
+            CHECK(folder.Read(unsaved[0]) == typed);
+            CHECK(folder.List() == std::vector<std::string>{kExe, unsaved[0], kData});
+        }
+        CHECK_FALSE(folder.Exists(kRecovery));
+    }
+
+    TEST_CASE("no recovery file remains after a Save, a close answered No, or a start with nothing typed") {
+        ProgramFolder folder;
+        folder.Write(kData, Pages({"saved"}));
+        {
+            App app(folder);
+            TypeOnPage(app, 1, " once");
+            WaitRecovery(folder, Pages({"saved once"}));
+            app.Click(id::kSave);
+            MessageBoxInfo notice = NextBox(app);
+            CHECK(notice.caption == kAppCaption);
+            app.Answer(notice, IDOK);
+            CHECK(WaitUntil([&] { return !folder.Exists(kRecovery); }));
+
+            TypeOnPage(app, 2, "twice");
+            WaitRecovery(folder, Pages({"saved once", "twice"}));
+            CloseAnswering(app, IDNO);
+            CHECK_FALSE(folder.Exists(kRecovery));
+            CHECK(folder.Read(kData) == Pages({"saved once"}));
+        }
+        const FolderSnapshot before = folder.Snapshot();
+        {
+            App app(folder);
+            app.Click(id::PageButton(4));
+            app.Settle(2500); // past the pause
+            CHECK(app.Close() == 0);
+        }
+        CHECK(folder.Snapshot() == before);
+
+        // Typed and typed back: the file goes once the pages equal the saved ones again.
+        {
+            App app(folder);
+            TypeOnPage(app, 1, "x");
+            WaitRecovery(folder, Pages({"saved oncex", ""}));
+            Key(VK_BACK);
+            CHECK(WaitUntil([&] { return !folder.Exists(kRecovery); }, kPastPause));
+            CHECK(app.Close() == 0);
+        }
+        // One left holding the saved pages is removed at start without a question.
+        folder.Write(kRecovery, folder.Read(kData));
+        {
+            App app(folder);
+            app.CheckNoMessageBox();
+            CHECK_FALSE(folder.Exists(kRecovery));
+            CHECK(app.Close() == 0);
+        }
+        CHECK(folder.Snapshot() == before);
+    }
+
+    TEST_CASE("a recovery file that cannot be read is reported once and left as it is") {
+        struct Case {
+            const char* name;
+            bool folderOfThatName;
+        };
+        for (const Case c : {Case{"held by another program", false}, Case{"a folder of that name", true}}) {
+            CAPTURE(c.name);
+            ProgramFolder folder(c.folderOfThatName ? "folder" : "held");
+            folder.Write(kData, Pages({"saved"}));
+            std::optional<HeldFile> held;
+            if (c.folderOfThatName) {
+                REQUIRE(CreateDirectoryA(folder.PathOf(kRecovery).c_str(), nullptr));
+            } else {
+                folder.Write(kRecovery, Pages({"typed"}));
+                held.emplace(folder.Hold(kRecovery));
+            }
+            App app(folder, StartOptions::NoWait());
+            MessageBoxInfo box = NextBox(app);
+            CHECK(box.caption == kErrorCaption);
+            CHECK(box.text == "Error!: Permission denied");
+            app.Answer(box, IDOK);
+            app.WaitMainWindow();
+            CheckShown(app, "saved");
+            app.CheckNoMessageBox();
+            // Typing does not write over it either.
+            TypeOnPage(app, 1, " more");
+            app.Settle(2500);
+            app.CheckNoMessageBox();
+            held.reset();
+            if (!c.folderOfThatName) CHECK(folder.Read(kRecovery) == Pages({"typed"}));
+            CloseAnswering(app, IDNO);
+            CHECK(folder.Read(kData) == Pages({"saved"}));
+            CHECK(FileThere(folder.PathOf(kRecovery)));
+        }
+    }
+
+    TEST_CASE("a second copy of the program neither asks about the recovery file nor touches it") {
+        ProgramFolder folder;
+        folder.Write(kData, Pages({"saved"}));
+        App first(folder);
+        folder.Write(kRecovery, Pages({"typed elsewhere"}));
+        const FolderSnapshot before = folder.Snapshot();
+        App second(folder, StartOptions::NoWait());
+        MessageBoxInfo box = NextBox(second);
+        CHECK(box.caption == "On no!");
+        second.Answer(box, IDOK);
+        CHECK(second.WaitExit() == 0);
+        CHECK(folder.Snapshot() == before);
+        first.Kill();
+    }
+
+    TEST_CASE("a program killed at any moment of its recovery writes leaves the old recovery file or the new one, "
+              "whole, and notedata.dat untouched") {
+        // The largest notebook; the two versions differ at the start of page 1 ("AA" or "B"), in
+        // length too, so that every later page lies at another place in the file. The edit between
+        // them is small, so that the text area's layout does not fill the time between kills.
+        std::vector<std::string> pages;
+        for (int page = 1; page <= 20; ++page)
+            pages.push_back(PageOf(page, 'p', static_cast<std::size_t>(64000 - page)));
+        const std::string saved = Records(pages);
+        const std::string rest = pages[0].substr(2);
+        pages[0] = "AA" + rest;
+        const std::string fileA = Records(pages);
+        pages[0] = "B" + rest;
+        const std::string fileB = Records(pages);
+
+        ProgramFolder folder;
+        folder.Write(kData, saved);
+        // The program built with a pause of 50 ms instead of 2 s, so that 200 kills fit in about two
+        // minutes; everything else is the program's own code.
+        CopyFromBuild("tests/e2e/QuillmoorPagewick_quickrecovery.exe", folder.ExePath());
+        const std::string seedText = EnvOr("QP_RECOVERY_KILL_SEED");
+        const unsigned seed = seedText.empty() ? GetTickCount() : static_cast<unsigned>(std::stoul(seedText));
+        MESSAGE("kill delays drawn with QP_RECOVERY_KILL_SEED=" << seed);
+        std::mt19937 random(seed);
+
+        // Starts the program, restores what the recovery file holds and turns the start of page 1
+        // into the other version as one edit (EM_REPLACESEL, which the text area reports as a change).
+        KillTally tally{fileA, fileB};
+        const std::string writing = "notedata.recovery.new"; // there while a write is on its way
+        // Waited for without screenshots or pauses, which would take most of the time of a kill.
+        auto startAndEdit = [&](App& app) {
+            const bool restore = folder.Exists(kRecovery);
+            if (restore) {
+                std::vector<MessageBoxInfo> boxes;
+                REQUIRE(WaitUntil([&] { return !(boxes = app.MessageBoxes()).empty(); }));
+                REQUIRE(boxes.front().text == kQuestion);
+                app.Answer(boxes.front(), IDYES);
+            }
+            HWND area = nullptr;
+            const std::size_t shownLength = rest.size() + (restore && tally.onDiskIsB ? 1 : 2);
+            REQUIRE(WaitUntil([&] {
+                for (HWND w : app.TopWindows(kMainClass)) {
+                    if (IsWindowVisible(w)) area = GetDlgItem(w, id::kTextArea);
+                }
+                DWORD_PTR length = 0;
+                return area && SendMessageTimeoutA(area, WM_GETTEXTLENGTH, 0, 0, SMTO_NORMAL, 1000, &length) &&
+                       length == shownLength;
+            }));
+            // The saved page and version A begin with two characters that differ, version B with one.
+            const bool shownB = restore && tally.onDiskIsB;
+            SendMessageA(area, EM_SETSEL, 0, shownB ? 1 : 2);
+            SendMessageA(area, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(tally.onDiskIsB ? "AA" : "B"));
+        };
+        // Polled without a pause: the temporary file is there for a few milliseconds only.
+        auto waitFor = [&](auto done) {
+            const ULONGLONG until = GetTickCount64() + kPastPause;
+            while (!done() && GetTickCount64() < until) {
+            }
+        };
+        // When the write begins and when the new file is in place, after the edit: the delays of the
+        // kills are drawn around that stretch.
+        std::vector<ULONGLONG> begins, ends;
+        for (int i = 0; i < 3; ++i) {
+            App app(folder, StartOptions::NoWait());
+            startAndEdit(app);
+            const ULONGLONG t0 = GetTickCount64();
+            waitFor([&] { return folder.Exists(writing); });
+            begins.push_back(GetTickCount64() - t0);
+            WaitRecovery(folder, tally.onDiskIsB ? fileA : fileB);
+            ends.push_back(GetTickCount64() - t0);
+            app.Kill();
+            tally.onDiskIsB = !tally.onDiskIsB;
+        }
+        std::sort(begins.begin(), begins.end());
+        std::sort(ends.begin(), ends.end());
+        const DWORD firstDelay = static_cast<DWORD>(begins[1] * 2 / 3);
+        const DWORD lastDelay = static_cast<DWORD>(ends[1] + 5);
+        std::uniform_int_distribution<DWORD> delays(firstDelay, lastDelay);
+
+        constexpr int kKills = 200;
+        int cutWhileWriting = 0; // the temporary file was there after the kill
+        bool dataTouched = false;
+        const ULONGLONG started = GetTickCount64();
+        for (int i = 0; i < kKills && tally.damaged == 0 && !dataTouched; ++i) {
+            // A temporary file left by a kill before is taken away, so that one found after this kill
+            // was left by this one.
+            if (folder.Exists(writing)) folder.Remove(writing);
+            {
+                App app(folder, StartOptions::NoWait());
+                startAndEdit(app);
+                Sleep(delays(random));
+                app.Kill();
+            }
+            if (folder.Exists(writing)) ++cutWhileWriting;
+            const std::optional<std::string> bytes = folder.TryRead(kRecovery);
+            if (!tally.Count(bytes)) {
+                FAIL_CHECK("kill " << i + 1 << " left the recovery file "
+                                   << (bytes ? std::to_string(bytes->size()) + " bytes long, neither version"
+                                             : std::string("missing")));
+            }
+            dataTouched = folder.Read(kData) != saved;
+        }
+        MESSAGE("after the edit a recovery write begins after " << begins[1] << " ms and is in place after " << ends[1]
+                << " ms; kills: " << tally.Kills() << " after " << firstDelay << ".." << lastDelay
+                << " ms; old version kept: " << tally.oldKept << "; new version written: " << tally.newWritten
+                << "; damaged: " << tally.damaged << "; kills with the temporary file on its way: " << cutWhileWriting
+                << "; " << (GetTickCount64() - started) / 1000 << " s");
+        CHECK_FALSE(dataTouched);
+        CHECK(tally.damaged == 0);
+        CHECK(tally.oldKept + tally.newWritten == kKills);
+        // The delays reached both sides of the moment the new file takes the old one's place.
+        CHECK(tally.oldKept > 0);
+        CHECK(tally.newWritten > 0);
+    }
+
+    // The two cases below need a fault that tests/save/faults.sh mounts (as root) for the run of
+    // the driver it starts; skipped in the ordinary run of the suite.
+
+    TEST_CASE("on a full disk typing goes on without a box and the folder stays as it was; the recovery file "
+              "is written at the next change once there is room" *
+              doctest::skip(!FaultMounted("full-disk"))) {
+        ProgramFolder folder;
+        folder.Write(kData, Pages({"old"}));
+        App app(folder);
+        FillDisk(folder, "filler", 0);
+        const FolderSnapshot before = folder.Snapshot();
+        TypeOnPage(app, 1, " typed");
+        app.Settle(4000); // past the pause: a write has been tried
+        app.CheckNoMessageBox();
+        CHECK(folder.Snapshot() == before);
+
+        app.Click(id::kSave);
+        MessageBoxInfo box = NextBox(app);
+        CHECK(box.caption == kErrorCaption);
+        CHECK(box.text == "Error!: Disk full");
+        app.Answer(box, IDOK);
+
+        folder.Remove("filler");
+        TypeOnPage(app, 1, "!");
+        WaitRecovery(folder, Pages({"old typed!"}));
+        CloseAnswering(app, IDNO);
+        CHECK_FALSE(folder.Exists(kRecovery));
+    }
+
+    TEST_CASE("in a read-only folder typing goes on without a box and nothing in the folder changes" *
+              doctest::skip(!FaultMounted("read-only"))) {
+        const std::string control = WindowsPath(EnvOr("QP_SAVE_CONTROL")) + "\\";
+        ProgramFolder folder;
+        folder.Write(kData, Pages({"kept"}));
+        App app(folder);
+        Touch(control + "make-read-only");
+        WaitUntil([&] { return FileThere(control + "read-only") || FileThere(control + "failed"); }, 30000);
+        REQUIRE_MESSAGE(FileThere(control + "read-only"), "the script did not make the folder read-only");
+        const FolderSnapshot before = folder.Snapshot();
+
+        TypeOnPage(app, 1, " typed");
+        app.Settle(4000);
+        app.CheckNoMessageBox();
+        CHECK(folder.Snapshot() == before);
+
+        app.Click(id::kSave);
+        MessageBoxInfo box = NextBox(app);
+        CHECK(box.caption == kErrorCaption);
+        CHECK(box.text == "Error!: Permission denied");
+        app.Answer(box, IDOK);
+        CheckShown(app, "kept typed");
+        CloseAnswering(app, IDNO);
+        CHECK(folder.Snapshot() == before);
+    }
+
+} // TEST_SUITE
