@@ -38,9 +38,10 @@ rm -rf "$state"
 mkdir -p "$full" "$ro_source" "$ro" "$control"
 trap unmount_all EXIT
 
-# Room for the program file and the case's small files, little more.
+# Room for two program files and the case's small files, little more: a program that has just ended
+# may still map its file for a moment, and until then the space of the removed copy is not free.
 exe_size=$(stat -c %s "$QP_WINDOWS_BUILD_DIR/shell/QuillmoorPagewick.exe") || exit 1
-size_k=$(( (exe_size / 1024) + 1024 ))
+size_k=$(( (exe_size / 1024) * 2 + 1024 ))
 mount -t tmpfs -o "size=${size_k}k" tmpfs "$full" 2>"$state/mount.log" || skip "cannot mount a tmpfs: $(cat "$state/mount.log")"
 mount --bind "$ro_source" "$ro" 2>"$state/mount.log" || skip "cannot bind-mount: $(cat "$state/mount.log")"
 # Make sure a read-only remount works and really refuses writes before a case relies on it.
