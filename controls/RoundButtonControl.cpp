@@ -229,6 +229,9 @@ void RoundButtonControl::RebuildShape() {
 }
 
 void RoundButtonControl::FillWithButtonFace() {
+    // A hidden button has nothing on screen to fill, and its first paint fills it whole; a window
+    // device context costs trips to the display server under Wine, twice per button as it is made.
+    if (!IsWindowVisible(m_window)) return;
     WindowDc dc(m_window);
     if (!dc.get()) return;
     RECT r{};
