@@ -24,8 +24,8 @@ std::string Notes() {
 
 // Waits for the main window to be shown and, at once, sends it `message` without waiting for the
 // answer. A sent message is handled before anything posted, so it is the first message the
-// program's loop handles, ahead of page 1's text. Returns the window.
-HWND SendAtFirstSight(App& app, UINT message, WPARAM wParam, int controlId) {
+// program's loop handles, ahead of page 1's text.
+void SendAtFirstSight(App& app, UINT message, WPARAM wParam, int controlId) {
     HWND window = nullptr;
     const ULONGLONG until = GetTickCount64() + kWait;
     // No pause between looks: the window must be caught before the program has handled its queue.
@@ -36,12 +36,22 @@ HWND SendAtFirstSight(App& app, UINT message, WPARAM wParam, int controlId) {
     REQUIRE_MESSAGE(window != nullptr, "the main window did not appear");
     const HWND control = controlId ? GetDlgItem(window, controlId) : nullptr;
     REQUIRE(SendNotifyMessageA(window, message, wParam, reinterpret_cast<LPARAM>(control)));
-    return window;
 }
 
-WPARAM Clicked(int controlId) {
-    return MAKEWPARAM(controlId, BN_CLICKED);
+const ProgramFolder& WithNotes(const ProgramFolder& folder) {
+    folder.Write("notedata.dat", Notes());
+    return folder;
 }
+
+// The program started on Notes(), sent `message` the moment its window shows: a click of
+// `controlId` for WM_COMMAND, or a close request.
+struct FirstSight {
+    ProgramFolder folder;
+    App app;
+    FirstSight(UINT message, int controlId) : app(WithNotes(folder), StartOptions::NoWait()) {
+        SendAtFirstSight(app, message, message == WM_COMMAND ? MAKEWPARAM(controlId, BN_CLICKED) : 0, controlId);
+    }
+};
 
 } // namespace
 
@@ -49,10 +59,8 @@ TEST_SUITE("main") {
 
     TEST_CASE("what reaches the window the moment it shows never takes the empty text area for page 1") {
         SUBCASE("a page click shows that page, and page 1 keeps its text") {
-            ProgramFolder folder;
-            folder.Write("notedata.dat", Notes());
-            App app(folder, StartOptions::NoWait());
-            SendAtFirstSight(app, WM_COMMAND, Clicked(id::PageButton(5)), id::PageButton(5));
+            FirstSight start(WM_COMMAND, id::PageButton(5));
+            App& app = start.app;
             app.WaitMainWindow();
             // Page 1's text, arriving after the click, does not replace the page clicked.
             CheckShown(app, "page five");
@@ -61,40 +69,32 @@ TEST_SUITE("main") {
             CheckShown(app, kPage1);
             CheckMarked(app, 1);
             CHECK(app.Close() == 0);
-            CHECK(folder.Read("notedata.dat") == Notes());
+            CHECK(start.folder.Read("notedata.dat") == Notes());
         }
         SUBCASE("a close request closes without asking and writes nothing") {
-            ProgramFolder folder;
-            folder.Write("notedata.dat", Notes());
-            App app(folder, StartOptions::NoWait());
-            SendAtFirstSight(app, WM_CLOSE, 0, 0);
-            CHECK(app.WaitExit() == 0);
-            CHECK(folder.Read("notedata.dat") == Notes());
-            for (const std::string& name : folder.List())
+            FirstSight start(WM_CLOSE, 0);
+            CHECK(start.app.WaitExit() == 0);
+            CHECK(start.folder.Read("notedata.dat") == Notes());
+            for (const std::string& name : start.folder.List())
                 CHECK(name.rfind("Prev_", 0) == std::string::npos); // no save, so no backup
         }
         SUBCASE("Save writes page 1's text") {
-            ProgramFolder folder;
-            folder.Write("notedata.dat", Notes());
-            App app(folder, StartOptions::NoWait());
-            SendAtFirstSight(app, WM_COMMAND, Clicked(id::kSave), id::kSave);
+            FirstSight start(WM_COMMAND, id::kSave);
+            App& app = start.app;
             app.WaitMainWindow();
             MessageBoxInfo notice = app.WaitMessageBox("Quillmoor Pagewick");
             CHECK(notice.text.rfind("Data has been saved!", 0) == 0);
             app.Answer(notice, IDOK);
-            CHECK(folder.Read("notedata.dat") == Notes());
+            CHECK(start.folder.Read("notedata.dat") == Notes());
             CheckShown(app, kPage1);
             CHECK(app.Close() == 0);
         }
         SUBCASE("a search stores nothing empty into page 1") {
-            ProgramFolder folder;
-            folder.Write("notedata.dat", Notes());
-            App app(folder, StartOptions::NoWait());
             // With the search box empty the search only alerts, after storing the text area.
-            SendAtFirstSight(app, WM_COMMAND, Clicked(id::kSearch), id::kSearch);
+            FirstSight start(WM_COMMAND, id::kSearch);
+            App& app = start.app;
             app.WaitMainWindow();
-            MessageBoxInfo alert = app.WaitMessageBox("Alert!");
-            app.Answer(alert, IDOK);
+            app.Answer(app.WaitMessageBox("Alert!"), IDOK);
             CheckShown(app, kPage1);
             app.Click(id::PageButton(5));
             CheckShown(app, "page five");
