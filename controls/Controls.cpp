@@ -187,11 +187,15 @@ bool setupControl(HWND control, const ControlLook& look) {
     return true;
 }
 
-void focusControl(HWND control) {
+void setFirstFocus(HWND control) {
     const ControlData* data = DataOf(control);
     Form* form = data ? data->form : Form::OfControl(GetParent(control));
     if (form)
         if (FormData* fd = FormAccess::Data(*form)) fd->lastFocus = control;
+}
+
+void focusControl(HWND control) {
+    setFirstFocus(control);
     SetFocus(control);
 }
 

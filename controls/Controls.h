@@ -49,8 +49,13 @@ HWND addControl(const char* className, HWND form, int id, const char* text, int 
 bool setupControl(HWND control, const ControlLook& look);
 
 // Gives the control the keyboard focus and records it as its form's last focused control, so that the
-// form hands the focus to it when it is activated (also while the form is still hidden).
+// form hands the focus to it when it is activated again.
 void focusControl(HWND control);
+
+// Records the control that takes the focus when its form, still hidden, is first activated (by
+// showing it). The focus itself is not set: setting it would activate the hidden form, a round of
+// messages and trips to the display server that would delay the form's showing.
+void setFirstFocus(HWND control);
 
 // The whole text of a control, and replacing it.
 void setControlText(HWND control, std::string_view text);

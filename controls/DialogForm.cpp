@@ -15,10 +15,8 @@ void DialogForm::Run(const DialogSpec& spec, HWND owner) {
     params.style = WS_POPUP | WS_CAPTION;
     params.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
     params.background = GetSysColorBrush(spec.background);
-    if (HWND form = createForm(*this, params)) {
-        centerForm(form);
-        runFormModal(*this, owner, SW_SHOWNORMAL);
-    }
+    params.centred = true;
+    if (createForm(*this, params)) runFormModal(*this, owner, SW_SHOWNORMAL);
 }
 
 LRESULT DialogForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

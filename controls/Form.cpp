@@ -90,6 +90,19 @@ BOOL CALLBACK ForwardSysColorChange(HWND child, LPARAM) {
     return TRUE;
 }
 
+// The top-left corner of a window of `width` x `height` pixels centred in the primary monitor's work
+// area and kept inside it; `fallback` where the work area is not known.
+POINT CentredOrigin(LONG width, LONG height, POINT fallback) {
+    RECT work{};
+    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return fallback;
+    LONG x = work.left + (Width(work) - width) / 2;
+    LONG y = work.top + (Height(work) - height) / 2;
+    x = std::max(work.left, std::min(x, work.right - width));
+    y = std::max(work.top, std::min(y, work.bottom - height));
+    // A form larger than the work area keeps its top-left corner inside it.
+    return POINT{std::max(x, work.left), std::max(y, work.top)};
+}
+
 } // namespace
 
 bool IsFormWindow(HWND window) {
@@ -248,27 +261,15 @@ HWND createForm(Form& form, const FormParams& p) {
         wc.hIconSm = smallIcon;
         if (!RegisterClassExA(&wc)) return nullptr;
     }
-    HWND w = CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, scaleX(p.x), scaleY(p.y),
-                             scaleX(p.width), scaleY(p.height), p.owner, nullptr, instance, &form);
+    const int width = scaleX(p.width), height = scaleY(p.height);
+    POINT origin{scaleX(p.x), scaleY(p.y)};
+    if (p.centred) origin = CentredOrigin(width, height, origin);
+    HWND w = CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, origin.x, origin.y, width, height,
+                             p.owner, nullptr, instance, &form);
     if (!w) return nullptr;
     if (smallIcon) SendMessageA(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     if (largeIcon) SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon));
     return w;
-}
-
-void centerForm(HWND form) {
-    RECT work{};
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return;
-    RECT r{};
-    GetWindowRect(form, &r);
-    LONG x = work.left + (Width(work) - Width(r)) / 2;
-    LONG y = work.top + (Height(work) - Height(r)) / 2;
-    x = std::max(work.left, std::min(x, work.right - Width(r)));
-    y = std::max(work.top, std::min(y, work.bottom - Height(r)));
-    // A form larger than the work area keeps its top-left corner inside it.
-    x = std::max(x, work.left);
-    y = std::max(y, work.top);
-    SetWindowPos(form, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {

@@ -16,7 +16,7 @@ struct FormParams {
     const char* className = nullptr; // begins with "FORM_"
     HWND owner = nullptr;
     std::string title;
-    int x = 0;
+    int x = 0; // ignored for a centred form
     int y = 0;
     int width = 0; // outer size of the window
     int height = 0;
@@ -25,6 +25,9 @@ struct FormParams {
     UINT classStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     HBRUSH background = nullptr;
     const char* icon = "IMAGE_LITTLEMAN3"; // loaded shared at 16x16 (small) and 32x32 (large)
+    // Made in the middle of the primary monitor's work area, kept inside it. Placed there at creation,
+    // not moved there afterwards: each placement of a window costs trips to the display server.
+    bool centred = false;
 };
 
 enum class Edge { Left, Top, Right, Bottom };
@@ -80,9 +83,6 @@ private:
 // Registers the class (first use) and creates the window bound to `form`, hidden unless the style
 // says WS_VISIBLE. Returns the window, or null when the class or the window cannot be made.
 HWND createForm(Form& form, const FormParams& params);
-
-// Centres the form in the primary monitor's work area, kept inside it.
-void centerForm(HWND form);
 
 // On every resize that is not a minimise, `edge` of the control keeps its present distance from
 // `formEdge` of the form's client area.

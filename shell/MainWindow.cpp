@@ -40,18 +40,14 @@ bool MainWindow::Create() {
     p.className = kClassName;
     p.owner = nullptr;
     p.title = tk::FormTitle();
-    p.x = 0;
-    p.y = 0;
+    p.centred = true;
     p.width = 1350;
     p.height = 750;
     p.style = WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
     p.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
     p.classStyle = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     p.background = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-    HWND w = tk::createForm(*this, p);
-    if (!w) return false;
-    tk::centerForm(w);
-    return true;
+    return tk::createForm(*this, p) != nullptr;
 }
 
 LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -73,7 +69,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 LRESULT MainWindow::OnCreate() {
     m_session.window = handle();
     if (!CreateControls()) return -1;
-    tk::focusControl(m_session.pageButton(14));
+    tk::setFirstFocus(m_session.pageButton(14));
     Initialise();
     return 0;
 }
