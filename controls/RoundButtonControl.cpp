@@ -37,6 +37,17 @@ bool IsPaletteDisplay() {
     return palette;
 }
 
+// The memory bitmap every rounded button of a thread paints into, grown to the largest button painted
+// (the bitmap before the DC: the DC goes first). One for all: under Wine making a compatible DC and
+// bitmap costs about half a millisecond, 28 of them for a window of 28 buttons' first paint.
+struct SharedCanvas {
+    Bitmap bitmap;
+    MemoryDc dc;
+    int width = 0;
+    int height = 0;
+};
+thread_local SharedCanvas t_canvas;
+
 POINT PointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
@@ -276,17 +287,20 @@ RoundButtonControl::Look RoundButtonControl::ChooseLook() const {
 }
 
 HDC RoundButtonControl::Canvas(HDC target, int w, int h) {
-    if (!m_canvas || m_canvasWidth != w || m_canvasHeight != h) {
-        if (!m_canvas) m_canvas.reset(CreateCompatibleDC(target));
-        Bitmap bitmap(CreateCompatibleBitmap(target, w, h));
-        if (!m_canvas || !bitmap) return nullptr;
+    SharedCanvas& canvas = t_canvas;
+    if (!canvas.dc) canvas.dc.reset(CreateCompatibleDC(target));
+    if (!canvas.dc) return nullptr;
+    if (w > canvas.width || h > canvas.height) {
+        const int width = std::max(w, canvas.width), height = std::max(h, canvas.height);
+        Bitmap bitmap(CreateCompatibleBitmap(target, width, height));
+        if (!bitmap) return nullptr;
         // The bitmap it replaces is no longer selected once the new one is, and may then be freed.
-        SelectObject(m_canvas.get(), bitmap.get());
-        m_canvasBitmap = std::move(bitmap);
-        m_canvasWidth = w;
-        m_canvasHeight = h;
+        SelectObject(canvas.dc.get(), bitmap.get());
+        canvas.bitmap = std::move(bitmap);
+        canvas.width = width;
+        canvas.height = height;
     }
-    return m_canvas.get();
+    return canvas.dc.get();
 }
 
 void RoundButtonControl::OnPaint() {

@@ -25,9 +25,9 @@ private:
     LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void OnPaint();
-    // The memory bitmap of the client area's size, selected into its DC, made again when the size
-    // changes; nullptr if it cannot be made.
-    HDC Canvas(HDC target, int w, int h);
+    // A memory DC with a bitmap of at least the client area's size selected into it; nullptr if it
+    // cannot be made.
+    static HDC Canvas(HDC target, int w, int h);
     void PaintBody(HDC dc, int w, int h);
     void PaintCaption(HDC dc, const char* caption, int w, int h);
     void OnSize();
@@ -105,12 +105,6 @@ private:
     Pen m_facePen;
     Pen m_focusPen;
     Pen m_infoBkPen;
-
-    // The memory bitmap a paint draws into (the bitmap before the DC: the DC goes first).
-    Bitmap m_canvasBitmap;
-    MemoryDc m_canvas;
-    int m_canvasWidth = 0;
-    int m_canvasHeight = 0;
 };
 
 } // namespace tk
