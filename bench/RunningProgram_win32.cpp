@@ -9,34 +9,22 @@ namespace bench {
 
 namespace {
 
-struct Search {
-    DWORD pid;
-    const char* windowClass;
-    HWND found;
-};
-
-BOOL CALLBACK FindVisibleWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<Search*>(context);
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    char name[128] = {};
-    GetClassNameA(window, name, sizeof name);
-    if (pid == search->pid && lstrcmpiA(name, search->windowClass) == 0 && IsWindowVisible(window)) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
     reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
     return TRUE;
 }
 
+// The measured program shares the window server with this process, which polls it: only the
+// top-level windows of the class are looked at (the server picks them), not every top-level
+// window, so that each look costs the measured program as little as it can.
 HWND FindVisible(DWORD pid, const char* windowClass) {
-    Search search{pid, windowClass, nullptr};
-    EnumWindows(FindVisibleWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
+    for (HWND w = FindWindowExA(nullptr, nullptr, windowClass, nullptr); w;
+         w = FindWindowExA(nullptr, w, windowClass, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && IsWindowVisible(w)) return w;
+    }
+    return nullptr;
 }
 
 } // namespace

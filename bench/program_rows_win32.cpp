@@ -22,7 +22,11 @@ namespace {
 constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
 constexpr const char* kNotepadClass = "Notepad";
 constexpr DWORD kTimeoutMs = 20000;
-constexpr int kStartTurns = 12;
+// Start-up times spread by a tenth and more from one start to the next under Wine: enough turns
+// that the medians of two runs of the benchmark fall on the same side of a target.
+constexpr int kStartTurns = 30;
+// The program's memory is read after a tour of all pages, in the first turns only.
+constexpr int kMemoryTurns = 3;
 
 using Clock = std::chrono::steady_clock;
 
@@ -203,12 +207,15 @@ std::vector<bench::Row> StartRows() {
     if (withFloor) program->Copy(floorSource, "qp_startup_floor.exe");
     const std::string floorExe = program->PathOf("qp_startup_floor.exe");
 
-    std::vector<double> oursVisible, oursReady, notepadVisible, notepadReady, floorReady, oursPeak, notepadPeak;
+    std::vector<double> oursVisible, oursReady, notepadVisible, notepadReady, floorVisible, floorReady, oursPeak,
+        notepadPeak;
     auto startOurs = [&](bool counted) {
         StartTimes t;
         double peak = 0;
+        const bool tour = counted && oursPeak.size() < kMemoryTurns;
         const bool ok = TimeStart(exe, "", program->Path(), kMainClass, kIdTextArea, page1.size(), "the program", t,
                                   [&](bench::RunningProgram& run) {
+                                      if (!tour) return true;
                                       bool toured = true;
                                       for (int page = 2; page <= qp::PAGE_COUNT + 1 && toured; ++page)
                                           toured = ClickPage(run, page > qp::PAGE_COUNT ? 1 : page);
@@ -218,7 +225,8 @@ std::vector<bench::Row> StartRows() {
                                       peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
                                       return true;
                                   });
-        if (ok && counted) oursVisible.push_back(t.visible), oursReady.push_back(t.ready), oursPeak.push_back(peak);
+        if (ok && counted) oursVisible.push_back(t.visible), oursReady.push_back(t.ready);
+        if (ok && tour) oursPeak.push_back(peak);
         return ok;
     };
     auto startNotepad = [&](bool counted) {
@@ -229,8 +237,8 @@ std::vector<bench::Row> StartRows() {
                                       peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
                                       return true;
                                   });
-        if (ok && counted)
-            notepadVisible.push_back(t.visible), notepadReady.push_back(t.ready), notepadPeak.push_back(peak);
+        if (ok && counted) notepadVisible.push_back(t.visible), notepadReady.push_back(t.ready);
+        if (ok && counted && notepadPeak.size() < kMemoryTurns) notepadPeak.push_back(peak);
         return ok;
     };
     auto startFloor = [&](bool counted) {
@@ -238,7 +246,7 @@ std::vector<bench::Row> StartRows() {
         StartTimes t;
         const bool ok = TimeStart(floorExe, "", program->Path(), "QP_STARTUP_FLOOR", kIdTextArea, page1.size(),
                                   "the floor", t, [](bench::RunningProgram&) { return true; });
-        if (ok && counted) floorReady.push_back(t.ready);
+        if (ok && counted) floorVisible.push_back(t.visible), floorReady.push_back(t.ready);
         return ok;
     };
     // One untimed start of each first (the file cache, Wine's own start), then turns in which
@@ -254,6 +262,9 @@ std::vector<bench::Row> StartRows() {
 
     std::vector<bench::Row> rows;
     rows.push_back(bench::MakeRow("start-up: window visible, vs notepad", {oursVisible, notepadVisible}, 1.0));
+    if (withFloor)
+        rows.push_back(
+            bench::MakeRow("start-up: window visible, vs its design in bare calls", {oursVisible, floorVisible}, 1.02));
     rows.push_back(bench::MakeRow("start-up: ready, vs notepad", {oursReady, notepadReady}, 1.05));
     if (withFloor)
         rows.push_back(bench::MakeRow("start-up: ready, vs its design in bare calls", {oursReady, floorReady}, 1.02));
