@@ -1,6 +1,6 @@
 // The least a start-up of the program's design costs on this platform, for the start-up rows: the
 // same libraries (common controls 6 through the same manifest, the rich edit library), the same
-// two files read whole, a window of the same size with 31 of the platform's own controls in the
+// two files read whole, a window of the same size and icons with 31 of the platform's own controls in the
 // same places, shown and painted, then the rich edit library loaded and page 1's text put in a text
 // area of the same styles and font, in the program's order. No toolkit, no rounded buttons, no
 // checks: only the platform calls.
@@ -67,6 +67,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
     wc.lpszClassName = "QP_STARTUP_FLOOR";
+    wc.hIcon = static_cast<HICON>(LoadImageA(instance, "IMAGE_LITTLEMAN3", IMAGE_ICON, 32, 32, LR_SHARED));
+    wc.hIconSm = static_cast<HICON>(LoadImageA(instance, "IMAGE_LITTLEMAN3", IMAGE_ICON, 16, 16, LR_SHARED));
     RegisterClassExA(&wc);
     RECT work{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
@@ -75,6 +77,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                         WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                         work.left + (work.right - work.left - 1350) / 2, work.top + (work.bottom - work.top - 750) / 2,
                         1350, 750, nullptr, nullptr, instance, nullptr);
+    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
+    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
 
     const HFONT buttonFont = Font("Tahoma", 11);
     const HFONT textFont = Font("Segoe UI", 12);
