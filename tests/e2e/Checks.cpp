@@ -3,6 +3,8 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdlib>
+
 namespace e2e {
 
 COLORREF Face(const App& app, int page) {
@@ -29,6 +31,16 @@ void CheckShown(const App& app, const std::string& text) {
     HWND area = app.Control(id::kTextArea);
     WaitUntil([&] { return GetText(area) == text; }, 3000);
     CHECK(GetText(area) == text);
+}
+
+void CheckCentred(HWND window) {
+    RECT work{}, r{};
+    REQUIRE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    REQUIRE(GetWindowRect(window, &r));
+    INFO("window " << r.left << "," << r.top << "-" << r.right << "," << r.bottom << " in work area " << work.left
+                   << "," << work.top << "-" << work.right << "," << work.bottom);
+    CHECK(std::abs((r.left - work.left) - (work.right - r.right)) <= 1);
+    CHECK(std::abs((r.top - work.top) - (work.bottom - r.bottom)) <= 1);
 }
 
 } // namespace e2e

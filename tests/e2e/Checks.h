@@ -20,4 +20,7 @@ void CheckMarked(const App& app, int page);
 // The text area shows `text`.
 void CheckShown(const App& app, const std::string& text);
 
+// The window sits in the middle of the primary monitor's work area (to the pixel either way).
+void CheckCentred(HWND window);
+
 } // namespace e2e

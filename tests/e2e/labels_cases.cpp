@@ -141,6 +141,7 @@ TEST_SUITE("labels") {
         Settings s = Open(app, Defaults());
 
         CHECK(GetText(s.form) == kTitle);
+        CheckCentred(s.form);
         RECT outer{};
         GetWindowRect(s.form, &outer);
         CHECK(outer.right - outer.left == 629);

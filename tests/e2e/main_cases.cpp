@@ -183,6 +183,7 @@ TEST_SUITE("main") {
         }
         CHECK(app.FocusedId() == id::PageButton(14));
         CheckMarked(app, 1);
+        CheckCentred(app.Main());
         app.CheckNoMessageBox();
         CHECK(app.Close() == 0);
     }
