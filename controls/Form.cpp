@@ -97,10 +97,9 @@ POINT CentredOrigin(LONG width, LONG height, POINT fallback) {
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return fallback;
     LONG x = work.left + (Width(work) - width) / 2;
     LONG y = work.top + (Height(work) - height) / 2;
-    x = std::max(work.left, std::min(x, work.right - width));
-    y = std::max(work.top, std::min(y, work.bottom - height));
-    // A form larger than the work area keeps its top-left corner inside it.
-    return POINT{std::max(x, work.left), std::max(y, work.top)};
+    // Kept inside the work area; a form larger than it keeps its top-left corner inside it.
+    return POINT{std::max(work.left, std::min(x, work.right - width)),
+                 std::max(work.top, std::min(y, work.bottom - height))};
 }
 
 } // namespace
