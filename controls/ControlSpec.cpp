@@ -3,6 +3,8 @@
 
 #include "RoundButton.h"
 
+#include <vector>
+
 namespace tk {
 namespace {
 
@@ -19,10 +21,18 @@ const char* ClassOf(ControlKind kind) {
 } // namespace
 
 bool createControls(HWND form, std::span<const ControlSpec> table) {
+    // On a form not yet shown the controls are made hidden and then marked visible all at once:
+    // each one made visible shows itself with a round of position messages and window-server
+    // requests that a form nobody sees yet does not need. The form's own showing lays out and
+    // paints them together.
+    const bool formShown = IsWindowVisible(form) != FALSE;
+    std::vector<HWND> toMark;
     for (const ControlSpec& c : table) {
-        HWND control =
-            addControl(ClassOf(c.kind), form, c.id, c.caption, c.x, c.y, c.width, c.height, c.style, c.exStyle);
+        const bool markLater = !formShown && (c.style & WS_VISIBLE);
+        HWND control = addControl(ClassOf(c.kind), form, c.id, c.caption, c.x, c.y, c.width, c.height,
+                                  markLater ? c.style & ~WS_VISIBLE : c.style, c.exStyle);
         if (!control || !setupControl(control, c.look)) return false;
+        if (markLater) toMark.push_back(control);
         switch (c.kind) {
         case ControlKind::RoundButton: setPushButtonLook(control, c.face); break;
         case ControlKind::Edit:
@@ -32,6 +42,8 @@ bool createControls(HWND form, std::span<const ControlSpec> table) {
         default: break;
         }
     }
+    for (HWND control : toMark)
+        SetWindowLongPtrA(control, GWL_STYLE, GetWindowLongPtrA(control, GWL_STYLE) | WS_VISIBLE);
     return true;
 }
 

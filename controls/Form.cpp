@@ -80,7 +80,11 @@ void ApplyEdgeRules(HWND form, const FormData& data, LONG cw, LONG ch) {
         RECT r{};
         GetWindowRect(control, &r);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
-        ControlEdge(r, rule.edge) = FormEdgeValue(rule.formEdge, cw, ch) - rule.distance;
+        LONG& edge = ControlEdge(r, rule.edge);
+        const LONG wanted = FormEdgeValue(rule.formEdge, cw, ch) - rule.distance;
+        // A move to where the control already is still costs a round of position messages.
+        if (edge == wanted) continue;
+        edge = wanted;
         MoveWindow(control, r.left, r.top, std::max<LONG>(Width(r), 0), std::max<LONG>(Height(r), 0), TRUE);
     }
 }

@@ -141,6 +141,34 @@ TEST_CASE("resizing: anchored controls stay, edge rules keep the gaps to the rig
     CHECK(info.ptMinTrackSize.y == 200);
 }
 
+TEST_CASE("a control table made on a hidden form and on a shown one: the rows' visibility and set-up") {
+    static constexpr tk::ControlSpec kTable[] = {
+        {11, tk::ControlKind::RoundButton, "round", 10, 10, 80, 30, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, {}},
+        {12, tk::ControlKind::Edit, "", 10, 50, 200, 60, WS_CHILD | WS_VISIBLE | ES_MULTILINE, 0, {}, 0, 0, 500},
+        {13, tk::ControlKind::Static, "kept hidden", 10, 120, 100, 20, WS_CHILD, 0, {}},
+    };
+    for (const bool shownFirst : {false, true}) {
+        CAPTURE(shownFirst);
+        TestHost host(shownFirst ? "FORM_TEST_TABLE_SHOWN" : "FORM_TEST_TABLE_HIDDEN");
+        if (shownFirst) host.Show();
+        REQUIRE(tk::createControls(host.handle(), kTable));
+        if (!shownFirst) host.Show();
+        for (const tk::ControlSpec& row : kTable) {
+            CAPTURE(row.id);
+            HWND control = GetDlgItem(host.handle(), row.id);
+            REQUIRE(control);
+            const bool wanted = (row.style & WS_VISIBLE) != 0;
+            CHECK(((GetWindowLongPtrA(control, GWL_STYLE) & WS_VISIBLE) != 0) == wanted);
+            CHECK((IsWindowVisible(control) != FALSE) == wanted);
+        }
+        HWND edit = GetDlgItem(host.handle(), 12);
+        CHECK(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0) == 500);
+        // The form finds the controls made hidden where they are shown.
+        CHECK(ChildWindowFromPointEx(host.handle(), POINT{tk::scaleX(20), tk::scaleY(20)}, CWP_SKIPINVISIBLE) ==
+              GetDlgItem(host.handle(), 11));
+    }
+}
+
 namespace {
 
 // Puts a closing step behind messages already queued: the modal loop handles them in order.
