@@ -1,6 +1,6 @@
-// Finding and replacing one byte value in page-sized texts, eight bytes at a time: the C library's
-// memchr under Wine goes byte by byte, and a page of 64000 characters is scanned on every load and
-// every save.
+// Finding and replacing one byte value in page-sized texts, sixteen or eight bytes at a time: the C
+// library's memchr under Wine goes byte by byte, and a page of 64000 characters is scanned on
+// every load and every save.
 #pragma once
 
 #include <cstddef>
@@ -8,10 +8,15 @@
 #include <cstring>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qp {
 
-// Offset of the first `byte` in `text` at or after `from`, or text.size() when there is none.
-inline std::size_t findByte(std::string_view text, std::size_t from, char byte) {
+// Offset of the first `byte` in `text` at or after `from`, or text.size() when there is none;
+// eight bytes at a time, for processors without 16-byte compares.
+inline std::size_t findByteByWords(std::string_view text, std::size_t from, char byte) {
     constexpr std::uint64_t kOnes = 0x0101010101010101u;
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     const std::uint64_t pattern = kOnes * static_cast<unsigned char>(byte);
@@ -26,6 +31,24 @@ inline std::size_t findByte(std::string_view text, std::size_t from, char byte) 
     for (; at < text.size(); ++at)
         if (text[at] == byte) return at;
     return text.size();
+}
+
+// Offset of the first `byte` in `text` at or after `from`, or text.size() when there is none.
+inline std::size_t findByte(std::string_view text, std::size_t from, char byte) {
+#if defined(__SSE2__)
+    const __m128i pattern = _mm_set1_epi8(byte);
+    std::size_t at = from;
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(chunk, pattern)));
+        if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] == byte) return at;
+    return text.size();
+#else
+    return findByteByWords(text, from, byte);
+#endif
 }
 
 // Replaces every `from` in [data, data + size) by `to`.

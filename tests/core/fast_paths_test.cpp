@@ -1,4 +1,4 @@
-// The shortcuts taken for speed give what the plain way gives: the word-wise byte scan, and the
+// The shortcuts taken for speed give what the plain way gives: the wide byte scans, and the
 // start-up that leaves a label file alone when it already holds the 20 quoted records.
 #include "ByteScan.h"
 #include "FakeFileSystem.h"
@@ -24,14 +24,14 @@ std::size_t PlainFind(const std::string& text, std::size_t from, char byte) {
 
 } // namespace
 
-TEST_CASE("the word-wise byte scan finds what a byte-by-byte scan finds") {
-    // Texts of every length around the word size, with the byte at every place, from every start;
-    // the bytes around it differ from it in one bit, or have the high bit set, which is where a
-    // word-wise zero test could go wrong.
+TEST_CASE("the wide byte scans find what a byte-by-byte scan finds") {
+    // Texts of every length up to past two 16-byte blocks, with the byte at every place, from every
+    // start; the bytes around it differ from it in one bit, or have the high bit set, which is where
+    // a word-wise zero test or a signed compare could go wrong.
     for (const char byte : {'"', '|', '\0', '\x80', '\xFF'}) {
         for (const char filler : {'a', static_cast<char>(byte ^ 1), static_cast<char>(byte ^ 0x80), '\xFE'}) {
             if (filler == byte) continue;
-            for (std::size_t length = 0; length <= 19; ++length) {
+            for (std::size_t length = 0; length <= 40; ++length) {
                 for (std::size_t place = 0; place <= length; ++place) {
                     std::string text(length, filler);
                     if (place < length) text[place] = byte;
@@ -40,7 +40,9 @@ TEST_CASE("the word-wise byte scan finds what a byte-by-byte scan finds") {
                         CAPTURE(length);
                         CAPTURE(place);
                         CAPTURE(from);
-                        REQUIRE(qp::findByte(text, from, byte) == PlainFind(text, from, byte));
+                        const std::size_t plain = PlainFind(text, from, byte);
+                        REQUIRE(qp::findByte(text, from, byte) == plain);
+                        REQUIRE(qp::findByteByWords(text, from, byte) == plain);
                     }
                 }
             }
@@ -63,6 +65,7 @@ TEST_CASE("the word-wise byte scan finds what a byte-by-byte scan finds") {
         for (std::size_t at = 0;; ++at) {
             const std::size_t found = qp::findByte(text, at, '|');
             REQUIRE(found == PlainFind(text, at, '|'));
+            REQUIRE(qp::findByteByWords(text, at, '|') == found);
             if (found == text.size()) break;
             at = found;
         }
