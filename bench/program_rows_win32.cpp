@@ -24,7 +24,7 @@ constexpr const char* kNotepadClass = "Notepad";
 constexpr DWORD kTimeoutMs = 20000;
 // Start-up times spread by a tenth and more from one start to the next under Wine: enough turns
 // that the medians of two runs of the benchmark fall on the same side of a target.
-constexpr int kStartTurns = 30;
+constexpr int kStartTurns = 60;
 // The program's memory is read after a tour of all pages, in the first turns only.
 constexpr int kMemoryTurns = 3;
 
