@@ -95,12 +95,15 @@ HWND RunningProgram::WaitReady(const char* windowClass, int textId, std::size_t 
 }
 
 bool RunningProgram::Idle() {
-    auto nothingToPaint = [&] {
-        for (HWND w : m_windows)
-            if (GetUpdateRect(w, nullptr, FALSE)) return false;
-        return true;
-    };
-    return m_window && nothingToPaint() && SendWithin(m_window, WM_NULL, 0, 0) >= 0 && nothingToPaint();
+    if (!m_window) return false;
+    // Each look at a window is a request to the window server that the measured program shares, and
+    // the last look is part of every figure: while the text box, where the work shows, still has
+    // to paint, one look says busy; only then is every window looked at, once.
+    if (m_text && GetUpdateRect(m_text, nullptr, FALSE)) return false;
+    if (SendWithin(m_window, WM_NULL, 0, 0) < 0) return false;
+    for (HWND w : m_windows)
+        if (GetUpdateRect(w, nullptr, FALSE)) return false;
+    return true;
 }
 
 bool RunningProgram::WaitIdle(DWORD timeoutMs) {

@@ -30,9 +30,9 @@ public:
     // and the program is idle (Idle). Returns the window, or nullptr at the timeout.
     HWND WaitReady(const char* windowClass, int textId, std::size_t textLength, DWORD timeoutMs);
     // Whether the program, once its window has been found, has nothing left to paint and is waiting
-    // for its next message: no window of it has a part waiting to be painted, before and after a
-    // message sent to it has been answered (it is answered only between two of its messages, so a
-    // paint under way when the first look found nothing has ended by the second).
+    // for its next message: no window of it has a part waiting to be painted once a message sent to
+    // it has been answered (it is answered only between two of its messages, so a paint under way,
+    // whose part no longer shows as waiting, has ended by then).
     bool Idle();
     // Polls Idle() until it holds; false at the timeout.
     bool WaitIdle(DWORD timeoutMs);

@@ -362,14 +362,22 @@ std::vector<bench::Row> SwitchRows() {
     const std::size_t letterAt = shown.find_first_of("abcdefghijklmnopqrstuvwxyz");
     const char letter = shown[letterAt];
     bool typed = true;
-    auto typing = [&](bench::RunningProgram& target) {
+    // Whether the letter is away in ours and in notepad: the number of turns depends on the time
+    // they take, so either may end with the letter away, and it is typed again afterwards.
+    bool oursRemoved = false;
+    bool notepadRemoved = false;
+    auto typing = [&](bench::RunningProgram& target, bool& removed) {
         bench::SendWithin(target.Text(), EM_SETSEL, letterAt + 1, static_cast<LPARAM>(letterAt + 1));
-        return [&target, &typed, letter, length = shown.size(), removed = false]() mutable {
+        return [&target, &typed, &removed, letter, length = shown.size()] {
             removed = !removed;
             typed = typed && Keystroke(target, removed ? '\b' : letter, removed ? length - 1 : length);
         };
     };
-    const bench::Turns keys = bench::Alternate(typing(run), typing(notepad), 31, 3000);
+    auto oursKey = typing(run, oursRemoved);
+    auto notepadKey = typing(notepad, notepadRemoved);
+    const bench::Turns keys = bench::Alternate(oursKey, notepadKey, 31, 3000);
+    if (oursRemoved) oursKey();
+    if (notepadRemoved) notepadKey();
     if (!typed) bench::ReportFault("keystroke: a key was not handled in time");
     if (TextOf(run.Text()) != shown) bench::ReportFault("keystroke: the text area does not hold the page again");
     if (TextOf(notepad.Text()) != shown) bench::ReportFault("keystroke: notepad does not hold the page again");
