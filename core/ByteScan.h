@@ -51,6 +51,26 @@ inline std::size_t findByte(std::string_view text, std::size_t from, char byte) 
 #endif
 }
 
+// Whether `bytes` is `text` with every `from` replaced by `to`, without making that copy.
+inline bool equalsReplaced(std::string_view text, std::string_view bytes, char from, char to) {
+    if (text.size() != bytes.size()) return false;
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i fromPattern = _mm_set1_epi8(from);
+    const __m128i toPattern = _mm_set1_epi8(to);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + at));
+        const __m128i isFrom = _mm_cmpeq_epi8(t, fromPattern);
+        const __m128i replaced = _mm_or_si128(_mm_and_si128(isFrom, toPattern), _mm_andnot_si128(isFrom, t));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(replaced, b)) != 0xFFFF) return false;
+    }
+#endif
+    for (; at < text.size(); ++at)
+        if (bytes[at] != (text[at] == from ? to : text[at])) return false;
+    return true;
+}
+
 // Replaces every `from` in [data, data + size) by `to`.
 inline void replaceByte(char* data, std::size_t size, char from, char to) {
     const std::string_view text(data, size);

@@ -52,13 +52,7 @@ bool noteDataWritesBack(const Notebook& nb, std::string_view bytes) {
         if (bytes.size() - at < text.size() + 4 || bytes[at] != '"') return false;
         ++at;
         // The file holds "|" wherever the page holds a double quote.
-        std::size_t from = 0;
-        for (std::size_t quote = findByte(text, 0, '"');; quote = findByte(text, quote + 1, '"')) {
-            if (bytes.compare(at + from, quote - from, text, from, quote - from) != 0) return false;
-            if (quote == text.size()) break;
-            if (bytes[at + quote] != '|') return false;
-            from = quote + 1;
-        }
+        if (!equalsReplaced(text, bytes.substr(at, text.size()), '"', '|')) return false;
         at += text.size();
         if (bytes.compare(at, 3, "\"\r\n") != 0) return false;
         at += 3;

@@ -76,6 +76,33 @@ TEST_CASE("the wide byte scans find what a byte-by-byte scan finds") {
     }
 }
 
+TEST_CASE("the wide compare of a text with a byte replaced agrees with making the copy") {
+    // Every length up to past two 16-byte blocks; the text holds the byte to replace at every other
+    // place, and the bytes compared are the replaced copy, the copy with one byte changed at each
+    // place (also to the replaced byte's own value, or to the value before replacing), or one byte
+    // shorter.
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += i % 2 == 0 ? '"' : static_cast<char>(i % 3 == 0 ? '\x9C' : 'a' + static_cast<char>(i % 26));
+        std::string replaced = text;
+        std::replace(replaced.begin(), replaced.end(), '"', '|');
+        CAPTURE(length);
+        CHECK(qp::equalsReplaced(text, replaced, '"', '|'));
+        if (length > 0) CHECK_FALSE(qp::equalsReplaced(text, std::string_view(replaced).substr(1), '"', '|'));
+        CHECK_FALSE(qp::equalsReplaced(text, replaced + "|", '"', '|'));
+        for (std::size_t place = 0; place < length; ++place)
+            for (const char other : {'"', '|', '\x9D', 'b'}) {
+                std::string changed = replaced;
+                if (changed[place] == other) continue;
+                changed[place] = other;
+                CAPTURE(place);
+                CAPTURE(other);
+                CHECK_FALSE(qp::equalsReplaced(text, changed, '"', '|'));
+            }
+    }
+}
+
 TEST_CASE("a label file that already holds the 20 quoted records is read and left alone") {
     using qp::test::FakeFileSystem;
     std::string complete;
