@@ -247,8 +247,6 @@ HWND createForm(Form& form, const FormParams& p) {
     if (!p.className || std::strncmp(p.className, "FORM_", 5) != 0) return nullptr;
     if (!FormAccess::Allocate(form)) return nullptr;
     HINSTANCE instance = ProgramInstance();
-    auto smallIcon = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 16, 16, LR_SHARED));
-    auto largeIcon = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 32, 32, LR_SHARED));
     WNDCLASSEXA existing{};
     existing.cbSize = sizeof existing;
     if (!GetClassInfoExA(instance, p.className, &existing)) {
@@ -260,19 +258,17 @@ HWND createForm(Form& form, const FormParams& p) {
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         wc.hbrBackground = p.background;
         wc.lpszClassName = p.className;
-        wc.hIcon = largeIcon;
-        wc.hIconSm = smallIcon;
+        // The caption, the task bar and the window switcher take these two; giving the same icons
+        // to each window again would only have Wine convert both for the display once more.
+        wc.hIcon = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 32, 32, LR_SHARED));
+        wc.hIconSm = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 16, 16, LR_SHARED));
         if (!RegisterClassExA(&wc)) return nullptr;
     }
     const int width = scaleX(p.width), height = scaleY(p.height);
     POINT origin{scaleX(p.x), scaleY(p.y)};
     if (p.centred) origin = CentredOrigin(width, height, origin);
-    HWND w = CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, origin.x, origin.y, width, height,
-                             p.owner, nullptr, instance, &form);
-    if (!w) return nullptr;
-    if (smallIcon) SendMessageA(w, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
-    if (largeIcon) SendMessageA(w, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(largeIcon));
-    return w;
+    return CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, origin.x, origin.y, width, height,
+                           p.owner, nullptr, instance, &form);
 }
 
 void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {

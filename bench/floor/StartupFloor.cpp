@@ -77,8 +77,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                         WS_POPUP | WS_OVERLAPPEDWINDOW | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
                         work.left + (work.right - work.left - 1350) / 2, work.top + (work.bottom - work.top - 750) / 2,
                         1350, 750, nullptr, nullptr, instance, nullptr);
-    SendMessageA(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(wc.hIconSm));
-    SendMessageA(window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(wc.hIcon));
 
     const HFONT buttonFont = Font("Tahoma", 11);
     const HFONT textFont = Font("Segoe UI", 12);

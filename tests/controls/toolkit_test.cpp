@@ -141,6 +141,25 @@ TEST_CASE("resizing: anchored controls stay, edge rules keep the gaps to the rig
     CHECK(info.ptMinTrackSize.y == 200);
 }
 
+TEST_CASE("a form's window takes the 32 by 32 and 16 by 16 icons of its class") {
+    TestHost host("FORM_TEST_ICONS");
+    auto sizeOf = [](HICON icon) {
+        ICONINFO info{};
+        if (!icon || !GetIconInfo(icon, &info)) return SIZE{0, 0};
+        BITMAP colour{};
+        GetObjectA(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof colour, &colour);
+        if (info.hbmColor) DeleteObject(info.hbmColor);
+        if (info.hbmMask) DeleteObject(info.hbmMask);
+        return SIZE{colour.bmWidth, colour.bmHeight};
+    };
+    const SIZE large = sizeOf(reinterpret_cast<HICON>(GetClassLongPtrA(host.handle(), GCLP_HICON)));
+    const SIZE small = sizeOf(reinterpret_cast<HICON>(GetClassLongPtrA(host.handle(), GCLP_HICONSM)));
+    CHECK(large.cx == 32);
+    CHECK(large.cy == 32);
+    CHECK(small.cx == 16);
+    CHECK(small.cy == 16);
+}
+
 TEST_CASE("a control table made on a hidden form and on a shown one: the rows' visibility and set-up") {
     static constexpr tk::ControlSpec kTable[] = {
         {11, tk::ControlKind::RoundButton, "round", 10, 10, 80, 30, WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, {}},
