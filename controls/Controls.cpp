@@ -65,11 +65,14 @@ bool HandleEditKey(HWND control, HWND form, UINT msg, WPARAM key) {
 // Ctrl+A selects the whole text of a text box; the edit control itself would only beep at the
 // character it makes (0x01). Ctrl+Shift+A and AltGr (Ctrl+Alt) combinations are left alone.
 bool HandleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
+    // Every message of a text box passes here: the modifiers, a trip to the window server under
+    // Wine, are asked for only for the A key and its character.
+    const bool character = msg == WM_CHAR && key == 0x01;
+    if (!character && !(msg == WM_KEYDOWN && key == 'A')) return false;
     const bool ctrlOnly =
         (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000) && !(GetKeyState(VK_SHIFT) & 0x8000);
     if (!ctrlOnly) return false;
-    if (msg == WM_CHAR) return key == 0x01;
-    if (msg != WM_KEYDOWN || key != 'A') return false;
+    if (character) return true;
     CallWindowProcA(ownProc, control, EM_SETSEL, 0, -1);
     return true;
 }

@@ -30,6 +30,7 @@ bool MainWindow::ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lP
 
 // The shortcuts work wherever the focus is in the window, and act as a click on their button does.
 bool MainWindow::OnShortcutKey(WPARAM key) {
+    if (!IsShortcutKey(static_cast<UINT>(key))) return false;
     const Shortcut* s = FindShortcut(static_cast<UINT>(key), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), KeyHeld(VK_MENU));
     if (!s) return false;
     // A running command is waiting on its question or its window: the keys then do nothing.
@@ -53,7 +54,7 @@ bool MainWindow::OnShortcutKey(WPARAM key) {
 // The character that Ctrl+letter of a shortcut also makes (0x13 for Ctrl+S) is no input for the
 // text boxes.
 bool MainWindow::IsShortcutCharacter(WPARAM character) const {
-    if (character == 0 || character >= 0x20) return false;
+    if (character == 0 || character >= 0x20 || !IsShortcutKey(static_cast<UINT>('A' - 1 + character))) return false;
     return FindShortcut(static_cast<UINT>('A' - 1 + character), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT),
                         KeyHeld(VK_MENU)) != nullptr;
 }

@@ -18,6 +18,12 @@ constexpr Shortcut kShortcuts[] = {
 
 } // namespace
 
+bool IsShortcutKey(UINT key) {
+    for (const Shortcut& s : kShortcuts)
+        if (s.key == key) return true;
+    return false;
+}
+
 const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt) {
     if (shift || alt) return nullptr;
     for (const Shortcut& s : kShortcuts)

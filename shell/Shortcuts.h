@@ -17,6 +17,10 @@ struct Shortcut {
     int buttonId; // ShortcutAction::Button only
 };
 
+// Whether any shortcut is made with this key. Asking for the modifiers costs a trip to the window
+// server under Wine, so a key that makes no shortcut is let through before they are asked for.
+bool IsShortcutKey(UINT key);
+
 // The shortcut of a key press with the modifiers held, or null. Shift or Alt held makes no shortcut:
 // Ctrl+Alt is AltGr on many keyboards, and it types characters.
 const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt);
