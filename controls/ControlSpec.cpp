@@ -20,19 +20,21 @@ const char* ClassOf(ControlKind kind) {
 
 } // namespace
 
-bool createControls(HWND form, std::span<const ControlSpec> table) {
+bool createControls(HWND form, std::span<const ControlSpec> table, std::span<HWND> made) {
     // On a form not yet shown the controls are made hidden and then marked visible all at once:
     // each one made visible shows itself with a round of position messages and window-server
     // requests that a form nobody sees yet does not need. The form's own showing lays out and
     // paints them together.
     const bool formShown = IsWindowVisible(form) != FALSE;
     std::vector<HWND> toMark;
-    for (const ControlSpec& c : table) {
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const ControlSpec& c = table[row];
         const bool markLater = !formShown && (c.style & WS_VISIBLE);
         HWND control = addControl(ClassOf(c.kind), form, c.id, c.caption, c.x, c.y, c.width, c.height,
                                   markLater ? c.style & ~WS_VISIBLE : c.style, c.exStyle);
         if (!control || !setupControl(control, c.look)) return false;
         if (markLater) toMark.push_back(control);
+        if (row < made.size()) made[row] = control;
         switch (c.kind) {
         case ControlKind::RoundButton: setPushButtonLook(control, c.face); break;
         case ControlKind::Edit:

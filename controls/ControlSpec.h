@@ -36,9 +36,9 @@ struct ControlSpec {
 };
 
 // Creates the table's controls on the form in order and sets each up (setupControl) with its row's
-// look. False at the first control that cannot be made or set up: a form missing a control is not
-// shown.
-bool createControls(HWND form, std::span<const ControlSpec> table);
+// look; `made`, where it reaches that far, receives each row's control. False at the first control
+// that cannot be made or set up: a form missing a control is not shown.
+bool createControls(HWND form, std::span<const ControlSpec> table, std::span<HWND> made = {});
 
 // The table's ids are first, first + 1, ... in table order.
 constexpr bool IdsCountFrom(std::span<const ControlSpec> table, int first) {

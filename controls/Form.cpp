@@ -75,8 +75,8 @@ LONG& ControlEdge(RECT& r, Edge e) {
 
 void ApplyEdgeRules(HWND form, const FormData& data, LONG cw, LONG ch) {
     for (const auto& rule : data.edgeRules) {
-        HWND control = GetDlgItem(form, rule.controlId);
-        if (!control) continue;
+        HWND control = rule.control;
+        if (!IsWindow(control)) continue;
         RECT r{};
         GetWindowRect(control, &r);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
@@ -280,7 +280,7 @@ void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {
     GetClientRect(form, &client);
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
-    EdgeRule rule{controlId, edge, formEdge, 0};
+    EdgeRule rule{control, edge, formEdge, 0};
     rule.distance = FormEdgeValue(formEdge, client.right, client.bottom) - ControlEdge(r, edge);
     data->edgeRules.push_back(rule);
 }

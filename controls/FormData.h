@@ -35,7 +35,7 @@ struct ControlData {
 };
 
 struct EdgeRule {
-    int controlId = 0;
+    HWND control = nullptr;
     Edge edge = Edge::Left;
     Edge formEdge = Edge::Left;
     int distance = 0; // form edge minus control edge, client coordinates

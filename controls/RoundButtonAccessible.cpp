@@ -208,10 +208,10 @@ void Raise(DWORD event, HWND button) {
 
 } // namespace
 
-DWORD accessibleButtonState(HWND button, bool focusable, bool pressed, bool checked) {
+DWORD accessibleButtonState(HWND button, bool focusable, bool focused, bool pressed, bool checked) {
     DWORD state = 0;
     if (focusable) state |= STATE_SYSTEM_FOCUSABLE;
-    if (focusable && GetFocus() == button) state |= STATE_SYSTEM_FOCUSED;
+    if (focusable && focused) state |= STATE_SYSTEM_FOCUSED;
     if (pressed) state |= STATE_SYSTEM_PRESSED;
     if (checked) state |= STATE_SYSTEM_CHECKED;
     if (!IsWindowEnabled(button)) state |= STATE_SYSTEM_UNAVAILABLE;

@@ -9,9 +9,9 @@
 
 namespace tk {
 
-// The accessible states (STATE_SYSTEM_*) of a button with these settings, its window's enabled and
-// visible state read from the window itself.
-DWORD accessibleButtonState(HWND button, bool focusable, bool pressed, bool checked);
+// The accessible states (STATE_SYSTEM_*) of a button with these settings (`focused`: it has the
+// keyboard focus), its window's enabled and visible state read from the window itself.
+DWORD accessibleButtonState(HWND button, bool focusable, bool focused, bool pressed, bool checked);
 
 // The caption as a screen reader should say it: the ampersands that mark a mnemonic are dropped
 // ("&&" stays one "&"), as DrawText shows the caption.

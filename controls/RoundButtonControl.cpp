@@ -263,7 +263,7 @@ void RoundButtonControl::Redraw() {
 }
 
 DWORD RoundButtonControl::AccessibleState() const {
-    return accessibleButtonState(m_window, m_focusable, m_visual == Pressed, m_checked);
+    return accessibleButtonState(m_window, m_focusable, m_focused, m_visual == Pressed, m_checked);
 }
 
 bool RoundButtonControl::Inside(POINT p) const {
@@ -340,7 +340,7 @@ void RoundButtonControl::OnPaint() {
 }
 
 void RoundButtonControl::PaintBody(HDC dc, int w, int h) {
-    const bool focused = GetFocus() == m_window;
+    const bool focused = m_focused;
     const auto roundRect = [&](HPEN pen, int l, int t, int r, int b) {
         SelectObject(dc, pen);
         RoundRect(dc, l, t, r, b, m_corner, m_corner);
@@ -476,12 +476,14 @@ void RoundButtonControl::OnKeyUp() {
 }
 
 void RoundButtonControl::OnKillFocus() {
+    m_focused = false;
     m_visual = Normal;
     m_source = None;
     Redraw();
 }
 
 void RoundButtonControl::OnSetFocus() {
+    m_focused = true;
     m_visual = Normal;
     if (Inert()) {
         const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;

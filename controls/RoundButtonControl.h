@@ -89,6 +89,9 @@ private:
     UINT m_format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     int m_margin[4] = {};   // left, top, right, bottom
     bool m_checked = false; // BM_SETCHECK: told to accessibility clients only
+    // Between WM_SETFOCUS and WM_KILLFOCUS: asking the system (GetFocus) is a trip to the window
+    // server under Wine, and every paint needs to know.
+    bool m_focused = false;
     AccessibleStateEvents m_accessEvents;
 
     // Colour table: the palette and the colours recorded at the last colour refresh.

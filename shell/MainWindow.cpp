@@ -7,6 +7,8 @@
 #include "PageSettingsWindow.h"
 #include "Toolkit.h"
 
+#include <array>
+
 namespace {
 
 constexpr const char* kClassName = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
@@ -75,12 +77,19 @@ LRESULT MainWindow::OnCreate() {
 }
 
 bool MainWindow::CreateControls() {
-    HWND form = handle();
-    if (!tk::createControls(form, kMainControls)) return false;
-    for (const tk::ControlSpec& c : kMainControls)
-        if (c.page > 0) m_session.pageButtons[static_cast<std::size_t>(c.page - 1)] = GetDlgItem(form, c.id);
-    m_session.searchBox = GetDlgItem(form, kIdSearchBox);
-    m_session.textArea = GetDlgItem(form, kIdTextArea);
+    // The page buttons are made with their labels: each label set afterwards would be one more
+    // request to the window server before the window shows.
+    auto table = kMainControls;
+    for (tk::ControlSpec& c : table)
+        if (c.page > 0) c.caption = m_session.notebook.pageLabel(c.page).c_str();
+    std::array<HWND, kMainControls.size()> made{};
+    if (!tk::createControls(handle(), table, made)) return false;
+    for (std::size_t row = 0; row < table.size(); ++row) {
+        const tk::ControlSpec& c = table[row];
+        if (c.page > 0) m_session.pageButtons[static_cast<std::size_t>(c.page - 1)] = made[row];
+        if (c.id == kIdSearchBox) m_session.searchBox = made[row];
+        if (c.id == kIdTextArea) m_session.textArea = made[row];
+    }
     return true;
 }
 
@@ -89,12 +98,9 @@ void MainWindow::Initialise() {
     tk::addEdgeRule(form, kIdTextArea, tk::Edge::Right, tk::Edge::Right);
     tk::addEdgeRule(form, kIdTextArea, tk::Edge::Bottom, tk::Edge::Bottom);
     tk::setMinTrackSize(form, kMinTrackWidth, kMinTrackHeight);
-    // The caption first: a rounded button does not repaint for a new caption, the colour message does.
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
-        HWND button = m_session.pageButton(page);
-        tk::setControlText(button, m_session.notebook.pageLabel(page));
-        SendMessageA(button, RRBM_SETFACECOLOR, page == 1 ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
-    }
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        SendMessageA(m_session.pageButton(page), RRBM_SETFACECOLOR,
+                     page == 1 ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
     SendMessageA(m_session.pageButton(1), BM_SETCHECK, BST_CHECKED, 0);
     // Page 1's text comes after the window has been shown and painted, as it takes the text area
     // long to lay out a long page without line breaks.
