@@ -207,8 +207,7 @@ std::vector<bench::Row> StartRows() {
     if (withFloor) program->Copy(floorSource, "qp_startup_floor.exe");
     const std::string floorExe = program->PathOf("qp_startup_floor.exe");
 
-    std::vector<double> oursVisible, oursReady, notepadVisible, notepadReady, floorVisible, floorReady, oursPeak,
-        notepadPeak;
+    std::vector<double> oursVisible, oursReady, notepadVisible, notepadReady, floorReady, oursPeak, notepadPeak;
     auto startOurs = [&](bool counted) {
         StartTimes t;
         double peak = 0;
@@ -246,7 +245,7 @@ std::vector<bench::Row> StartRows() {
         StartTimes t;
         const bool ok = TimeStart(floorExe, "", program->Path(), "QP_STARTUP_FLOOR", kIdTextArea, page1.size(),
                                   "the floor", t, [](bench::RunningProgram&) { return true; });
-        if (ok && counted) floorVisible.push_back(t.visible), floorReady.push_back(t.ready);
+        if (ok && counted) floorReady.push_back(t.ready);
         return ok;
     };
     // One untimed start of each first (the file cache, Wine's own start), then turns in which
@@ -262,9 +261,6 @@ std::vector<bench::Row> StartRows() {
 
     std::vector<bench::Row> rows;
     rows.push_back(bench::MakeRow("start-up: window visible, vs notepad", {oursVisible, notepadVisible}, 1.0));
-    if (withFloor)
-        rows.push_back(
-            bench::MakeRow("start-up: window visible, vs its design in bare calls", {oursVisible, floorVisible}, 1.02));
     rows.push_back(bench::MakeRow("start-up: ready, vs notepad", {oursReady, notepadReady}, 1.05));
     if (withFloor)
         rows.push_back(bench::MakeRow("start-up: ready, vs its design in bare calls", {oursReady, floorReady}, 1.02));

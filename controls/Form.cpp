@@ -267,8 +267,8 @@ HWND createForm(Form& form, const FormParams& p) {
     const int width = scaleX(p.width), height = scaleY(p.height);
     POINT origin{scaleX(p.x), scaleY(p.y)};
     if (p.centred) origin = CentredOrigin(width, height, origin);
-    return CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, origin.x, origin.y, width, height,
-                           p.owner, nullptr, instance, &form);
+    return CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, origin.x, origin.y, width, height, p.owner,
+                           nullptr, instance, &form);
 }
 
 void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {
