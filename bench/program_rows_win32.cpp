@@ -24,7 +24,7 @@ constexpr const char* kNotepadClass = "Notepad";
 constexpr DWORD kTimeoutMs = 20000;
 // Start-up times spread by a tenth and more from one start to the next under Wine: enough turns
 // that the medians of two runs of the benchmark fall on the same side of a target.
-constexpr int kStartTurns = 60;
+constexpr int kStartTurns = 120;
 // The program's memory is read after a tour of all pages, in the first turns only.
 constexpr int kMemoryTurns = 3;
 
@@ -371,7 +371,8 @@ std::vector<bench::Row> SwitchRows() {
     };
     auto oursKey = typing(run, oursRemoved);
     auto notepadKey = typing(notepad, notepadRemoved);
-    const bench::Turns keys = bench::Alternate(oursKey, notepadKey, 31, 3000);
+    // Several seconds of turns: the machine's speed drifts over seconds, and both feel it alike.
+    const bench::Turns keys = bench::Alternate(oursKey, notepadKey, 31, 8000);
     if (oursRemoved) oursKey();
     if (notepadRemoved) notepadKey();
     if (!typed) bench::ReportFault("keystroke: a key was not handled in time");

@@ -25,7 +25,8 @@ namespace {
 constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
 constexpr DWORD kPauseMs = 2000; // the program writes the recovery file this long after typing pauses
 constexpr DWORD kTimeoutMs = 20000;
-constexpr int kTurns = 15;
+// Each turn waits out the pause: enough turns that the medians of two runs agree.
+constexpr int kTurns = 30;
 
 using Clock = std::chrono::steady_clock;
 
