@@ -523,8 +523,18 @@ App::App(const ProgramFolder& folder, StartOptions options) {
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
-    const BOOL ok = CreateProcessA(folder.ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                                   cwd.c_str(), &si, &pi);
+    // Under Wine on a loaded machine, a start right after a killed one now and then fails inside the
+    // platform with ERROR_INTERNAL_ERROR before any of the program runs; such a start is tried again.
+    BOOL ok = FALSE;
+    for (int attempt = 0; attempt < 3 && !ok; ++attempt) {
+        if (attempt > 0) {
+            if (GetLastError() != ERROR_INTERNAL_ERROR) break;
+            MESSAGE("starting the program failed inside the platform (ERROR_INTERNAL_ERROR); starting it again");
+            Sleep(200);
+        }
+        ok = CreateProcessA(folder.ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            cwd.c_str(), &si, &pi);
+    }
     REQUIRE_MESSAGE(ok, LastErrorText(("starting " + folder.ExePath()).c_str()));
     m_process = pi.hProcess;
     m_thread = pi.hThread;
