@@ -12,6 +12,13 @@ bool KeyHeld(int key) {
     return (GetKeyState(key) & 0x8000) != 0;
 }
 
+// The shortcut of `key` with the modifiers held now; they are asked for only for a key that makes
+// a shortcut at all.
+const Shortcut* ShortcutNow(UINT key) {
+    if (!IsShortcutKey(key)) return nullptr;
+    return FindShortcut(key, KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), KeyHeld(VK_MENU));
+}
+
 } // namespace
 
 bool MainWindow::ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -30,8 +37,7 @@ bool MainWindow::ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lP
 
 // The shortcuts work wherever the focus is in the window, and act as a click on their button does.
 bool MainWindow::OnShortcutKey(WPARAM key) {
-    if (!IsShortcutKey(static_cast<UINT>(key))) return false;
-    const Shortcut* s = FindShortcut(static_cast<UINT>(key), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT), KeyHeld(VK_MENU));
+    const Shortcut* s = ShortcutNow(static_cast<UINT>(key));
     if (!s) return false;
     // A running command is waiting on its question or its window: the keys then do nothing.
     if (m_commandDepth > 0 || m_closing || !IsWindowEnabled(handle())) return true;
@@ -54,9 +60,8 @@ bool MainWindow::OnShortcutKey(WPARAM key) {
 // The character that Ctrl+letter of a shortcut also makes (0x13 for Ctrl+S) is no input for the
 // text boxes.
 bool MainWindow::IsShortcutCharacter(WPARAM character) const {
-    if (character == 0 || character >= 0x20 || !IsShortcutKey(static_cast<UINT>('A' - 1 + character))) return false;
-    return FindShortcut(static_cast<UINT>('A' - 1 + character), KeyHeld(VK_CONTROL), KeyHeld(VK_SHIFT),
-                        KeyHeld(VK_MENU)) != nullptr;
+    if (character == 0 || character >= 0x20) return false;
+    return ShortcutNow(static_cast<UINT>('A' - 1 + character)) != nullptr;
 }
 
 // Made when the pointer first moves over a control, so that start-up does not pay for them.
