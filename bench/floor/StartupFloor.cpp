@@ -1,9 +1,9 @@
 // The least a start-up of the program's design costs on this platform, for the start-up rows: the
 // same libraries (common controls 6 through the same manifest, the rich edit library), the same
-// two files read whole, a window of the same size and icons with 31 of the platform's own controls in the
-// same places, shown and painted, then the rich edit library loaded and page 1's text put in a text
-// area of the same styles and font, in the program's order. No toolkit, no rounded buttons, no
-// checks: only the platform calls.
+// two files read whole, a window of the same size and icons with 31 of the platform's own
+// controls in the same places, shown and painted, then the rich edit library loaded and page 1's
+// text put in a text area of the same styles and font, in the program's order. No toolkit, no
+// rounded buttons, no checks: only the platform calls.
 #include <windows.h>
 
 #include <string>
