@@ -3,7 +3,8 @@
 
 namespace tk {
 
-// v * dpi / 96, rounded to nearest with ties to even (the rounding of the forms' original toolkit).
+// v * dpi / 96, rounded to nearest with ties to even, so that a value halfway between two pixels goes
+// the same way on every axis and in every window.
 constexpr int scaleDesign(int v, int dpi) {
     const long long num = static_cast<long long>(v) * dpi;
     long long q = num / 96;

@@ -20,6 +20,7 @@ inline constexpr UINT RRBM_SETFOCUSABLE = WM_USER + 0x0D;        // 0x40D
 inline constexpr UINT RRBM_REDRAW = WM_USER + 0x0E;              // 0x40E
 inline constexpr UINT RRBM_GETVISUALSTATE = WM_USER + 0x0F;      // 0x40F: result 0 normal, 1 hot, 2 pressed
 inline constexpr UINT RRBM_GETACCSTATE = WM_USER + 0x10;         // 0x410: result the accessible states (STATE_SYSTEM_*)
+inline constexpr UINT RRBM_GETCAPTIONFONT = WM_USER + 0x11;      // 0x411: result the font the caption is drawn in
 inline constexpr UINT RRBM_SETTEXTFORMAT = WM_USER + 0x14;       // 0x414: DrawText flags
 inline constexpr UINT RRBM_SETMARGINLEFT = WM_USER + 0x17;       // 0x417
 inline constexpr UINT RRBM_SETMARGINTOP = WM_USER + 0x18;        // 0x418

@@ -4,12 +4,17 @@
 #include "RoundButton.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 
 namespace tk {
 namespace {
 
 constexpr UINT kHoverMs = 10;
+// The raised or sunken edge and the focus mark take two pixels on each side of the body.
+constexpr int kBodyEdge = 2;
+// A caption is not made smaller than this (pixels of character height) to fit its button.
+constexpr int kSmallestFitted = 6;
 constexpr COLORREF kRgbMask = 0x00FFFFFF;
 
 // Colour arithmetic on the packed value, kept to a plain RGB value so that it never sets the flag byte.
@@ -60,9 +65,9 @@ RECT Moved(RECT r, int d) {
 } // namespace
 
 RoundButtonControl::RoundButtonControl(const CREATESTRUCTA& cs, HWND window)
-    : m_window(window), m_id(static_cast<int>(reinterpret_cast<INT_PTR>(cs.hMenu))), m_instance(cs.hInstance),
-      m_parent(cs.hwndParent), m_cursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW))),
-      m_face(DefaultFace()), m_textNormal(GetSysColor(COLOR_BTNTEXT)), m_textPressed(GetSysColor(COLOR_BTNTEXT)),
+    : m_window(window), m_id(static_cast<int>(reinterpret_cast<INT_PTR>(cs.hMenu))), m_parent(cs.hwndParent),
+      m_cursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW))), m_face(DefaultFace()),
+      m_textNormal(GetSysColor(COLOR_BTNTEXT)), m_textPressed(GetSysColor(COLOR_BTNTEXT)),
       m_textHot(GetSysColor(COLOR_BTNTEXT)) {
     m_bkColour = m_face;
     m_shape.reset(CreateRoundRectRgn(0, 0, cs.cx + 1, cs.cy + 1, 0, 0));
@@ -76,11 +81,13 @@ LRESULT CALLBACK RoundButtonControl::WindowProc(HWND window, UINT msg, WPARAM wP
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(self));
     }
     if (!self) return DefWindowProcA(window, msg, wParam, lParam);
-    if (msg == WM_DESTROY) {
+    // The last message of every window, also of one whose creation fails after WM_NCCREATE (which
+    // gets no WM_DESTROY).
+    if (msg == WM_NCDESTROY) {
         if (self->m_hoverTimer) KillTimer(window, static_cast<UINT_PTR>(self->m_id));
         SetWindowLongPtrA(window, 0, 0);
         delete self;
-        return 0;
+        return DefWindowProcA(window, msg, wParam, lParam);
     }
     try {
         return self->Handle(msg, wParam, lParam);
@@ -134,6 +141,7 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (IsWindowEnabled(m_window)) Click();
         return 0;
     case RRBM_GETACCSTATE: return static_cast<LRESULT>(AccessibleState());
+    case RRBM_GETCAPTIONFONT: return reinterpret_cast<LRESULT>(OnGetCaptionFont());
 
     case RRBM_SETCORNER: SetCorner(value, redraw); return 0;
     case RRBM_SETFACECOLOR: SetFaceColor(static_cast<COLORREF>(wParam), redraw); return 0;
@@ -326,7 +334,7 @@ void RoundButtonControl::OnPaint() {
             RealizePalette(dc);
         }
         SelectClipRgn(dc, m_shape.get());
-        if (m_font) SelectObject(dc, m_font);
+        if (HFONT font = CaptionFont(dc, caption, client.right)) SelectObject(dc, font);
         SetBkMode(dc, m_bkMode);
         SetBkColor(dc, m_bkColour);
         FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
@@ -381,7 +389,7 @@ void RoundButtonControl::PaintCaption(HDC dc, const char* caption, int w, int h)
     const RECT p = IsFixed() ? r : Moved(r, 1);
     const auto text = [&](COLORREF colour, RECT box) {
         SetTextColor(dc, colour);
-        DrawTextA(dc, caption, -1, &box, m_format);
+        CaptionText(dc, caption, box, m_format);
     };
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
     if (m_visual == Pressed) {
@@ -397,6 +405,57 @@ void RoundButtonControl::PaintCaption(HDC dc, const char* caption, int w, int h)
         if (m_emboss) text(highlight, Moved(r, 1));
         text(m_textNormal, r);
     }
+}
+
+void RoundButtonControl::CaptionText(HDC dc, const char* caption, RECT& box, UINT format) {
+    DrawTextA(dc, caption, -1, &box, format);
+}
+
+HFONT RoundButtonControl::OnGetCaptionFont() {
+    char caption[1024] = {};
+    GetWindowTextA(m_window, caption, sizeof caption);
+    RECT client{};
+    GetClientRect(m_window, &client);
+    WindowDc dc(m_window);
+    return dc.get() ? CaptionFont(dc.get(), caption, client.right) : m_font;
+}
+
+int RoundButtonControl::CaptionWidth(HDC dc, HFONT font, const char* caption) const {
+    SelectedObject selected(dc, font);
+    RECT box{0, 0, 0, 0};
+    CaptionText(dc, caption, box, m_format | DT_CALCRECT);
+    return box.right - box.left;
+}
+
+HFONT RoundButtonControl::CaptionFont(HDC dc, const char* caption, int w) {
+    if (m_fittedBase == m_font && m_fittedWidth == w && m_fittedFormat == m_format && m_fittedCaption == caption)
+        return m_captionFont;
+    m_fittedCaption = caption;
+    m_fittedBase = m_font;
+    m_fittedWidth = w;
+    m_fittedFormat = m_format;
+    m_fittedFont.reset();
+    m_captionFont = m_font;
+
+    const int room = w - m_margin[0] - m_margin[2] - 2 * kBodyEdge;
+    LOGFONTA logical{};
+    if (!m_font || !*caption || CaptionWidth(dc, m_font, caption) <= room ||
+        GetObjectA(m_font, sizeof logical, &logical) != sizeof logical)
+        return m_captionFont;
+    // The same face, weight and style, one pixel smaller at a time, down to the smallest size that is
+    // still readable; the height keeps its sign (character or cell height).
+    const int sign = logical.lfHeight < 0 ? -1 : 1;
+    for (int height = std::abs(logical.lfHeight) - 1; height >= kSmallestFitted; --height) {
+        logical.lfHeight = sign * height;
+        logical.lfWidth = 0;
+        Font smaller(CreateFontIndirectA(&logical));
+        if (!smaller) break;
+        const bool fits = CaptionWidth(dc, smaller.get(), caption) <= room;
+        m_fittedFont = std::move(smaller);
+        if (fits) break;
+    }
+    if (m_fittedFont) m_captionFont = m_fittedFont.get();
+    return m_captionFont;
 }
 
 LRESULT RoundButtonControl::OnButtonDown(LPARAM lParam) {

@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <string>
+
 namespace tk {
 
 class RoundButtonControl {
@@ -30,6 +32,14 @@ private:
     static HDC Canvas(HDC target, int w, int h);
     void PaintBody(HDC dc, int w, int h);
     void PaintCaption(HDC dc, const char* caption, int w, int h);
+    // The one text call of the caption, for drawing it and for measuring it (DT_CALCRECT in format).
+    static void CaptionText(HDC dc, const char* caption, RECT& box, UINT format);
+    // The font the caption is drawn in on a button `w` pixels wide: the button's own font, or, for a
+    // caption wider than the room inside the button's edges, the largest size of that font in which
+    // it fits. Worked out again only when the caption, the font, the width or the format change.
+    HFONT CaptionFont(HDC dc, const char* caption, int w);
+    int CaptionWidth(HDC dc, HFONT font, const char* caption) const;
+    HFONT OnGetCaptionFont();
     void OnSize();
     LRESULT OnButtonDown(LPARAM lParam);
     void OnMouseMove(LPARAM lParam);
@@ -66,10 +76,16 @@ private:
 
     HWND m_window = nullptr;
     int m_id = 0;
-    HINSTANCE m_instance = nullptr;
     HWND m_parent = nullptr;
     Brush m_faceBrush;
     HFONT m_font = nullptr;
+    // The font of the last caption too wide for m_font, and what it was worked out for.
+    Font m_fittedFont;
+    HFONT m_captionFont = nullptr; // m_font or m_fittedFont
+    std::string m_fittedCaption;
+    HFONT m_fittedBase = nullptr;
+    int m_fittedWidth = -1;
+    UINT m_fittedFormat = 0;
     Region m_shape;
     bool m_hoverTimer = false;
     int m_corner = 0;

@@ -93,7 +93,6 @@ public:
     PaintDc& operator=(const PaintDc&) = delete;
     ~PaintDc() { EndPaint(m_window, &m_ps); }
     HDC get() const { return m_dc; }
-    const PAINTSTRUCT& info() const { return m_ps; }
 
 private:
     HWND m_window;

@@ -27,8 +27,8 @@ int checkLabels(const LabelList& labels) {
 }
 
 std::string checkLabelsMessage(int failingPage) {
-    // The number is written the way the original number-to-text conversion wrote it: a blank in
-    // front of a number that is not negative, so two blanks follow the colon.
+    // Two blanks follow the colon: the message's own, and the one that stands in front of the page
+    // number.
     return "Not saved...  Issue found: Only letters, numbers, and spaces are allowed.  Please check field:  " +
            std::to_string(failingPage);
 }

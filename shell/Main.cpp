@@ -17,7 +17,8 @@
 namespace {
 
 void ShowLoadError(qp::FileError e) {
-    tk::showErrorNotice(qp::Describe(e));
+    // Before the main window exists: no window to own the box.
+    tk::showErrorNotice(nullptr, qp::Describe(e));
 }
 
 void LoadNotes(Session& session) {
@@ -34,7 +35,8 @@ void LoadNotes(Session& session) {
 int Run() {
     tk::restrictDllSearchToSystemFolder();
     if (singleInstanceGuard()) {
-        tk::showNotice("WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one "
+        tk::showNotice(nullptr,
+                       "WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one "
                        "you just tried To launch.",
                        "On no!");
         return 0;

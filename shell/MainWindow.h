@@ -35,6 +35,7 @@ private:
     LRESULT OnCreate();
     void OnCommand(WPARAM wParam);
     bool OnShortcutKey(WPARAM key);
+    bool OnUndoKey(HWND control, WPARAM key);
     bool IsShortcutCharacter(WPARAM character) const;
     void MakeTooltips();
     LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
@@ -48,10 +49,11 @@ private:
 
     Session& m_session;
     std::function<void()> m_afterFirstPaint; // start-up work that waits for the window's first paint
-    // Guards against re-entry through the nested loops of the Yes/No questions, which keep the window
-    // taking clicks and close requests: a command already running is not started again, and a close
-    // request that arrives while a command runs is carried out once that command has returned
-    // (Session::closePending tells the running command that one waits).
+    // Guards against re-entry through the nested loops of the questions and the modal windows. The
+    // window is disabled while they are open, but messages sent or posted to it still arrive (a close
+    // request from the system or another program): a command already running is not started again,
+    // and a close request that arrives while a command runs is carried out once that command has
+    // returned (Session::closePending tells the running command that one waits).
     std::array<bool, kMainControls.size()> m_running{}; // by row of the control table
     int m_commandDepth = 0;
     bool m_closing = false;

@@ -24,7 +24,7 @@ const Shortcut* ShortcutNow(UINT key) {
 bool MainWindow::ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     result = 0;
     switch (msg) {
-    case WM_KEYDOWN: return OnShortcutKey(wParam);
+    case WM_KEYDOWN: return OnShortcutKey(wParam) || OnUndoKey(control, wParam);
     case WM_CHAR: return IsShortcutCharacter(wParam);
     default:
         if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
@@ -54,6 +54,19 @@ bool MainWindow::OnShortcutKey(WPARAM key) {
     case ShortcutAction::NextPage: clickPage(+1); break;
     case ShortcutAction::PreviousPage: clickPage(-1); break;
     }
+    return true;
+}
+
+// Ctrl+Z on a button undoes in the text area: after "Delete the text below" clicked with the mouse and
+// answered Yes, the focus is on the button, and the page comes back without a click into the text
+// first. The text boxes keep their own Ctrl+Z.
+bool MainWindow::OnUndoKey(HWND control, WPARAM key) {
+    if (key != 'Z' || !m_session.textArea) return false;
+    const int row = GetDlgCtrlID(control) - kMainControls.front().id;
+    if (row < 0 || row >= static_cast<int>(kMainControls.size())) return false;
+    if (kMainControls[static_cast<std::size_t>(row)].kind != tk::ControlKind::RoundButton) return false;
+    if (!KeyHeld(VK_CONTROL) || KeyHeld(VK_SHIFT) || KeyHeld(VK_MENU)) return false;
+    SendMessageA(m_session.textArea, EM_UNDO, 0, 0);
     return true;
 }
 

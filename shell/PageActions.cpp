@@ -2,17 +2,17 @@
 #include "Commands.h"
 
 #include "Controls.h"
+#include "Notices.h"
 
 void selectPage(Session& s, int page) {
     s.showPage(page);
 }
 
 void deletePageText(Session& s) {
-    // Not task-modal: the main window keeps taking clicks while the question is up.
-    const int answer =
-        MessageBoxA(nullptr, "You are about to delete this entire page!  Delete it?", "Quillmoor Pagewick", MB_YESNO);
-    // Only a Yes empties the page: a box that could not be shown (0) is no consent.
-    if (answer != IDYES || !s.textArea) return;
+    // The question is modal to the window, so the page it empties is the page it was asked about.
+    const tk::Answer answer = tk::askQuestion(s.window, "You are about to delete this entire page!  Delete it?");
+    // Only a Yes empties the page: a box that could not be shown is no consent.
+    if (answer != tk::Answer::Yes || !s.textArea) return;
     // Replacing the whole text as one edit, with undo kept, lets Ctrl+Z bring the page back until
     // the next edit or page switch.
     tk::selectText(s.textArea, 0, -1);

@@ -26,8 +26,8 @@ constexpr int kTopMargin = 70;
 
 enum class PrintOutcome { Spooled, NoPrinter, PrinterFailed };
 
-void Notice(const char* text) {
-    tk::showNotice(text, kCaption);
+void Notice(HWND owner, const char* text) {
+    tk::showNotice(owner, text, kCaption);
 }
 
 // The common dialog library is loaded by the first print, not imported: importing it costs every start
@@ -127,15 +127,17 @@ void printPage(Session& s) {
     try {
         const std::string text = tk::getControlText(s.textArea);
         if (text.empty()) {
-            Notice("There is nothing to print!");
+            Notice(s.window, "There is nothing to print!");
             return;
         }
         switch (PrintPages(qp::layoutPrint(text))) {
-        case PrintOutcome::Spooled: Notice("Printing complete!"); break;
-        case PrintOutcome::NoPrinter: Notice("Nothing was printed: no default printer is set up."); break;
-        case PrintOutcome::PrinterFailed: Notice("Nothing was printed: the printer reported an error."); break;
+        case PrintOutcome::Spooled: Notice(s.window, "Printing complete!"); break;
+        case PrintOutcome::NoPrinter: Notice(s.window, "Nothing was printed: no default printer is set up."); break;
+        case PrintOutcome::PrinterFailed:
+            Notice(s.window, "Nothing was printed: the printer reported an error.");
+            break;
         }
     } catch (const std::bad_alloc&) {
-        Notice("Nothing was printed: there is not enough memory.");
+        Notice(s.window, "Nothing was printed: there is not enough memory.");
     }
 }

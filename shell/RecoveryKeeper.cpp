@@ -25,8 +25,9 @@ constexpr UINT kIntervalMs = 10000;
 constexpr UINT_PTR kPauseTimer = 0x5201;
 constexpr UINT_PTR kIntervalTimer = 0x5202;
 
+// Only at start-up, before the main window exists.
 void ShowFailure(qp::FileError error) {
-    tk::showErrorNotice(qp::Describe(error));
+    tk::showErrorNotice(nullptr, qp::Describe(error));
 }
 
 } // namespace
@@ -97,9 +98,7 @@ void offerRecovery(Session& s) {
     qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, folder);
     switch (found.state) {
     case qp::RecoveryState::Absent: return;
-    case qp::RecoveryState::SameAsLoaded:
-        try {
-            qp::removeRecovery(fs, folder);
+    case qp::RecoveryState::SameAsLoaded: try { qp::removeRecovery(fs, folder);
         } catch (const qp::FileFailure&) {
             // It holds nothing unsaved; the next change replaces it or the next save removes it.
         }
@@ -110,15 +109,14 @@ void offerRecovery(Session& s) {
         return;
     case qp::RecoveryState::Differs: break;
     }
-    const int answer = MessageBoxA(nullptr,
-                                   "Notes typed after the last Save were found (the program did not close normally).  "
-                                   "Restore them?",
-                                   "Quillmoor Pagewick", MB_YESNO);
-    if (answer == IDYES) {
+    // Asked before the main window exists: the question has no window to belong to.
+    const tk::Answer answer = tk::askQuestion(
+        nullptr, "Notes typed after the last Save were found (the program did not close normally).  Restore them?");
+    if (answer == tk::Answer::Yes) {
         qp::restoreRecovery(s.notebook, found);
         return;
     }
-    if (answer != IDNO) {
+    if (answer == tk::Answer::None) {
         // A box that could not be shown decides nothing: the file stays for the next start.
         s.recovery.LeaveAlone();
         return;

@@ -10,7 +10,6 @@ public:
     // Tries "MSFTEDIT.DLL", "RICHED20.DLL", "RICHED32.DLL" in that order; empty when none loads.
     static RichEditLibrary Load();
 
-    bool loaded() const { return static_cast<bool>(m_module); }
     const std::string& className() const { return m_className; }
 
 private:

@@ -26,7 +26,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
             s.recovery.Discard();
         }
         const std::string message = qp::saveMessage(mode, nb.pageText(nb.currentPage).size());
-        tk::showNotice(message.c_str(), "Quillmoor Pagewick");
+        tk::showNotice(s.window, message.c_str(), tk::kProgramCaption);
         return true;
     } catch (const qp::FileFailure& failure) {
         error = failure.error();
@@ -37,6 +37,6 @@ bool saveNotebook(Session& s, SaveVariant mode) {
     }
     // Once the pages are on disk, only the notice could have failed: the save still counts.
     if (saved) return true;
-    tk::showErrorNotice(qp::Describe(error));
+    tk::showErrorNotice(s.window, qp::Describe(error));
     return false;
 }

@@ -30,8 +30,9 @@ std::string QuestionCaption(const qp::Notebook& notebook, int page) {
            ") - Info copied to clipboard.";
 }
 
-// The questions are not modal, so the main window takes clicks while one is open. After each one the
-// search goes on only if the window is still there and no close request is waiting for it to end.
+// The questions are modal to the main window, but a close request can still arrive from outside (the
+// system, another program) while one is open. After each one the search goes on only if the window is
+// still there and no close request is waiting for it to end.
 bool MayGoOn(const Session& s) {
     return s.window && IsWindow(s.window) && s.textArea && !s.closePending;
 }
@@ -48,7 +49,7 @@ void searchPages(Session& s) {
     s.storeTextArea();
     const std::string key = tk::getControlText(s.searchBox);
     if (key.empty()) {
-        tk::showNotice("Please enter some text to search for!", "Alert!");
+        tk::showNotice(s.window, "Please enter some text to search for!", "Alert!");
         return;
     }
 
@@ -57,15 +58,15 @@ void searchPages(Session& s) {
         const std::string snippet = qp::matchSnippet(s.notebook.pageText(match->page), match->pos);
         // A clipboard held by another program does not stop the search: the question comes all the same.
         tk::putClipboardText(snippet);
-        const int answer =
-            MessageBoxA(nullptr, snippet.c_str(), QuestionCaption(s.notebook, match->page).c_str(), MB_YESNO);
+        const tk::Answer answer =
+            tk::askQuestion(s.window, snippet.c_str(), QuestionCaption(s.notebook, match->page).c_str());
         if (!MayGoOn(s)) return;
-        if (answer == IDYES) {
+        if (answer == tk::Answer::Yes) {
             ShowMatch(s, *match, scan.keyLength());
             return;
         }
     }
-    tk::showNotice("Search completed!", "Attention!");
+    tk::showNotice(s.window, "Search completed!", "Attention!");
 }
 
 void clearSearch(Session& s) {

@@ -12,7 +12,6 @@
 namespace {
 
 constexpr tk::DialogSpec kDialog{"FORM_QUILLMOOR PAGEWICK_FORM2_CLASS", " - Page Settings", 629, 504, COLOR_BTNFACE};
-constexpr const char* kMessageCaption = "Quillmoor Pagewick";
 
 constexpr tk::ControlLook TextLook(const char* font) {
     return {.font = font,
@@ -145,7 +144,7 @@ private:
                 fields[Index(page)] = tk::getControlText(m_boxes[Index(page)]);
 
             if (const int failing = qp::checkLabels(fields); failing != 0) {
-                tk::showNotice(qp::checkLabelsMessage(failing).c_str(), kMessageCaption);
+                tk::showNotice(handle(), qp::checkLabelsMessage(failing).c_str(), tk::kProgramCaption);
                 return; // the window stays open with what the user typed
             }
 
@@ -160,9 +159,9 @@ private:
             tk::WaitCursor wait;
             qp::writeLabelFile(m_fs, m_folder, fields);
         } catch (const qp::FileFailure& failure) {
-            tk::showErrorNotice(failure.what(), kMessageCaption);
+            tk::showErrorNotice(handle(), failure.what(), tk::kProgramCaption);
         } catch (const std::bad_alloc&) {
-            tk::showErrorNotice(qp::Describe(qp::FileError::OutOfMemory), kMessageCaption);
+            tk::showErrorNotice(handle(), qp::Describe(qp::FileError::OutOfMemory), tk::kProgramCaption);
         }
         OnCancel();
     }
@@ -192,8 +191,8 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
     try {
         folder = qp::ProgramFolder();
     } catch (const qp::FileFailure& failure) {
-        // Without its folder the window could neither find nor write the label file.
-        tk::showErrorNotice(failure.what(), kMessageCaption);
+        // Without its folder the window could neither find nor write the label file; it does not open.
+        tk::showErrorNotice(owner, failure.what(), tk::kProgramCaption);
         return;
     }
     qp::LabelList labels = LabelsOf(notebook);

@@ -3,6 +3,7 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -277,4 +278,36 @@ TEST_CASE("WM_COMMAND reaching a button goes on to its parent") {
     ButtonFixture f;
     SendMessageA(f.button, WM_COMMAND, MAKEWPARAM(4321, BN_CLICKED), 0);
     CHECK(f.host.clicks[4321] == 1);
+}
+
+TEST_CASE("a caption wider than the button is drawn in a smaller size of its font, and in the font itself again "
+          "once it fits") {
+    ButtonFixture f;
+    const auto setFont = reinterpret_cast<HFONT>(SendMessageA(f.button, WM_GETFONT, 0, 0));
+    const auto drawnFont = [&] { return reinterpret_cast<HFONT>(SendMessageA(f.button, RRBM_GETCAPTIONFONT, 0, 0)); };
+    const auto logical = [](HFONT font) {
+        LOGFONTA lf{};
+        REQUIRE(GetObjectA(font, sizeof lf, &lf) == sizeof lf);
+        return lf;
+    };
+    REQUIRE(setFont);
+    CHECK(drawnFont() == setFont);
+
+    SetWindowTextA(f.button, "WWWWWWWWWWWW");
+    const HFONT smaller = drawnFont();
+    REQUIRE(smaller);
+    CHECK(smaller != setFont);
+    const LOGFONTA given = logical(setFont);
+    const LOGFONTA drawn = logical(smaller);
+    CHECK(std::string(drawn.lfFaceName) == given.lfFaceName);
+    CHECK(drawn.lfWeight == given.lfWeight);
+    CHECK(std::abs(drawn.lfHeight) < std::abs(given.lfHeight));
+
+    // Room enough once the button is wider; a short caption fits at any width.
+    MoveWindow(f.button, 10, 10, 400, kH, TRUE);
+    CHECK(drawnFont() == setFont);
+    MoveWindow(f.button, 10, 10, kW, kH, TRUE);
+    CHECK(drawnFont() != setFont);
+    SetWindowTextA(f.button, "Go");
+    CHECK(drawnFont() == setFont);
 }

@@ -89,12 +89,23 @@ void CheckCaptionsFit(const App& app, HWND window, const std::string& windowName
                                  f.text + "\" in " + f.face + " " + std::to_string(f.fontHeight) + " px: needs " +
                                  std::to_string(f.needWidth) + " x " + std::to_string(f.needHeight) + ", has " +
                                  std::to_string(f.roomWidth) + " x " + std::to_string(f.roomHeight) +
-                                 ", dark pixels on its edges: " + std::to_string(ink);
+                                 ", dark pixels on its edges: " + std::to_string(ink) + "; given " + f.setFace + " " +
+                                 std::to_string(f.setFontHeight) + " px, in which it needs " +
+                                 std::to_string(f.needWidthSetFont);
         MESSAGE(line);
         INFO(line);
         CHECK(f.needWidth <= f.roomWidth);
         CHECK(f.needHeight <= f.roomHeight);
         CHECK(ink == 0);
+        if (f.needWidthSetFont <= f.roomWidth) {
+            // A caption that fits in the control's own font is drawn in it.
+            CHECK(f.fontHeight == f.setFontHeight);
+        } else {
+            // One that does not is drawn in the largest size of the same face that fits.
+            CHECK(std::string(f.face) == f.setFace);
+            CHECK(f.fontHeight < f.setFontHeight);
+            CHECK(f.needWidthLarger > f.roomWidth);
+        }
     }
 }
 

@@ -40,4 +40,21 @@ TEST_SUITE("main") {
         CHECK(GetText(area).empty());
         app.Kill();
     }
+
+    TEST_CASE("Ctrl+Z after Delete clicked with the mouse and Yes brings the page back, the focus still on the "
+              "button") {
+        ProgramFolder folder;
+        folder.Write("notedata.dat", Records({"a page to keep"}));
+        App app(folder);
+        HWND area = app.Control(id::kTextArea);
+        app.Focus(area);
+        MouseClick(ScreenPoint(app.Control(id::kDelete)));
+        app.Answer(app.WaitMessageBox("Quillmoor Pagewick"), IDYES);
+        REQUIRE(WaitUntil([&] { return GetText(area).empty(); }));
+        REQUIRE(WaitUntil([&] { return app.FocusedId() == id::kDelete; }, 3000));
+        Key('Z', {VK_CONTROL});
+        CheckShown(app, "a page to keep");
+        CHECK(app.FocusedId() == id::kDelete);
+        app.Kill();
+    }
 }

@@ -1,6 +1,7 @@
 // End-to-end check that every caption and static text of the three windows fits inside its
-// control, at 96 and 120 DPI: measured with the control's own font inside the program, and read
-// off the screen, with a screenshot of each window for a person to look at.
+// control, at 96 and 120 DPI: measured with the font the control draws it in inside the program,
+// and read off the screen, with a screenshot of each window for a person to look at. Page buttons
+// are also given the widest labels the label rule allows.
 #include "CaptionFit.h"
 #include "Driver.h"
 
@@ -56,6 +57,28 @@ TEST_SUITE("fit") {
             CheckSecondWindow(app, id::kInstructions, kInstructionsClass, kInstructionsClose, "instructions" + suffix,
                               "instructions window" + at);
 
+            CHECK(app.Close() == 0);
+        }
+    }
+
+    TEST_CASE("the widest labels the rule allows fit their page buttons at 96 and 120 DPI; labels that fit are "
+              "drawn as before") {
+        // Twelve characters, letters, digits and blanks: the widest letters of the face, a mix, and
+        // labels that fit in the buttons' own font.
+        const std::vector<std::string> labels = {
+            "WWWWWWWWWWWW", "MMMMMMMMMMMM", "ABCDEFGHIJKL", "Appointments", "mmmmmmmmmmmm",
+            "WWWWW WWWWWW", "888888888888", "Groceries",    "Page 9",       "W",
+            "Page 11",      "Birthdays 26", "QQQQQQQQQQQQ", "Page 14",      "wwwwwwwwwwww",
+            "Page 16",      "OOOOOOOOOOOO", "Page 18",      "Page 19",      "Page 20"};
+        for (int dpi : {96, 120}) {
+            CAPTURE(dpi);
+            ProgramFolder folder(std::to_string(dpi));
+            folder.Write("notepages.dat", Records(labels));
+            DpiScope scope(static_cast<DWORD>(dpi));
+            App app(folder);
+            app.Settle();
+            Screenshot("main-widest-labels-" + std::to_string(dpi) + "dpi", app.Main());
+            CheckCaptionsFit(app, app.Main(), "main window with the widest labels at " + std::to_string(dpi) + " DPI");
             CHECK(app.Close() == 0);
         }
     }

@@ -592,12 +592,12 @@ TEST_SUITE("main") {
         CHECK(app.Close() == 0);
     }
 
-    TEST_CASE("Escape, Tab and Shift+Tab in the text area while the delete question is open") {
+    TEST_CASE("Escape, Tab and Shift+Tab typed while the delete question is open reach the question only") {
         ProgramFolder folder;
         folder.Write("notedata.dat", Pages({{1, "page one"}}));
         App app(folder);
         HWND area = app.Control(id::kTextArea);
-        // Typing first, through the main window's own loop, is what made the text area act on
+        // Typing first, through the main window's own loop, is what once made the text area act on
         // Escape and Tab by itself later.
         app.Focus(area);
         Key(VK_END, {VK_CONTROL});
@@ -606,24 +606,27 @@ TEST_SUITE("main") {
 
         app.Click(id::kDelete);
         MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
-        app.Focus(area);
-        Key(VK_ESCAPE);
+        HWND yes = GetDlgItem(box.window, IDYES);
+        HWND no = GetDlgItem(box.window, IDNO);
+        REQUIRE(WaitUntil([&] { return IsChild(box.window, app.FocusedWindow()) != FALSE; }, 3000));
+        const HWND first = app.FocusedWindow();
         Key(VK_TAB);
-        WaitUntil([&] { return app.FocusedId() == id::PageButton(14); }, 3000);
-        CHECK(app.FocusedId() == id::PageButton(14));
-        app.Focus(area);
+        WaitUntil([&] { return app.FocusedWindow() != first; }, 3000);
+        CHECK(app.FocusedWindow() == (first == yes ? no : yes));
         Key(VK_TAB, {VK_SHIFT});
-        WaitUntil([&] { return app.FocusedId() == id::PageButton(1); }, 3000);
-        CHECK(app.FocusedId() == id::PageButton(1));
-        CHECK(IsWindow(box.window));
-
-        app.Answer(box, IDNO);
+        WaitUntil([&] { return app.FocusedWindow() == first; }, 3000);
+        CHECK(app.FocusedWindow() == first);
+        // Escape is no Yes: Wine's box closes on it, Windows' keeps waiting for Yes or No.
+        Key(VK_ESCAPE);
+        app.Settle(300);
+        if (IsWindow(box.window) && IsWindowVisible(box.window)) app.Answer(box, IDNO);
         app.Settle(500);
         // An Escape taken for a close request would be carried out now: the save question, then the end.
         CHECK(app.Running());
         CHECK(IsWindowVisible(app.Main()));
         app.CheckNoMessageBox();
         CHECK(GetText(area) == "page one typed");
+        CHECK(app.FocusedId() == id::kTextArea);
         app.Kill();
     }
 

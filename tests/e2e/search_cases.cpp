@@ -41,15 +41,15 @@ MessageBoxInfo Search(App& app, const std::string& key, const std::string& capti
     return app.WaitMessageBox(caption);
 }
 
-// CHECKs one question: caption, the snippet as text and on the clipboard, Yes and No only, no owner,
-// and the main window still enabled (the question is not modal).
+// CHECKs one question: caption, the snippet as text and on the clipboard, Yes and No only, owned by
+// the main window and modal to it.
 void CheckQuestion(const App& app, const MessageBoxInfo& box, const std::string& caption, const std::string& snippet) {
     CHECK(box.caption == caption);
     CHECK(box.text == snippet);
     CHECK(ClipboardText() == snippet);
     CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
-    CHECK(GetWindow(box.window, GW_OWNER) == nullptr);
-    CHECK(IsWindowEnabled(app.Main()));
+    CHECK(GetWindow(box.window, GW_OWNER) == app.Main());
+    CHECK_FALSE(IsWindowEnabled(app.Main()));
 }
 
 // Answers No and expects "Search completed!" next, then answers it.
@@ -78,8 +78,8 @@ TEST_SUITE("search") {
         MessageBoxInfo alert = Search(app, "", kAlert);
         CHECK(alert.text == "Please enter some text to search for!");
         CHECK(alert.buttonIds == std::vector<int>{IDOK});
-        CHECK(GetWindow(alert.window, GW_OWNER) == nullptr);
-        CHECK_FALSE(IsWindowEnabled(app.Main())); // task-modal
+        CHECK(GetWindow(alert.window, GW_OWNER) == app.Main());
+        CHECK_FALSE(IsWindowEnabled(app.Main()));
         app.Answer(alert, IDOK);
         app.Settle();
         app.CheckNoMessageBox();

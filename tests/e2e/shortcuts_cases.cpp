@@ -189,10 +189,12 @@ TEST_SUITE("shortcuts") {
         HWND area = p.area;
         const FolderSnapshot before = p.folder.Snapshot();
 
-        // The question leaves the main window enabled: the keys reach it, and it ignores them.
+        // The question is modal to the main window and has the keyboard: the keys reach it, and the
+        // main window does nothing.
+        app.Focus(area);
         app.Click(id::kDelete);
         MessageBoxInfo question = app.WaitMessageBox(kAppCaption);
-        app.Focus(area);
+        REQUIRE(WaitUntil([&] { return IsChild(question.window, app.FocusedWindow()) != FALSE; }, 3000));
         for (WORD key : {WORD{VK_NEXT}, WORD{'S'}, WORD{'P'}})
             Key(key, {VK_CONTROL});
         Key(VK_F1);
@@ -201,9 +203,11 @@ TEST_SUITE("shortcuts") {
         app.Settle(500);
         CHECK(app.MessageBoxes().size() == 1);
         CHECK(app.TopWindows(kInstructionsClass).empty());
-        CHECK(app.FocusedId() == id::kTextArea);
+        CHECK(IsChild(question.window, app.FocusedWindow()));
         CHECK(GetText(area) == "page 1");
         app.Answer(question, IDNO);
+        // The focus is back where it was.
+        CHECK(WaitUntil([&] { return app.FocusedId() == id::kTextArea; }, 3000));
 
         app.Click(id::kChangeLabels);
         HWND settings = app.WaitTopWindow(kSettingsClass);

@@ -8,11 +8,17 @@ struct CaptionFit {
     int id;
     char className[32];
     char text[160];
-    char face[32];  // the face the font really got
-    int fontHeight; // tmHeight of the font, pixels
-    int needWidth;  // the caption laid out as the control lays it out
+    char face[32];  // the face the font the caption is drawn in really got
+    int fontHeight; // tmHeight of that font, pixels
+    int needWidth;  // the caption laid out as the control lays it out, in that font
     int needHeight;
-    int roomWidth; // the part of the control the caption may use
+    // The font the control was given (WM_GETFONT), where a rounded button draws a caption too wide
+    // for it in a smaller size of it; for other controls the same as the font above.
+    char setFace[32];
+    int setFontHeight;
+    int needWidthSetFont; // the caption's width in the given font
+    int needWidthLarger;  // in the drawn font one pixel taller; 0 where the given font is drawn
+    int roomWidth;        // the part of the control the caption may use
     int roomHeight;
     int left, top; // the room's position in the control's client area
 };

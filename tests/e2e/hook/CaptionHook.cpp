@@ -11,6 +11,35 @@ namespace {
 // Borders that buttons draw inside their client area (the rounded button's raised edge is two
 // pixels wide, so is a push button's).
 constexpr int kButtonBorder = 2;
+// The rounded button's RRBM_GETCAPTIONFONT: the font its caption is drawn in.
+constexpr UINT kGetCaptionFont = WM_USER + 0x11;
+
+struct Measured {
+    char face[32];
+    int height; // tmHeight
+    RECT need;
+};
+
+Measured MeasureWith(HDC dc, HFONT font, const char* text, RECT need, UINT format) {
+    Measured m{};
+    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    m.height = tm.tmHeight;
+    GetTextFaceA(dc, sizeof m.face, m.face);
+    DrawTextA(dc, text, -1, &need, format);
+    m.need = need;
+    SelectObject(dc, old);
+    return m;
+}
+
+// The font one pixel taller than `font` (the sign of its height kept).
+HFONT OneLarger(HFONT font) {
+    LOGFONTA logical{};
+    if (!font || GetObjectA(font, sizeof logical, &logical) != sizeof logical) return nullptr;
+    logical.lfHeight += logical.lfHeight < 0 ? -1 : 1;
+    return CreateFontIndirectA(&logical);
+}
 
 void Measure(HWND control, e2e::CaptionFit& out) {
     const char* text = out.text;
@@ -22,11 +51,9 @@ void Measure(HWND control, e2e::CaptionFit& out) {
     GetClientRect(control, &client);
     HDC dc = GetDC(control);
     auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
-    HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
-    TEXTMETRICA tm{};
-    GetTextMetricsA(dc, &tm);
-    out.fontHeight = tm.tmHeight;
-    GetTextFaceA(dc, sizeof out.face, out.face);
+    HFONT drawn = font;
+    if (_stricmp(out.className, "RRBUTTON") == 0)
+        drawn = reinterpret_cast<HFONT>(SendMessageA(control, kGetCaptionFont, 0, 0));
 
     const bool isStatic = _stricmp(out.className, "Static") == 0;
     const LONG style = GetWindowLongA(control, GWL_STYLE);
@@ -38,13 +65,26 @@ void Measure(HWND control, e2e::CaptionFit& out) {
     const LONG type = style & SS_TYPEMASK;
     const bool wraps = isStatic && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
     format |= wraps ? DT_WORDBREAK : DT_SINGLELINE;
-    RECT need{0, 0, room.right - room.left, 0};
-    DrawTextA(dc, text, -1, &need, format);
-
-    SelectObject(dc, old);
+    const RECT start{0, 0, room.right - room.left, 0};
+    const Measured given = MeasureWith(dc, font, text, start, format);
+    const Measured m = drawn == font ? given : MeasureWith(dc, drawn, text, start, format);
+    out.needWidthLarger = 0;
+    if (drawn != font) {
+        HFONT larger = OneLarger(drawn);
+        if (larger) {
+            const Measured l = MeasureWith(dc, larger, text, start, format);
+            out.needWidthLarger = l.need.right - l.need.left;
+            DeleteObject(larger);
+        }
+    }
     ReleaseDC(control, dc);
-    out.needWidth = need.right - need.left;
-    out.needHeight = need.bottom - need.top;
+    lstrcpynA(out.face, m.face, sizeof out.face);
+    out.fontHeight = m.height;
+    out.needWidth = m.need.right - m.need.left;
+    out.needHeight = m.need.bottom - m.need.top;
+    lstrcpynA(out.setFace, given.face, sizeof out.setFace);
+    out.setFontHeight = given.height;
+    out.needWidthSetFont = given.need.right - given.need.left;
     out.roomWidth = room.right - room.left;
     out.roomHeight = room.bottom - room.top;
     out.left = room.left;

@@ -1,0 +1,113 @@
+// Widening a message box to its caption from a hook on the end of its WM_INITDIALOG, when the box has
+// laid out its text and buttons and is not yet shown.
+#include "MessageBoxFit.h"
+
+#include "UniqueHandle.h"
+
+#include <algorithm>
+
+namespace tk {
+namespace {
+
+// One hook per thread however many boxes are nested (a notice can come while a question is open).
+thread_local HHOOK t_hook = nullptr;
+thread_local int t_users = 0;
+
+constexpr int kStaticTextId = 0xFFFF; // the text of a message box
+
+bool IsMessageBox(HWND window) {
+    char cls[16] = {};
+    GetClassNameA(window, cls, sizeof cls);
+    return lstrcmpA(cls, "#32770") == 0 && GetDlgItem(window, kStaticTextId) != nullptr;
+}
+
+int CaptionTextWidth(const char* caption) {
+    NONCLIENTMETRICSA metrics{};
+    metrics.cbSize = sizeof metrics;
+    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+    Font font(CreateFontIndirectA(&metrics.lfCaptionFont));
+    WindowDc screen(nullptr);
+    if (!font || !screen.get()) return 0;
+    SelectedObject selected(screen.get(), font.get());
+    RECT r{};
+    DrawTextA(screen.get(), caption, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    return r.right - r.left;
+}
+
+// The outer width that shows `caption` whole in the window's title bar: the caption in the system's
+// caption font, the window's frame, its close button and a button's width of air.
+int CaptionOuterWidth(HWND window, const char* caption) {
+    RECT outer{}, client{};
+    GetWindowRect(window, &outer);
+    GetClientRect(window, &client);
+    const int frame = (outer.right - outer.left) - client.right;
+    return CaptionTextWidth(caption) + frame + 2 * GetSystemMetrics(SM_CXSIZE);
+}
+
+RECT WorkAreaOf(HWND window) {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
+    RECT work{};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    return work;
+}
+
+// The box's buttons stand centred under its text; they move by half of what the box grows.
+void MoveButtons(HWND box, int grown) {
+    for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        char cls[16] = {};
+        GetClassNameA(child, cls, sizeof cls);
+        if (lstrcmpiA(cls, "Button") != 0) continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
+        SetWindowPos(child, nullptr, r.left + grown / 2, r.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+void WidenToCaption(HWND box) {
+    char caption[512] = {};
+    GetWindowTextA(box, caption, sizeof caption);
+    RECT outer{};
+    GetWindowRect(box, &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const RECT work = WorkAreaOf(box);
+    const int wanted = std::min<int>(CaptionOuterWidth(box, caption), work.right - work.left);
+    if (wanted <= width) return;
+
+    HWND owner = GetWindow(box, GW_OWNER);
+    RECT around = work;
+    if (owner && IsWindowVisible(owner)) GetWindowRect(owner, &around);
+    const int x = std::clamp<int>((around.left + around.right - wanted) / 2, work.left, work.right - wanted);
+    const int y =
+        std::clamp<int>((around.top + around.bottom - height) / 2, work.top, std::max(work.top, work.bottom - height));
+    MoveButtons(box, wanted - width);
+    SetWindowPos(box, nullptr, x, y, wanted, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK AfterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) {
+        // Wine activates a box before it lays it out, so the layout is done only once its
+        // WM_INITDIALOG has returned.
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (call->message == WM_INITDIALOG && IsMessageBox(call->hwnd)) WidenToCaption(call->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+} // namespace
+
+MessageBoxFit::MessageBoxFit() {
+    if (t_users++ == 0) t_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, AfterWindowProc, nullptr, GetCurrentThreadId());
+}
+
+MessageBoxFit::~MessageBoxFit() {
+    if (--t_users == 0 && t_hook) {
+        UnhookWindowsHookEx(t_hook);
+        t_hook = nullptr;
+    }
+}
+
+} // namespace tk
