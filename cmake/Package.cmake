@@ -1,5 +1,6 @@
 # The Windows download: "cpack" in the Windows build folder makes QuillmoorPagewick-3.1-win64.zip,
-# a folder of that name holding the program file, the licence and the user guide.
+# a folder of that name holding the program file, the licence, the user guide and wine-fonts.reg,
+# the font substitutes for running it under Wine.
 #
 # The build is reproducible: two clean builds of the same sources, in any two folders, give the
 # same bytes. The linker writes no time stamp into the PE header, no build path reaches the
@@ -8,6 +9,8 @@
 install(TARGETS QuillmoorPagewick RUNTIME DESTINATION .)
 install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 install(FILES ${CMAKE_SOURCE_DIR}/docs/README.txt DESTINATION .)
+include(${CMAKE_CURRENT_LIST_DIR}/WineFonts.cmake)
+install(FILES ${CMAKE_BINARY_DIR}/wine-fonts.reg DESTINATION .)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME QuillmoorPagewick)

@@ -9,12 +9,27 @@
 # the program to close through its window, as the close box does, so that it offers to save; a
 # second Ctrl+C ends it at once. Exit code: the program's (0 for a normal close), 130 after a
 # second Ctrl+C. Whatever the command started is stopped before it returns.
+#
+#   run.sh --desktop-entry          builds the program and puts it into the desktop's application
+#                                   menu (scripts/desktop-entry.sh), then exits
+#   run.sh --remove-desktop-entry   takes the menu entry and its icons away again
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+case ${1:-} in
+"" | --desktop-entry) ;;
+--remove-desktop-entry) exec bash scripts/desktop-entry.sh remove ;;
+*)
+    echo "usage: bash scripts/run.sh [--desktop-entry | --remove-desktop-entry]" >&2
+    exit 2
+    ;;
+esac
 
 bash scripts/deps.sh
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target QuillmoorPagewick -j "$(nproc 2>/dev/null || echo 2)"
+# The menu starts this command without a terminal: the program is built now, where a failure shows.
+if [ "${1:-}" = --desktop-entry ]; then exec bash scripts/desktop-entry.sh write; fi
 
 folder=${QP_PROGRAM_FOLDER:-$HOME/QuillmoorPagewick}
 mkdir -p "$folder"
@@ -55,7 +70,9 @@ if [ -z "${DISPLAY:-}" ]; then
         break
     done
     own_display=1
-    echo "No display found: started a virtual one (Xvfb) on $DISPLAY. Press Ctrl+C to close the program."
+    echo "No display (DISPLAY is not set): the program's window is on a virtual display (Xvfb) on $DISPLAY that nobody can see."
+    echo "To see the window, run this command in a desktop session, or log in with X forwarding (ssh -X) and run it there."
+    echo "Ctrl+C here closes the program as its close box does, through its save question (on that display) when a page changed; a second Ctrl+C ends it at once."
 fi
 
 export WINEPREFIX=${WINEPREFIX:-${XDG_DATA_HOME:-$HOME/.local/share}/quillmoor-pagewick/wine}

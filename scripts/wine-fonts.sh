@@ -16,9 +16,16 @@ marlett=/usr/share/wine/fonts/marlett.ttf
 fonts=$WINEPREFIX/drive_c/windows/Fonts
 if [ -f "$marlett" ] && [ -d "$fonts" ] && [ ! -f "$fonts/marlett.ttf" ]; then cp "$marlett" "$fonts/"; fi
 
-# Already set: nothing to do (a Wine start costs about a second).
-grep -qs '^"Segoe UI"="Carlito"' "$WINEPREFIX/system.reg" &&
-    grep -qs '^"Tahoma"="DejaVu Sans Condensed"' "$WINEPREFIX/system.reg" && exit 0
+# The substitutes, face and substitute on one line each. The download's wine-fonts.reg, which sets
+# them in a Wine prefix of the user's own, is written from these lines (cmake/WineFonts.cmake).
+substitutes=(
+    "Tahoma=DejaVu Sans Condensed"
+    "Segoe UI=Carlito"
+)
+
 key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-wine reg add "$key" /v Tahoma /t REG_SZ /d "DejaVu Sans Condensed" /f >/dev/null 2>&1
-wine reg add "$key" /v "Segoe UI" /t REG_SZ /d "Carlito" /f >/dev/null 2>&1
+for pair in "${substitutes[@]}"; do
+    # Already set: nothing to do (a Wine start costs about a second).
+    grep -qsxF "\"${pair%%=*}\"=\"${pair#*=}\"" "$WINEPREFIX/system.reg" && continue
+    wine reg add "$key" /v "${pair%%=*}" /t REG_SZ /d "${pair#*=}" /f >/dev/null 2>&1
+done

@@ -1,10 +1,16 @@
-// The runner of the end-to-end driver, and the listener that tracks the running case.
+// The runner of the end-to-end driver, the listener that tracks the running case, and the progress
+// lines.
 #define DOCTEST_CONFIG_IMPLEMENT_WITH_MAIN
 #include <doctest/doctest.h>
 
 #include "CaseTracker.h"
+#include "Progress.h"
 
+#include <windows.h>
+
+#include <iostream>
 #include <mutex>
+#include <string>
 
 namespace e2e {
 namespace {
@@ -12,6 +18,9 @@ namespace {
 std::mutex g_mutex;
 std::string g_case;
 bool g_failed = false;
+
+std::mutex g_progressMutex;
+ULONGLONG g_lastProgress = 0;
 
 struct CaseListener : doctest::IReporter {
     explicit CaseListener(const doctest::ContextOptions&) {}
@@ -22,6 +31,7 @@ struct CaseListener : doctest::IReporter {
         std::lock_guard lock(g_mutex);
         g_case = in.m_name;
         g_failed = false;
+        ReportStep(in.m_name);
     }
     void test_case_reenter(const doctest::TestCaseData&) override {}
     void test_case_end(const doctest::CurrentTestCaseStats&) override {}
@@ -41,6 +51,21 @@ struct CaseListener : doctest::IReporter {
 };
 
 } // namespace
+
+void ReportStep(std::string_view step) {
+    std::lock_guard lock(g_progressMutex);
+    // Flushed at once: the output is a pipe, and the line is worth something only while it is new.
+    std::cout << "=== " << step << std::endl;
+    g_lastProgress = GetTickCount64();
+}
+
+void ReportRound(std::string_view what, int done, int total) {
+    {
+        std::lock_guard lock(g_progressMutex);
+        if (GetTickCount64() - g_lastProgress < 10000) return;
+    }
+    ReportStep(std::string(what) + " " + std::to_string(done) + " of " + std::to_string(total));
+}
 
 std::string CurrentCaseName() {
     std::lock_guard lock(g_mutex);

@@ -4,6 +4,7 @@
 #include "CaseHelpers.h"
 #include "Checks.h"
 #include "Driver.h"
+#include "Progress.h"
 
 #include <doctest/doctest.h>
 
@@ -343,6 +344,7 @@ TEST_SUITE("recovery") {
                                              : std::string("missing")));
             }
             dataTouched = folder.Read(kData) != saved;
+            ReportRound("kill", i + 1, kKills);
         }
         MESSAGE("after the edit a recovery write begins after " << begins[1] << " ms and is in place after " << ends[1]
                 << " ms; kills: " << tally.Kills() << " after " << firstDelay << ".." << lastDelay

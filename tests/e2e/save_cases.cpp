@@ -4,6 +4,7 @@
 #include "CaseHelpers.h"
 #include "Checks.h"
 #include "Driver.h"
+#include "Progress.h"
 
 #include <doctest/doctest.h>
 
@@ -704,6 +705,7 @@ TEST_SUITE("save") {
                               FALSE);
             }
             lookAround();
+            ReportRound("kill", i + 1, kKills);
         }
         int backups = 0;
         for (const std::string& name : folder.List()) {

@@ -16,12 +16,13 @@ files=$(cd "$source_dir" && git ls-files -co --exclude-standard)
 
 build() {
     local src=$1
+    echo "=== building the download in $src"
     mkdir -p "$src"
     (cd "$source_dir" && tar cf - $files) | tar xf - -C "$src"
     cmake --preset windows -S "$src" -B "$src/build" >"$src/../configure.log" 2>&1
     cmake --build "$src/build" --target QuillmoorPagewick -j "$jobs" >"$src/../build.log" 2>&1
     (cd "$src/build" && cpack >"$src/../cpack.log" 2>&1)
-    echo "built in $src: $(sha256sum <"$src/build/shell/QuillmoorPagewick.exe" | cut -c1-16) (exe)," \
+    echo "=== built in $src: $(sha256sum <"$src/build/shell/QuillmoorPagewick.exe" | cut -c1-16) (exe)," \
         "$(sha256sum <"$src/build/package/$zip" | cut -c1-16) (zip)"
 }
 
@@ -50,11 +51,13 @@ if grep -q -a -e "$work" -e "$source_dir" "$exe"; then
     failed=1
 fi
 
-# The zip holds one folder with the program, the licence and the user guide, nothing else.
+# The zip holds one folder with the program, the licence, the user guide and the Wine font
+# substitutes, nothing else.
 listing=$(cmake -E tar tf "$first/build/package/$zip" | sort)
 expected="QuillmoorPagewick-3.1-win64/LICENSE.txt
 QuillmoorPagewick-3.1-win64/QuillmoorPagewick.exe
-QuillmoorPagewick-3.1-win64/README.txt"
+QuillmoorPagewick-3.1-win64/README.txt
+QuillmoorPagewick-3.1-win64/wine-fonts.reg"
 if [ "$listing" != "$expected" ]; then
     echo "FAILED: the zip holds:"
     echo "$listing"
@@ -62,7 +65,12 @@ if [ "$listing" != "$expected" ]; then
 fi
 mkdir -p "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$first/build/package/$zip")
-for pair in "QuillmoorPagewick.exe:$exe" "LICENSE.txt:$source_dir/LICENSE" "README.txt:$source_dir/docs/README.txt"; do
+# The registry file as regedit reads it: REGEDIT4, CR LF, the two substitutes of scripts/wine-fonts.sh.
+printf '%s\r\n' REGEDIT4 "" \
+    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+    '"Tahoma"="DejaVu Sans Condensed"' '"Segoe UI"="Carlito"' "" >"$work/wine-fonts.reg"
+for pair in "QuillmoorPagewick.exe:$exe" "LICENSE.txt:$source_dir/LICENSE" "README.txt:$source_dir/docs/README.txt" \
+    "wine-fonts.reg:$work/wine-fonts.reg"; do
     cmp -s "$work/unpacked/QuillmoorPagewick-3.1-win64/${pair%%:*}" "${pair#*:}" ||
         { echo "FAILED: ${pair%%:*} in the zip is not ${pair#*:}"; failed=1; }
 done

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Tests scripts/run.sh as a user meets it: started without a display, it shows the program on a
-# virtual display of its own, with title bars; Ctrl+C (SIGINT) closes the program through its
-# window, so that it asks to save, and a second one ends it at once; every ending leaves no Xvfb
-# and no Wine process of the run behind.
+# virtual display of its own, with title bars, and says that nobody sees it, how to see it and
+# what Ctrl+C does; Ctrl+C (SIGINT) closes the program through its window, so that it asks to
+# save, and a second one ends it at once; every ending leaves no Xvfb and no Wine process of the
+# run behind.
 #   run_test.sh SOURCE_DIR WINDOWS_BUILD_DIR WORK_DIR
 # Screenshots of the questions go to $QP_E2E_ARTIFACTS.
 set -uo pipefail
@@ -10,7 +11,8 @@ set -uo pipefail
 # job of a script, keeps SIGINT, as when started from a terminal.
 set -m
 source_dir=$(cd "${1:?source dir}" && pwd)
-helper_exe=${2:?windows build dir}/tests/run/run_helper.exe
+windows_build=$(cd "${2:?windows build dir}" && pwd)
+helper_exe=$windows_build/tests/run/run_helper.exe
 work=${3:?work dir}
 artifacts=${QP_E2E_ARTIFACTS:-$work/artifacts}
 folder=$work/folder
@@ -34,13 +36,19 @@ start_run() {
     display=
     # The first start makes the Wine prefix first (wineboot), which may take a minute on a busy
     # machine: wait until the command has started the program.
-    for _ in $(seq 1800); do
+    for i in $(seq 1800); do
         grep -q '^Quillmoor Pagewick started' "$log" && break
         kill -0 "$run_pid" 2>/dev/null || break
+        [ $((i % 100)) -eq 0 ] && echo "=== waiting for the program to start; the run command said last: $(tail -n 1 "$log")"
         sleep 0.1
     done
-    display=$(sed -n 's/.*started a virtual one (Xvfb) on \(:[0-9]*\)\..*/\1/p' "$log")
-    [ -n "$display" ] || { cat "$log"; fail "the run command said nothing about a virtual display"; return 1; }
+    display=$(sed -n 's/.*virtual display (Xvfb) on \(:[0-9]*\) that nobody can see\.$/\1/p' "$log")
+    [ -n "$display" ] || { cat "$log"; fail "the run command did not say that the window is on a virtual display nobody sees"; return 1; }
+    # How to see the window, and how Ctrl+C closes it.
+    grep -q 'in a desktop session, or log in with X forwarding (ssh -X)' "$log" ||
+        { cat "$log"; fail "the run command did not say how to see the window"; return 1; }
+    grep -q '^Ctrl+C here closes the program as its close box does, through its save question' "$log" ||
+        { cat "$log"; fail "the run command did not say what Ctrl+C does"; return 1; }
     grep -q '^Quillmoor Pagewick started' "$log" || { cat "$log"; fail "the program was not started"; return 1; }
     helper main || { cat "$log"; fail "no main window"; return 1; }
 }
@@ -148,6 +156,26 @@ if start_run close; then
     [ "$rc" = 0 ] || fail "exit code $rc after a close without changes, not 0"
     check_nothing_left "after a close without changes"
 fi
+
+echo "=== the download's wine-fonts.reg, imported as its user guide says, sets the font substitutes"
+# In the run's prefix, whose substitutes are taken away first: afterwards they are back, from the file.
+substitutes=('"Tahoma"="DejaVu Sans Condensed"' '"Segoe UI"="Carlito"')
+in_prefix() {
+    WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY= "$@"
+}
+key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
+in_prefix wine reg delete "$key" /v Tahoma /f >/dev/null 2>&1
+in_prefix wine reg delete "$key" /v "Segoe UI" /f >/dev/null 2>&1
+in_prefix wineserver -w
+for line in "${substitutes[@]}"; do
+    ! grep -qxF "$line" "$prefix/system.reg" || fail "the substitute $line could not be taken away"
+done
+(cd "$windows_build" && in_prefix timeout 90 wine regedit wine-fonts.reg >/dev/null 2>&1) || fail "wine regedit failed"
+in_prefix wineserver -w
+for line in "${substitutes[@]}"; do
+    grep -qxF "$line" "$prefix/system.reg" || fail "wine-fonts.reg did not set $line"
+done
+check_nothing_left "after the import"
 
 [ "$failed" -eq 0 ] && echo "run command: passed"
 exit "$failed"

@@ -21,10 +21,10 @@ else
 fi
 [ -f "$QP_WINE_STATE/display" ] || { echo "could not start Xvfb" >&2; exit 1; }
 export DISPLAY=$(cat "$QP_WINE_STATE/display")
-echo "virtual display $DISPLAY"
+echo "=== virtual display $DISPLAY"
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    echo "creating the Wine prefix (once per build folder)"
+    echo "=== creating the Wine prefix (once per build folder)"
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
 fi
@@ -36,4 +36,4 @@ wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/d
 # dialog, so a test sees the crash as an exit code.
 wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
 wineserver -w
-echo "Wine prefix ready: $WINEPREFIX"
+echo "=== Wine prefix ready: $WINEPREFIX"
