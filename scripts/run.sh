@@ -40,9 +40,29 @@ echo "Program folder: $folder (notedata.dat, notepages.dat and the backups live 
 xvfb_pid=
 wine_used=
 wine_pid=
-# Runs on every ending: nothing of this run stays behind. Each step may find its process gone.
+# Lists the processes of this Wine prefix whose first argument is the program file's path,
+# with "own" or "other": started by this run (they carry QP_RUN=<this shell's pid>) or by another
+# run of this command in the same prefix (from the menu and again, say).
+programs_in_prefix() {
+    local p environ
+    for p in /proc/[0-9]*; do
+        tr '\0' '\n' 2>/dev/null <"$p/cmdline" | head -n 1 | grep -q '[\\/]QuillmoorPagewick\.exe$' || continue
+        environ=$(tr '\0' '\n' 2>/dev/null <"$p/environ") || continue
+        grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$environ" || continue
+        if grep -qxF "QP_RUN=$$" <<<"$environ"; then echo "${p#/proc/} own"; else echo "${p#/proc/} other"; fi
+    done
+}
+# Runs on every ending: nothing of this run stays behind. Each step may find its process gone. The
+# prefix's Wine processes are stopped only when no other run's program uses them: a second start,
+# which only says that the program is running already, must not end the first copy with its text.
 cleanup() {
     if [ -n "$wine_pid" ]; then kill "$wine_pid" 2>/dev/null || true; fi
+    local programs=
+    if [ -n "$wine_used" ]; then programs=$(programs_in_prefix); fi
+    if grep -q ' other$' <<<"$programs"; then
+        sed -n 's/ own$//p' <<<"$programs" | xargs -r kill -KILL 2>/dev/null || true
+        wine_used=
+    fi
     if [ -n "$wine_used" ]; then
         wineserver -k 2>/dev/null || true
         wineserver -w 2>/dev/null || true
@@ -104,7 +124,7 @@ close_program() {
 }
 
 cd "$folder"
-setsid wine "$folder/QuillmoorPagewick.exe" </dev/null &
+QP_RUN=$$ setsid wine "$folder/QuillmoorPagewick.exe" </dev/null &
 wine_pid=$!
 echo "Quillmoor Pagewick started: close its window to end, or press Ctrl+C here."
 trap close_program INT TERM

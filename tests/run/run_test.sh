@@ -2,8 +2,9 @@
 # Tests scripts/run.sh as a user meets it: started without a display, it shows the program on a
 # virtual display of its own, with title bars, and says that nobody sees it, how to see it and
 # what Ctrl+C does; Ctrl+C (SIGINT) closes the program through its window, so that it asks to
-# save, and a second one ends it at once; every ending leaves no Xvfb and no Wine process of the
-# run behind.
+# save, and a second one ends it at once; a second start while the program runs leaves the first
+# copy running with its text; every ending leaves no Xvfb and no Wine process of the run behind.
+# Last, the download's wine-fonts.reg is imported into the run's prefix as its user guide says.
 #   run_test.sh SOURCE_DIR WINDOWS_BUILD_DIR WORK_DIR
 # Screenshots of the questions go to $QP_E2E_ARTIFACTS.
 set -uo pipefail
@@ -155,6 +156,35 @@ if start_run close; then
     end_status
     [ "$rc" = 0 ] || fail "exit code $rc after a close without changes, not 0"
     check_nothing_left "after a close without changes"
+fi
+
+echo "=== a second start only says that the program runs; the first copy keeps running with its text"
+if start_run first-copy; then
+    first_pid=$run_pid
+    first_display=$display
+    helper set 1030 "typed in the first copy"
+    # Started again in the same way (as a menu entry clicked twice would).
+    env -u DISPLAY QP_PROGRAM_FOLDER="$folder" WINEPREFIX="$prefix" bash "$source_dir/scripts/run.sh" \
+        >"$work/run-second-copy.log" 2>&1 &
+    run_pid=$!
+    warning="WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one you just tried To launch."
+    helper answer "On no!" "$warning" ok || { cat "$work/run-second-copy.log"; fail "the second start did not warn"; }
+    end_status
+    [ "$rc" = 0 ] || fail "exit code $rc of the second start, not 0"
+    run_pid=$first_pid
+    display=$first_display
+    kill -0 "$run_pid" 2>/dev/null || fail "the first run command ended with the second"
+    helper main || fail "the first copy's window is gone after the second start"
+    ctrl_c
+    if helper answer "Quillmoor Pagewick" "$kQuestion" yes; then
+        helper answer "Quillmoor Pagewick" "Data has been saved!" ok || fail "no save notice"
+    else
+        fail "the first copy did not ask to save its text"
+    fi
+    end_status
+    [ "$rc" = 0 ] || fail "exit code $rc of the first copy, not 0"
+    cmp -s "$folder/notedata.dat" <(records "typed in the first copy") || fail "the first copy's text was not saved"
+    check_nothing_left "after a second start"
 fi
 
 echo "=== the download's wine-fonts.reg, imported as its user guide says, sets the font substitutes"
