@@ -8,7 +8,8 @@
 # title bars and close boxes, since no window manager does there. Ctrl+C (SIGINT or SIGTERM) asks
 # the program to close through its window, as the close box does, so that it offers to save; a
 # second Ctrl+C ends it at once. Exit code: the program's (0 for a normal close), 130 after a
-# second Ctrl+C. Whatever the command started is stopped before it returns.
+# second Ctrl+C. Whatever the command started is stopped before it returns, but for the prefix's
+# Wine processes while another run's program still uses them.
 #
 #   run.sh --desktop-entry          builds the program and puts it into the desktop's application
 #                                   menu (scripts/desktop-entry.sh), then exits
