@@ -12,6 +12,8 @@ inline constexpr int SNIPPET_LENGTH = 100;
 inline constexpr const char* kDataFileName = "notedata.dat";
 inline constexpr const char* kLabelFileName = "notepages.dat";
 inline constexpr const char* kBackupPrefix = "Prev_Data_"; // as written; matched as "Prev_data" ignoring case
+// The prefix of a "notedata.dat" the program could not read, kept as it was by the first save.
+inline constexpr const char* kUnreadPrefix = "Unread_";
 
 inline constexpr unsigned kPageFaceNormal = 0xF0F0F0;   // PAGE_FACE_NORMAL
 inline constexpr unsigned kPageFaceSelected = 0xA0A0A0; // PAGE_FACE_SELECTED

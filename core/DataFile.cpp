@@ -28,36 +28,60 @@ void noteDataBytes(const Notebook& nb, std::string& out) {
     }
 }
 
-void readNoteData(std::string_view bytes, Notebook& nb) {
-    // The program never writes a byte-order mark, so no file of its own relies on one; an editor
-    // that adds it would otherwise put it into page 1, unquoted, and shift every later page.
-    constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) bytes.remove_prefix(kUtf8Mark.size());
-    RecordReader reader(bytes);
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
-        if (reader.atEnd()) return;
-        std::string text = reader.readField();
-        replaceByte(text.data(), text.size(), '|', '"');
-        nb.pageText(page) = std::move(text);
-    }
+namespace {
+
+// The program never writes a byte-order mark, so no file of its own relies on one; an editor that
+// adds it would otherwise put it into page 1, unquoted, and shift every later page.
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+// Whether a record, as it stands in the file, is what writing its page back gives: the field
+// quoted, CR LF alone after the closing quote, no NUL byte inside. The text between the quotes
+// holds no double quote, so the "|" turned into double quotes on reading turn back into the same
+// bytes on writing.
+bool RecordWritesBack(std::string_view record, const RecordReader::RawField& field) {
+    return field.quoted && record.size() == field.bytes.size() + 4 && record.front() == '"' &&
+           record.substr(record.size() - 3) == "\"\r\n" && findByte(field.bytes, 0, '\0') == field.bytes.size();
 }
 
-bool noteDataWritesBack(const Notebook& nb, std::string_view bytes) {
-    // Compared record by record in place: a full notebook is more than a megabyte, and this runs
-    // at every start.
-    std::size_t at = 0;
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
-        const std::string& text = nb.pageText(page);
-        if (findByte(text, 0, '\0') != text.size()) return false;
-        if (bytes.size() - at < text.size() + 4 || bytes[at] != '"') return false;
-        ++at;
-        // The file holds "|" wherever the page holds a double quote.
-        if (!equalsReplaced(text, bytes.substr(at, text.size()), '"', '|')) return false;
-        at += text.size();
-        if (bytes.compare(at, 3, "\"\r\n") != 0) return false;
-        at += 3;
+// The start-up's reading of the note data file, record by record: `take(page, field)` gets each
+// page's field as it stands in the data. Returns whether the pages would be written back as `bytes`.
+template <typename Take> bool ReadRecords(std::string_view bytes, Take take) {
+    bool writesBack = true;
+    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
+        bytes.remove_prefix(kUtf8Mark.size());
+        writesBack = false;
     }
-    return at == bytes.size();
+    RecordReader reader(bytes);
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        // A save writes all 20 records, more than the file holds.
+        if (reader.atEnd()) return false;
+        const std::size_t start = reader.position();
+        const RecordReader::RawField field = reader.nextField();
+        writesBack = writesBack && RecordWritesBack(bytes.substr(start, reader.position() - start), field);
+        take(page, field);
+    }
+    return writesBack && reader.position() == bytes.size();
+}
+
+std::string PageTextOf(const RecordReader::RawField& field) {
+    std::string text = RecordReader::textOf(field);
+    replaceByte(text.data(), text.size(), '|', '"');
+    return text;
+}
+
+} // namespace
+
+bool readNoteData(std::string_view bytes, Notebook& nb) {
+    return ReadRecords(bytes,
+                       [&nb](int page, const RecordReader::RawField& field) { nb.pageText(page) = PageTextOf(field); });
+}
+
+NotePage readNotePage(std::string_view bytes, int page) {
+    NotePage found;
+    found.writesBack = ReadRecords(bytes, [&](int at, const RecordReader::RawField& field) {
+        if (at == page) found.text = PageTextOf(field);
+    });
+    return found;
 }
 
 } // namespace qp

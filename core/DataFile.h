@@ -20,12 +20,19 @@ void noteDataBytes(const Notebook& nb, std::string& out);
 // UTF-8 byte-order mark in front of the first record is skipped. Reading stops at the end of the
 // data or at a 0x1A; pages after that point are left alone. Throws FileFailure(InputPastEnd) when a
 // record cannot be read; the pages read before it stay.
-void readNoteData(std::string_view bytes, Notebook& nb);
+//
+// Returns whether the pages, shown in the text area and saved, would give back exactly `bytes`:
+// 20 quoted records, each followed by CR LF alone, nothing after them, and no page holding a NUL
+// byte (the text area ends a text at the first one). False for a file with records beyond the
+// 20th, bytes after an end mark, a byte-order mark, hand-written unquoted lines, and the like.
+bool readNoteData(std::string_view bytes, Notebook& nb);
 
-// True when the notebook's 20 pages, shown in the text area and saved, would give back exactly
-// `bytes`: noteDataBytes(nb) equals them and no page holds a NUL byte (the text area ends a text
-// at the first one). False for a file with records beyond the 20th, bytes after an end mark, a
-// byte-order mark, hand-written unquoted lines, and the like.
-bool noteDataWritesBack(const Notebook& nb, std::string_view bytes);
+// One page of a note data file, read by the same rules as readNoteData and judged by the same
+// test, the other records passed over without being copied.
+struct NotePage {
+    std::string text;        // empty when the file ends before the page's record
+    bool writesBack = false; // what readNoteData returns for the file
+};
+NotePage readNotePage(std::string_view bytes, int page);
 
 } // namespace qp

@@ -59,8 +59,7 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::str
     if (dataFound) {
         Attempt(failures, [&] {
             const std::string bytes = fs.ReadWhole(dataPath);
-            readNoteData(bytes, nb);
-            nb.dataFileUnread = !noteDataWritesBack(nb, bytes);
+            nb.dataFileUnread = !readNoteData(bytes, nb);
         });
     }
     nb.markSaved();

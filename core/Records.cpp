@@ -23,7 +23,7 @@ bool RecordReader::atEnd() const {
     return !More() || Peek() == kEndMark;
 }
 
-std::string RecordReader::readField() {
+RecordReader::RawField RecordReader::nextField() {
     while (More() && Peek() == ' ')
         ++m_pos;
     if (atEnd()) throw FileFailure(FileError::InputPastEnd);
@@ -31,42 +31,48 @@ std::string RecordReader::readField() {
     return ReadUnquoted();
 }
 
-std::string RecordReader::ReadQuoted() {
+std::string RecordReader::textOf(RawField field) {
+    if (field.quoted) return std::string(field.bytes);
+    std::string text;
+    text.reserve(field.bytes.size());
+    for (const char c : field.bytes)
+        if (c != '\n' && c != '\t') text += c;
+    return text;
+}
+
+RecordReader::RawField RecordReader::ReadQuoted() {
     ++m_pos;
     const std::size_t start = m_pos;
     m_pos = findByte(m_bytes, m_pos, kQuote);
     // Data that end before the closing quote still give the field collected so far.
-    std::string field(m_bytes.substr(start, m_pos - start));
+    const RawField field{m_bytes.substr(start, m_pos - start), true};
     if (!More()) return field;
     ++m_pos;
     while (More() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n'))
         ++m_pos;
+    SkipSeparator();
+    return field;
+}
+
+RecordReader::RawField RecordReader::ReadUnquoted() {
+    const std::size_t start = m_pos;
+    while (More()) {
+        const char c = Peek();
+        // The end mark stays in place, so that the next end test sees it.
+        if (c == ',' || c == '\r' || c == kEndMark) break;
+        ++m_pos;
+    }
+    const RawField field{m_bytes.substr(start, m_pos - start), false};
+    SkipSeparator();
+    return field;
+}
+
+void RecordReader::SkipSeparator() {
     if (More() && Peek() == ',') {
         ++m_pos;
     } else {
         SkipLineEnd();
     }
-    return field;
-}
-
-std::string RecordReader::ReadUnquoted() {
-    std::string field;
-    while (More()) {
-        const char c = Peek();
-        if (c == ',') {
-            ++m_pos;
-            break;
-        }
-        if (c == '\r') {
-            SkipLineEnd();
-            break;
-        }
-        // The end mark stays in place, so that the next end test sees it.
-        if (c == kEndMark) break;
-        if (c != '\n' && c != '\t') field += c;
-        ++m_pos;
-    }
-    return field;
 }
 
 void RecordReader::SkipLineEnd() {

@@ -17,7 +17,6 @@ namespace qp {
 namespace {
 
 constexpr std::string_view kListPrefix = "Prev_data";
-constexpr std::string_view kUnreadPrefix = "Unread_";
 constexpr std::string_view kRndPart = " rnd ";
 constexpr std::string_view kExtension = ".txt";
 constexpr std::string_view kReminder =
@@ -122,9 +121,8 @@ std::int64_t SecondsOf(const Stamp& t) {
     return ((days * 24 + t.hour) * 60 + t.minute) * 60 + t.second;
 }
 
-std::optional<Stamp> ParseBackupName(std::string_view name) {
-    std::size_t pos = 0;
-    if (!Literal(name, pos, kBackupPrefix)) return std::nullopt;
+// "MM-DD-YYYY_HH-MM-SS" at `pos`, a real calendar date; advances past it.
+std::optional<Stamp> ParseStamp(std::string_view name, std::size_t& pos) {
     const auto month = Digits(name, pos, 2);
     if (!month || !Literal(name, pos, "-")) return std::nullopt;
     const auto day = Digits(name, pos, 2);
@@ -136,7 +134,20 @@ std::optional<Stamp> ParseBackupName(std::string_view name) {
     const auto minute = Digits(name, pos, 2);
     if (!minute || !Literal(name, pos, "-")) return std::nullopt;
     const auto second = Digits(name, pos, 2);
-    if (!second || !Literal(name, pos, kRndPart)) return std::nullopt;
+    if (!second) return std::nullopt;
+    // A name no save could have made (02-31, 02-29 of a common year) is not a backup either.
+    if (*month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month) || *hour > 23 || *minute > 59 ||
+        *second > 59) {
+        return std::nullopt;
+    }
+    return Stamp{*year, *month, *day, *hour, *minute, *second};
+}
+
+std::optional<Stamp> ParseBackupName(std::string_view name) {
+    std::size_t pos = 0;
+    if (!Literal(name, pos, kBackupPrefix)) return std::nullopt;
+    const auto stamp = ParseStamp(name, pos);
+    if (!stamp || !Literal(name, pos, kRndPart)) return std::nullopt;
     std::size_t numberDigits = 0;
     while (pos + numberDigits < name.size() && name[pos + numberDigits] >= '0' && name[pos + numberDigits] <= '9') {
         ++numberDigits;
@@ -144,12 +155,7 @@ std::optional<Stamp> ParseBackupName(std::string_view name) {
     if (numberDigits == 0 || numberDigits > 9) return std::nullopt;
     pos += numberDigits;
     if (!Literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
-    // A name no save could have made (02-31, 02-29 of a common year) is not a backup either.
-    if (*month < 1 || *month > 12 || *day < 1 || *day > DaysInMonth(*year, *month) || *hour > 23 || *minute > 59 ||
-        *second > 59) {
-        return std::nullopt;
-    }
-    return Stamp{*year, *month, *day, *hour, *minute, *second};
+    return stamp;
 }
 
 std::int64_t KeyOf(const Stamp& t) {
@@ -186,6 +192,14 @@ private:
 std::optional<std::int64_t> backupTime(std::string_view name) {
     const auto stamp = ParseBackupName(name);
     if (!stamp) return std::nullopt;
+    return KeyOf(*stamp);
+}
+
+std::optional<std::int64_t> keptAsideTime(std::string_view name, std::string_view prefix) {
+    std::size_t pos = 0;
+    if (!Literal(name, pos, prefix)) return std::nullopt;
+    const auto stamp = ParseStamp(name, pos);
+    if (!stamp || !Literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
     return KeyOf(*stamp);
 }
 

@@ -35,6 +35,10 @@ int drawBackupNumber(const LocalTime& time);
 // and time as YYYYMMDDHHMMSS, a number that sorts in time order; nothing for any other name.
 std::optional<std::int64_t> backupTime(std::string_view name);
 
+// The same for the name of a file kept aside, `prefix` + "MM-DD-YYYY_HH-MM-SS" + ".txt" (letter
+// case ignored), e.g. "Unsaved_12-18-2026_20-41-07.txt".
+std::optional<std::int64_t> keptAsideTime(std::string_view name, std::string_view prefix);
+
 // Of the names listed, those of backups beyond the newest `keep`, oldest first. Names not of the
 // backup form, and names dated more than a day after `now` (a clock that was once wrong, or files
 // copied in), are neither counted nor chosen: they would otherwise push out the real backups.

@@ -177,3 +177,35 @@ TEST_CASE("reading the note data file: short files, long pages, records beyond 2
     qp::readNoteData(many, capped);
     CHECK(capped.totalCharCount() == 0);
 }
+
+TEST_CASE("one page is read out of a file by the same rules, the others passed over") {
+    const std::string exact = qp::noteDataBytes(WithPages({"one", "say |hi|", "", "four\r\nlines"}));
+    struct Case {
+        std::string name;
+        std::string bytes;
+        int page;
+        std::string text;
+        bool writesBack;
+    };
+    std::string tenRecords;
+    for (int i = 1; i <= 10; ++i)
+        qp::writeQuotedLine(tenRecords, "page " + std::to_string(i));
+    const std::vector<Case> cases = {
+        {"exact, page 2", exact, 2, "say \"hi\"", true},
+        {"exact, page 4", exact, 4, "four\r\nlines", true},
+        {"exact, the last page", exact, 20, "", true},
+        {"a byte-order mark", "\xEF\xBB\xBF" + exact, 1, "one", false},
+        {"ten records", tenRecords, 10, "page 10", false},
+        {"beyond ten records", tenRecords, 15, "", false},
+        {"unquoted lines", "abc,def\r\nghi\r\n", 2, "def", false},
+        {"a NUL byte in another page", qp::noteDataBytes(WithPages({std::string("a\0b", 3), "two"})), 2, "two", false},
+        {"bytes after the 20th record", exact + "\"21\"\r\n", 1, "one", false},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.name);
+        const qp::NotePage page = qp::readNotePage(c.bytes, c.page);
+        CHECK(page.text == c.text);
+        CHECK(page.writesBack == c.writesBack);
+    }
+    CHECK_THROWS_AS(qp::readNotePage("\"one\"\r\n   ", 1), FileFailure);
+}

@@ -34,29 +34,43 @@ void ReadAllFields(std::string_view bytes) {
     }
 }
 
-// Pages read from any file are written and read back unchanged.
+// Pages read from any file are written and read back unchanged; the reading of one page gives
+// that page and the same verdict.
 void RoundTripNoteData(std::string_view bytes) {
     qp::Notebook nb;
+    bool writesBack = false;
+    bool failed = false;
     try {
-        qp::readNoteData(bytes, nb);
+        writesBack = qp::readNoteData(bytes, nb);
     } catch (const qp::FileFailure& failure) {
         Require(failure.error() == qp::FileError::InputPastEnd, "the data reader fails only with Input past end");
+        failed = true;
+    }
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
+        try {
+            const qp::NotePage one = qp::readNotePage(bytes, page);
+            Require(!failed, "one page is read where the whole file is");
+            Require(one.text == nb.pageText(page), "one page reads as the whole file gives it");
+            Require(one.writesBack == writesBack, "one page's reading judges the file alike");
+        } catch (const qp::FileFailure&) {
+            Require(failed, "one page fails where the whole file does");
+        }
     }
     const std::string written = qp::noteDataBytes(nb);
     qp::Notebook back;
-    qp::readNoteData(written, back);
+    const bool backWritesBack = qp::readNoteData(written, back);
     for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
         Require(back.pageText(page) == nb.pageText(page), "a written page reads back unchanged");
     }
     Require(qp::noteDataBytes(back) == written, "writing is stable");
 
-    // The start-up's in-place comparison agrees with writing the pages out; a page holding a NUL
-    // never counts as written back, since the text area would cut it there.
+    // The verdict agrees with writing the pages out; a page holding a NUL never counts as written
+    // back, since the text area would cut it there.
     bool nul = false;
     for (int page = 1; page <= qp::PAGE_COUNT; ++page)
         nul |= nb.pageText(page).find('\0') != std::string::npos;
-    Require(qp::noteDataWritesBack(nb, bytes) == (!nul && written == bytes), "the comparison matches the file");
-    Require(qp::noteDataWritesBack(back, written) == !nul, "what the program writes counts as written back");
+    Require(writesBack == (!failed && !nul && written == bytes), "the verdict matches the file");
+    Require(backWritesBack == !nul, "what the program writes counts as written back");
 }
 
 // Texts cut from the input at 0x00 bytes, without double quotes (which no record may hold), are

@@ -1,0 +1,113 @@
+// Finding, reading and folding the saved versions of one page.
+#include "PageHistory.h"
+
+#include "Constants.h"
+#include "DataFile.h"
+#include "FileError.h"
+#include "FileSystem.h"
+#include "Recovery.h"
+#include "Save.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <new>
+#include <optional>
+
+namespace qp {
+
+namespace {
+
+struct VersionFile {
+    std::int64_t time;
+    VersionKind kind;
+    std::string name;
+};
+
+// The files whose names date a version of the pages. A name of another form under the same
+// prefix ("Prev_data notes.txt") is no version and is not looked at.
+std::vector<VersionFile> VersionFiles(FileSystem& fs, const std::string& folder) {
+    std::vector<VersionFile> files;
+    for (std::string& name : fs.ListFiles(folder, "Prev_data"))
+        if (const auto time = backupTime(name)) files.push_back({*time, VersionKind::Backup, std::move(name)});
+    for (const auto& [prefix, kind] :
+         {std::pair{kUnreadPrefix, VersionKind::Unread}, std::pair{kUnsavedPrefix, VersionKind::Unsaved}}) {
+        for (std::string& name : fs.ListFiles(folder, prefix))
+            if (const auto time = keptAsideTime(name, prefix)) files.push_back({*time, kind, std::move(name)});
+    }
+    // Newest first; within one second the name decides, so that the listing's order does not.
+    std::sort(files.begin(), files.end(), [](const VersionFile& a, const VersionFile& b) {
+        return a.time != b.time ? a.time > b.time : a.name > b.name;
+    });
+    return files;
+}
+
+// The page's text in the file, or nothing when the file cannot be read or is not a notebook. The
+// file's bytes go as soon as the page is out of them.
+std::optional<std::string> PageOf(FileSystem& fs, const std::string& path, int page) {
+    try {
+        NotePage found = readNotePage(fs.ReadWhole(path), page);
+        if (!found.writesBack) return std::nullopt;
+        return std::move(found.text);
+    } catch (const FileFailure&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+const char* KindText(VersionKind kind) {
+    switch (kind) {
+    case VersionKind::Backup: return "backup";
+    case VersionKind::Unread: return "kept unread copy";
+    case VersionKind::Unsaved: return "unsaved notes";
+    }
+    return "";
+}
+
+// "1,204 characters".
+std::string LengthText(std::size_t length) {
+    std::string digits = std::to_string(length);
+    for (std::size_t at = digits.size(); at > 3; at -= 3)
+        digits.insert(at - 3, ",");
+    return digits + (length == 1 ? " character" : " characters");
+}
+
+constexpr const char* kGap = "   ";
+
+} // namespace
+
+PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now) {
+    PageHistory history;
+    for (const VersionFile& file : VersionFiles(fs, folder)) {
+        std::optional<std::string> text = PageOf(fs, folder + file.name, page);
+        if (!text) {
+            ++history.leftOut;
+            continue;
+        }
+        const std::string_view newer = history.versions.empty() ? now : history.versions.back().text;
+        if (*text == newer) continue;
+        history.versions.push_back({file.time, file.kind, std::move(*text)});
+    }
+    return history;
+}
+
+std::string historyRowText(const PageVersion& version) {
+    // The time is YYYYMMDDHHMMSS; the rows show it month first, as the file names do.
+    const std::int64_t t = version.time;
+    char date[32];
+    std::snprintf(date, sizeof date, "%02d-%02d-%04d %02d:%02d:%02d", static_cast<int>(t / 100000000 % 100),
+                  static_cast<int>(t / 1000000 % 100), static_cast<int>(t / 10000000000),
+                  static_cast<int>(t / 10000 % 100), static_cast<int>(t / 100 % 100), static_cast<int>(t % 100));
+    return date + std::string(kGap) + KindText(version.kind) + kGap + LengthText(version.text.size());
+}
+
+std::string currentRowText(std::string_view now) {
+    return "now" + std::string(kGap) + "the page as it is" + kGap + LengthText(now.size());
+}
+
+std::string leftOutRowText(int leftOut) {
+    if (leftOut == 1) return "1 file left out: it could not be read or is not a notebook";
+    return std::to_string(leftOut) + " files left out: they could not be read or are not a notebook";
+}
+
+} // namespace qp

@@ -1,0 +1,44 @@
+// The earlier versions of one page that the program folder holds: in the backups, the kept unread
+// copies and the unsaved notes, read by the start-up's rules and never written, renamed or deleted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qp {
+
+class FileSystem;
+
+enum class VersionKind { Backup, Unread, Unsaved };
+
+struct PageVersion {
+    std::int64_t time = 0; // YYYYMMDDHHMMSS, from the file's name
+    VersionKind kind = VersionKind::Backup;
+    std::string text;
+};
+
+struct PageHistory {
+    // Newest first. Neighbouring files that hold the same text of the page make one version, shown
+    // with the newest file's date and kind; files that hold the text `now` gives, and the ones next
+    // to them, make none.
+    std::vector<PageVersion> versions;
+    // Files named as versions that could not be read, or that are not a notebook the program would
+    // write back as the same bytes (hand-edited, another program's file under such a name).
+    int leftOut = 0;
+};
+
+// The versions of `page` in `folder` (with its trailing backslash), dated by their names, newest
+// first. Only one file is held in memory at a time, and only the page's distinct texts are kept.
+// Throws FileFailure when the folder cannot be listed.
+PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now);
+
+// "12-19-2026 14:02:11   backup   1,204 characters".
+std::string historyRowText(const PageVersion& version);
+// "now   the page as it is   1,204 characters".
+std::string currentRowText(std::string_view now);
+// "2 files left out: they could not be read or are not a notebook".
+std::string leftOutRowText(int leftOut);
+
+} // namespace qp

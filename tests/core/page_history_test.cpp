@@ -1,0 +1,118 @@
+// The history of one page: which files it reads, how their versions are ordered and folded, what
+// it leaves out, and the rows it shows.
+#include "DataFile.h"
+#include "FakeFileSystem.h"
+#include "Notebook.h"
+#include "PageHistory.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+using qp::PageHistory;
+using qp::VersionKind;
+using qp::test::FakeFileSystem;
+using qp::test::kFolder;
+
+namespace {
+
+// A notebook file whose page 2 holds `page2`; page 1 holds `page1`.
+std::string NotebookWith(const std::string& page2, const std::string& page1 = "first page") {
+    qp::Notebook nb;
+    nb.pageText(1) = page1;
+    nb.pageText(2) = page2;
+    return qp::noteDataBytes(nb);
+}
+
+std::vector<std::string> Texts(const PageHistory& history) {
+    std::vector<std::string> texts;
+    for (const auto& version : history.versions)
+        texts.push_back(version.text);
+    return texts;
+}
+
+} // namespace
+
+TEST_CASE("the history lists the page's versions newest first, neighbours with the same text made one") {
+    FakeFileSystem fs;
+    // Listed out of order on purpose: the dates in the names decide, months first in the names
+    // but years first in the order.
+    fs.Put("Prev_Data_01-05-2027_08-00-00 rnd 3.txt", NotebookWith("newest, before now"));
+    fs.Put("Prev_Data_12-30-2026_10-00-00 rnd 9.txt", NotebookWith("older", "page 1 differs here"));
+    fs.Put("Prev_Data_12-31-2026_10-00-00 rnd 1.txt", NotebookWith("older"));
+    fs.Put("Unsaved_12-31-2026_11-30-00.txt", NotebookWith("typed, never saved"));
+    fs.Put("Unread_12-29-2026_09-15-00.txt", NotebookWith("kept \"aside\""));
+    fs.Put("Prev_Data_12-28-2026_09-15-00 rnd 5.txt", NotebookWith("oldest"));
+    // The text of now, in the newest files: no version of its own.
+    fs.Put("Prev_Data_01-06-2027_08-00-00 rnd 4.txt", NotebookWith("as it is now"));
+    fs.Put("Prev_Data_01-06-2027_09-00-00 rnd 7.txt", NotebookWith("as it is now"));
+
+    const PageHistory history = qp::readPageHistory(fs, kFolder, 2, "as it is now");
+    CHECK(Texts(history) ==
+          std::vector<std::string>{"newest, before now", "typed, never saved", "older", "kept \"aside\"", "oldest"});
+    REQUIRE(history.versions.size() == 5);
+    // The group of two backups holding "older" shows the newer one's date.
+    CHECK(qp::historyRowText(history.versions[2]) == "12-31-2026 10:00:00   backup   5 characters");
+    CHECK(history.versions[1].kind == VersionKind::Unsaved);
+    CHECK(history.versions[3].kind == VersionKind::Unread);
+    CHECK(history.leftOut == 0);
+    // Reading the history writes, renames and deletes nothing.
+    CHECK(fs.Count("replace") + fs.Count("copy") + fs.Count("move") + fs.Count("delete") == 0);
+}
+
+TEST_CASE("files that cannot be read or are not a notebook are left out and counted") {
+    FakeFileSystem fs;
+    fs.Put("Prev_Data_12-01-2026_10-00-00 rnd 1.txt", NotebookWith("a good version"));
+    const std::string held = std::string(kFolder) + "Prev_Data_12-02-2026_10-00-00 rnd 2.txt";
+    fs.Put("Prev_Data_12-02-2026_10-00-00 rnd 2.txt", NotebookWith("held by another program"));
+    fs.heldByOther.insert(held);
+    fs.Put("Prev_Data_12-03-2026_10-00-00 rnd 3.txt", "milk\r\neggs\r\nbread\r\n"); // a shopping list
+    fs.Put("Prev_Data_12-04-2026_10-00-00 rnd 4.txt", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
+    fs.Put("Unread_12-05-2026_10-00-00.txt", "\xEF\xBB\xBF" + NotebookWith("edited elsewhere"));
+    fs.Put("Unsaved_12-06-2026_10-00-00.txt", NotebookWith("cut short").substr(0, 20));
+    // Named like no version at all: not looked at, not counted.
+    fs.Put("Prev_data notes.txt", NotebookWith("a note"));
+    fs.Put("Prev_Data_02-30-2026_10-00-00 rnd 1.txt", NotebookWith("on no calendar"));
+    fs.Put("Unsaved_12-06-2026_10-00-00.txt.bak", NotebookWith("a copy"));
+
+    const PageHistory history = qp::readPageHistory(fs, kFolder, 2, "now");
+    CHECK(Texts(history) == std::vector<std::string>{"a good version"});
+    CHECK(history.leftOut == 5);
+    CHECK(fs.Count("read") == 6);
+}
+
+TEST_CASE("a page beyond the records a file holds reads as empty") {
+    FakeFileSystem fs;
+    fs.Put("Prev_Data_12-01-2026_10-00-00 rnd 1.txt", NotebookWith("two"));
+    const PageHistory history = qp::readPageHistory(fs, kFolder, 20, "now on page 20");
+    CHECK(Texts(history) == std::vector<std::string>{""});
+    CHECK(qp::historyRowText(history.versions[0]) == "12-01-2026 10:00:00   backup   0 characters");
+}
+
+TEST_CASE("a folder that cannot be listed fails the history") {
+    FakeFileSystem fs;
+    CHECK_THROWS_AS(qp::readPageHistory(fs, "C:\\Gone\\", 1, ""), qp::FileFailure);
+}
+
+TEST_CASE("the rows tell the date, the kind and the length with thousands separated") {
+    struct Case {
+        qp::PageVersion version;
+        const char* row;
+    };
+    const Case cases[] = {
+        {{20261219140211, VersionKind::Backup, std::string(1204, 'x')},
+         "12-19-2026 14:02:11   backup   1,204 characters"},
+        {{20270101000000, VersionKind::Unread, "a"}, "01-01-2027 00:00:00   kept unread copy   1 character"},
+        {{19990228235959, VersionKind::Unsaved, std::string(64000, 'x')},
+         "02-28-1999 23:59:59   unsaved notes   64,000 characters"},
+        {{20261219140211, VersionKind::Backup, std::string(1234567, 'x')},
+         "12-19-2026 14:02:11   backup   1,234,567 characters"},
+    };
+    for (const Case& c : cases)
+        CHECK(qp::historyRowText(c.version) == c.row);
+    CHECK(qp::currentRowText("") == "now   the page as it is   0 characters");
+    CHECK(qp::currentRowText(std::string(999, 'x')) == "now   the page as it is   999 characters");
+    CHECK(qp::leftOutRowText(1) == "1 file left out: it could not be read or is not a notebook");
+    CHECK(qp::leftOutRowText(3) == "3 files left out: they could not be read or are not a notebook");
+}
