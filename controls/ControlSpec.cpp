@@ -14,6 +14,7 @@ const char* ClassOf(ControlKind kind) {
     case ControlKind::Edit: return "Edit";
     case ControlKind::Button: return "Button";
     case ControlKind::RoundButton: return kRoundButtonClass;
+    case ControlKind::ListBox: return "ListBox";
     }
     return "Static";
 }

@@ -15,6 +15,7 @@ enum class ControlKind {
     Edit,        // "Edit" box, made without inner margins
     Button,      // the system's push button
     RoundButton, // RRBUTTON, given the program's push-button look in the row's face colour
+    ListBox,     // the system's "ListBox"
 };
 
 // An edit whose row sets no limit keeps the edit's own.

@@ -16,6 +16,7 @@ void DialogForm::Run(const DialogSpec& spec, HWND owner) {
     params.exStyle = WS_EX_CONTROLPARENT | WS_EX_WINDOWEDGE;
     params.background = GetSysColorBrush(spec.background);
     params.centred = true;
+    params.centredOnOwner = spec.centredOnOwner;
     if (createForm(*this, params)) runFormModal(*this, owner, SW_SHOWNORMAL);
 }
 
@@ -32,6 +33,7 @@ LRESULT DialogForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
         // Escape's IDCANCEL matches no button of these windows.
         if (HIWORD(wParam) == BN_CLICKED && OnClick(LOWORD(wParam))) return 0;
+        if (HIWORD(wParam) != BN_CLICKED && lParam) OnNotice(LOWORD(wParam), HIWORD(wParam));
         break;
     case WM_CLOSE: Close(); return 0;
     default: break;

@@ -19,7 +19,8 @@ struct DialogSpec {
     const char* titleSuffix;
     int width;
     int height;
-    int background; // COLOR_*
+    int background;              // COLOR_*
+    bool centredOnOwner = false; // else centred on the screen
 };
 
 class DialogForm : public Form {
@@ -39,6 +40,8 @@ protected:
     virtual void OnFirstFocus() = 0;
     // A button's click; false when the window has nothing for it.
     virtual bool OnClick(int id) = 0;
+    // Another notification of a control (a list's change of selection).
+    virtual void OnNotice(int /*id*/, int /*code*/) {}
 
     void Close() { closeForm(handle(), 0); }
 

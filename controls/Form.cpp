@@ -95,12 +95,15 @@ BOOL CALLBACK ForwardSysColorChange(HWND child, LPARAM) {
 }
 
 // The top-left corner of a window of `width` x `height` pixels centred in the primary monitor's work
-// area and kept inside it; `fallback` where the work area is not known.
-POINT CentredOrigin(LONG width, LONG height, POINT fallback) {
+// area, or on `over` when given, and kept inside the work area; `fallback` where the work area is
+// not known.
+POINT CentredOrigin(LONG width, LONG height, POINT fallback, HWND over = nullptr) {
     RECT work{};
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return fallback;
-    LONG x = work.left + (Width(work) - width) / 2;
-    LONG y = work.top + (Height(work) - height) / 2;
+    RECT centre = work;
+    if (over) GetWindowRect(over, &centre);
+    LONG x = centre.left + (Width(centre) - width) / 2;
+    LONG y = centre.top + (Height(centre) - height) / 2;
     // Kept inside the work area; a form larger than it keeps its top-left corner inside it.
     return POINT{std::max(work.left, std::min(x, work.right - width)),
                  std::max(work.top, std::min(y, work.bottom - height))};
@@ -266,7 +269,7 @@ HWND createForm(Form& form, const FormParams& p) {
     }
     const int width = scaleX(p.width), height = scaleY(p.height);
     POINT origin{scaleX(p.x), scaleY(p.y)};
-    if (p.centred) origin = CentredOrigin(width, height, origin);
+    if (p.centred) origin = CentredOrigin(width, height, origin, p.centredOnOwner ? p.owner : nullptr);
     return CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, origin.x, origin.y, width, height, p.owner,
                            nullptr, instance, &form);
 }

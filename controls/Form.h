@@ -28,6 +28,8 @@ struct FormParams {
     // Made in the middle of the primary monitor's work area, kept inside it. Placed there at creation,
     // not moved there afterwards: each placement of a window costs trips to the display server.
     bool centred = false;
+    // With `centred`: made in the middle of the owner window instead, kept inside the work area.
+    bool centredOnOwner = false;
 };
 
 enum class Edge { Left, Top, Right, Bottom };

@@ -8,6 +8,7 @@
 #include "Fonts.h"
 #include "Form.h"
 #include "Notices.h"
+#include "PopupMenu.h"
 #include "ProgramInfo.h"
 #include "RoundButton.h"
 #include "Tooltips.h"

@@ -59,6 +59,12 @@ struct LibraryTraits {
     static void Close(Type h) { FreeLibrary(h); }
 };
 
+struct MenuTraits {
+    using Type = HMENU;
+    static Type Invalid() { return nullptr; }
+    static void Close(Type h) { DestroyMenu(h); }
+};
+
 using Font = UniqueHandle<GdiObjectTraits<HFONT>>;
 using Brush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
 using Pen = UniqueHandle<GdiObjectTraits<HPEN>>;
@@ -68,6 +74,7 @@ using Palette = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
 using Library = UniqueHandle<LibraryTraits>;
+using Menu = UniqueHandle<MenuTraits>;
 
 // GetDC / ReleaseDC.
 class WindowDc {

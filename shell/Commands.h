@@ -22,5 +22,9 @@ bool confirmSaveOnClose(Session& s);
 void searchPages(Session& s);
 void clearSearch(Session& s);
 
+// The history of `page`: its saved versions in a window, one of which Restore brings back into the
+// text area (showing the page first when another is on screen).
+void showHistory(Session& s, int page);
+
 // Printing the text area.
 void printPage(Session& s);

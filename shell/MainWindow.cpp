@@ -7,6 +7,8 @@
 #include "PageSettingsWindow.h"
 #include "Toolkit.h"
 
+#include <windowsx.h>
+
 #include <array>
 
 namespace {
@@ -56,6 +58,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE: return OnCreate();
     case WM_COMMAND: OnCommand(wParam); return 0;
+    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
     case WM_TIMER: OnTimer(wParam); return 0;
     case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
     case WM_CLOSE: OnClose(); return 0;
@@ -118,10 +121,31 @@ void MainWindow::OnShowFirstPage() {
     m_session.showFirstPage();
 }
 
+template <typename Run> void MainWindow::RunCommand(Run run) {
+    ++m_commandDepth;
+    try {
+        run();
+    } catch (...) {
+        // Operations report their own failures; nothing may unwind out of the window procedure.
+    }
+    --m_commandDepth;
+    // Deleting, saving or restoring change the pages without typing.
+    m_session.recovery.NoteChange(handle());
+    if (m_commandDepth == 0 && m_session.closePending && handle()) {
+        m_session.closePending = false;
+        PostMessageA(handle(), WM_CLOSE, 0, 0);
+    }
+}
+
 void MainWindow::OnCommand(WPARAM wParam) {
     const int id = LOWORD(wParam);
     if (HIWORD(wParam) == EN_CHANGE && id == kIdTextArea) m_session.recovery.NoteChange(handle());
     if (HIWORD(wParam) != BN_CLICKED) return;
+    // The page menu's item comes as a command of its own (0 in the high word, as BN_CLICKED).
+    if (id > kIdHistoryOfPage && id <= kIdHistoryOfPage + qp::PAGE_COUNT) {
+        OpenHistory(id - kIdHistoryOfPage);
+        return;
+    }
     for (std::size_t row = 0; row < kMainControls.size(); ++row) {
         const tk::ControlSpec& control = kMainControls[row];
         if (control.id != id) continue;
@@ -129,25 +153,42 @@ void MainWindow::OnCommand(WPARAM wParam) {
         if (control.page == 0 && !command) return; // the prompt label's click
         if (m_running[row]) return;                // still waiting on its question
         m_running[row] = true;
-        ++m_commandDepth;
-        try {
+        RunCommand([&] {
             if (control.page > 0)
                 selectPage(m_session, control.page);
             else
                 command->run(m_session);
-        } catch (...) {
-            // Operations report their own failures; nothing may unwind out of the window procedure.
-        }
+        });
         m_running[row] = false;
-        --m_commandDepth;
-        // Deleting, saving or restoring change the pages without typing.
-        m_session.recovery.NoteChange(handle());
-        if (m_commandDepth == 0 && m_session.closePending && handle()) {
-            m_session.closePending = false;
-            PostMessageA(handle(), WM_CLOSE, 0, 0);
-        }
         return;
     }
+}
+
+bool MainWindow::Busy() const {
+    return m_commandDepth > 0 || m_closing || !IsWindowEnabled(handle());
+}
+
+void MainWindow::OpenHistory(int page) {
+    if (Busy()) return;
+    RunCommand([&] { showHistory(m_session, page); });
+}
+
+// A right-click on a page button, or the menu key while it has the focus: the menu of its page.
+void MainWindow::OnContextMenu(HWND control, LPARAM at) {
+    const int id = GetDlgCtrlID(control);
+    const tk::ControlSpec* button = nullptr;
+    for (const tk::ControlSpec& c : kMainControls)
+        if (c.id == id && c.page > 0) button = &c;
+    if (!button || Busy()) return;
+    POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
+    if (at == -1) {
+        // From the keyboard: below the button's top-left corner.
+        RECT r{};
+        GetWindowRect(control, &r);
+        screen = POINT{r.left, r.bottom};
+    }
+    const tk::MenuItem items[] = {{kIdHistoryOfPage + button->page, "History of this page..."}};
+    tk::showPopupMenu(handle(), screen, items);
 }
 
 LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {

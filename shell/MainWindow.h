@@ -34,6 +34,14 @@ protected:
 private:
     LRESULT OnCreate();
     void OnCommand(WPARAM wParam);
+    void OnContextMenu(HWND control, LPARAM at);
+    void OpenHistory(int page);
+    // Runs a command of the window with the guards against re-entry below; `run` may open a question
+    // or a window, whose nested loop goes on taking the window's messages.
+    template <typename Run> void RunCommand(Run run);
+    // Whether a question or another window of the program is open (or the window is closing): a
+    // shortcut or the page menu then opens nothing.
+    bool Busy() const;
     bool OnShortcutKey(WPARAM key);
     bool OnUndoKey(HWND control, WPARAM key);
     bool IsShortcutCharacter(WPARAM character) const;

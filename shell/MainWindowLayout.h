@@ -24,6 +24,8 @@ inline constexpr int kIdChangeLabels = 1017;
 inline constexpr int kIdSave = 1018;
 inline constexpr int kIdPromptLabel = 1019;
 inline constexpr int kIdTextArea = 1030;
+// The command of the page buttons' menu item "History of this page...": this number plus the page's.
+inline constexpr int kIdHistoryOfPage = 2000;
 
 inline constexpr const char* kButtonFont = "Tahoma,11,0";
 inline constexpr const char* kTextAreaFont = "Segoe UI,12,0";
@@ -56,7 +58,8 @@ constexpr tk::ControlSpec ActionButton(int id, const char* caption, int x, int y
 // A click on a page button shows its page.
 constexpr tk::ControlSpec PageButton(int id, int page, const char* caption, int x, int y, int w, int h) {
     tk::ControlSpec button =
-        ActionButton(id, caption, x, y, w, h, kNormalFace, "Ctrl+PageUp / Ctrl+PageDown: previous / next page");
+        ActionButton(id, caption, x, y, w, h, kNormalFace,
+                     "Ctrl+PageUp / Ctrl+PageDown: previous / next page; right-click: history of this page (Ctrl+H)");
     button.page = page;
     return button;
 }

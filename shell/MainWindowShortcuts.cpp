@@ -40,7 +40,7 @@ bool MainWindow::OnShortcutKey(WPARAM key) {
     const Shortcut* s = ShortcutNow(static_cast<UINT>(key));
     if (!s) return false;
     // A running command is waiting on its question or its window: the keys then do nothing.
-    if (m_commandDepth > 0 || m_closing || !IsWindowEnabled(handle())) return true;
+    if (Busy()) return true;
     const auto click = [&](int id) { OnCommand(MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED)); };
     const auto clickPage = [&](int step) {
         click(GetDlgCtrlID(m_session.pageButton(StepPage(m_session.notebook.currentPage, step))));
@@ -53,6 +53,7 @@ bool MainWindow::OnShortcutKey(WPARAM key) {
         break;
     case ShortcutAction::NextPage: clickPage(+1); break;
     case ShortcutAction::PreviousPage: clickPage(-1); break;
+    case ShortcutAction::History: OpenHistory(m_session.notebook.currentPage); break;
     }
     return true;
 }

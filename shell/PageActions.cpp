@@ -1,7 +1,6 @@
 // Page switching and the page actions of the main window: delete the page's text, go to its end.
 #include "Commands.h"
 
-#include "Controls.h"
 #include "Notices.h"
 
 void selectPage(Session& s, int page) {
@@ -12,11 +11,8 @@ void deletePageText(Session& s) {
     // The question is modal to the window, so the page it empties is the page it was asked about.
     const tk::Answer answer = tk::askQuestion(s.window, "You are about to delete this entire page!  Delete it?");
     // Only a Yes empties the page: a box that could not be shown is no consent.
-    if (answer != tk::Answer::Yes || !s.textArea) return;
-    // Replacing the whole text as one edit, with undo kept, lets Ctrl+Z bring the page back until
-    // the next edit or page switch.
-    tk::selectText(s.textArea, 0, -1);
-    SendMessageA(s.textArea, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(""));
+    if (answer != tk::Answer::Yes) return;
+    s.replaceTextArea("");
 }
 
 void goToPageEnd(Session& s) {

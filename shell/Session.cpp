@@ -49,6 +49,15 @@ void Session::showPage(int page, std::optional<TextSelection> selection) {
     if (selection) revealSelection(*selection);
 }
 
+void Session::replaceTextArea(const std::string& text) {
+    if (!textArea) return;
+    const bool beyondLimit = text.size() > static_cast<std::size_t>(qp::PAGE_TEXT_LIMIT);
+    if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, text.size(), 0);
+    tk::selectText(textArea, 0, -1);
+    SendMessageA(textArea, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
+    if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, qp::PAGE_TEXT_LIMIT, 0);
+}
+
 void Session::revealSelection(TextSelection selection) {
     SetFocus(textArea);
     tk::selectText(textArea, selection.start, selection.end);

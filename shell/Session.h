@@ -52,6 +52,11 @@ struct Session {
     // take the page's text, the current page stays as it was, with its own text back in the box.
     void showPage(int page, std::optional<TextSelection> selection = std::nullopt);
 
+    // Replaces the text area's whole text as one edit, with undo kept, so that Ctrl+Z brings back
+    // what was there until the next edit or page switch. A text longer than the text area takes
+    // from typing goes in whole, as a long page from the file does.
+    void replaceTextArea(const std::string& text);
+
     // Gives the text area the focus with `selection` selected and scrolled into view.
     void revealSelection(TextSelection selection);
 

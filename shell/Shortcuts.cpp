@@ -14,6 +14,7 @@ constexpr Shortcut kShortcuts[] = {
     {VK_F1, false, ShortcutAction::Button, kIdInstructions},
     {VK_NEXT, true, ShortcutAction::NextPage, 0},
     {VK_PRIOR, true, ShortcutAction::PreviousPage, 0},
+    {'H', true, ShortcutAction::History, 0},
 };
 
 } // namespace

@@ -8,6 +8,7 @@ enum class ShortcutAction {
     SearchBox,    // the focus to the search box, its text selected
     NextPage,     // the next page's button (20 goes to 1)
     PreviousPage, // the previous page's button (1 goes to 20)
+    History,      // the history of the page on screen
 };
 
 struct Shortcut {

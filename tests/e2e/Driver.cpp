@@ -838,6 +838,12 @@ void MouseClick(POINT screen) {
     SendInputs(v);
 }
 
+void MouseRightClick(POINT screen) {
+    MouseMove(screen);
+    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)};
+    SendInputs(v);
+}
+
 void MouseDoubleClick(POINT screen) {
     MouseMove(screen);
     std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),

@@ -50,6 +50,7 @@ inline constexpr DWORD kWait = 10000;
 inline constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
 inline constexpr const char* kSettingsClass = "FORM_QUILLMOOR PAGEWICK_FORM2_CLASS";
 inline constexpr const char* kInstructionsClass = "FORM_QUILLMOOR PAGEWICK_FORM3_CLASS";
+inline constexpr const char* kHistoryClass = "FORM_QUILLMOOR PAGEWICK_FORM4_CLASS";
 inline constexpr const char* kMessageBoxClass = "#32770";
 
 // Control ids of the main window (creation order = tab order).
@@ -328,6 +329,7 @@ void MouseDown(); // left button
 void MouseUp();
 void MouseClick(POINT screen);       // move, down, up
 void MouseDoubleClick(POINT screen); // two clicks within the double-click time
+void MouseRightClick(POINT screen);  // move, right button down, up
 // A point of a window in screen coordinates, given in its client coordinates (default: centre).
 POINT ScreenPoint(HWND window, std::optional<POINT> client = {});
 

@@ -1,4 +1,4 @@
-// End-to-end check that every caption and static text of the three windows fits inside its
+// End-to-end check that every caption and static text of the four windows fits inside its
 // control, at 96 and 120 DPI: measured with the font the control draws it in inside the program,
 // and read off the screen, with a screenshot of each window for a person to look at. Page buttons
 // are also given the widest labels the label rule allows.
@@ -16,12 +16,15 @@ namespace {
 
 constexpr int kSettingsCancel = 1013;    // the page settings window's Cancel button
 constexpr int kInstructionsClose = 1001; // the instructions window's button
+constexpr int kHistoryOfPage1 = 2001;    // the main window's command for page 1's history
+constexpr int kHistoryClose = 1003;      // the history window's Close button
 
-// Opens a window of the main window's button `opener`, photographs and checks it, and closes it
-// with its own button `closer`.
+// Opens a window with the main window's command `opener` (a button's, or a menu item's), photographs
+// and checks it, and closes it with its own button `closer`.
 void CheckSecondWindow(App& app, int opener, const char* className, int closer, const std::string& shot,
                        const std::string& name) {
-    app.Click(opener);
+    PostMessageA(app.Main(), WM_COMMAND, MAKEWPARAM(opener, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(app.Main(), opener)));
     HWND form = app.WaitTopWindow(className);
     app.Settle();
     Screenshot(shot, form);
@@ -45,6 +48,13 @@ TEST_SUITE("fit") {
             pages[0] = "Shopping for Saturday:\r\n- milk and eggs\r\n- flour, sugar, butter\r\n- coffee\r\n\r\n"
                        "Call the plumber about the kitchen tap.";
             folder.Write("notedata.dat", Records(pages));
+            // Two earlier versions of it, for the history window.
+            std::vector<std::string> earlier(20);
+            earlier[0] = "Shopping for Saturday:\r\n- milk and eggs\r\n- flour, sugar, butter\r\n\r\n"
+                         "Call the plumber about the kitchen tap.";
+            folder.Write("Prev_Data_12-18-2026_17-45-12 rnd 31.txt", Records(earlier));
+            earlier[0] = "Shopping for Saturday:\r\n- milk and eggs";
+            folder.Write("Prev_Data_12-17-2026_09-02-40 rnd 7.txt", Records(earlier));
             DpiScope scope(static_cast<DWORD>(dpi));
             App app(folder);
 
@@ -56,6 +66,8 @@ TEST_SUITE("fit") {
                               "page settings window" + at);
             CheckSecondWindow(app, id::kInstructions, kInstructionsClass, kInstructionsClose, "instructions" + suffix,
                               "instructions window" + at);
+            CheckSecondWindow(app, kHistoryOfPage1, kHistoryClass, kHistoryClose, "history" + suffix,
+                              "history window" + at);
 
             CHECK(app.Close() == 0);
         }

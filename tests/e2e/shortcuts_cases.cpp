@@ -241,7 +241,8 @@ TEST_SUITE("shortcuts") {
             const char* tip;
         };
         for (const Row& row : {Row{id::kSave, "Save (Ctrl+S)"}, Row{id::kPrint, "Print (Ctrl+P)"},
-                               Row{id::PageButton(7), "Ctrl+PageUp / Ctrl+PageDown: previous / next page"}}) {
+                               Row{id::PageButton(7), "Ctrl+PageUp / Ctrl+PageDown: previous / next page; "
+                                                      "right-click: history of this page (Ctrl+H)"}}) {
             CAPTURE(row.tip);
             HWND button = app.Control(row.id);
             MouseMove(ScreenPoint(button, POINT{10, 10}));

@@ -23,6 +23,7 @@ qp_e2e_suite(accessibility)
 qp_e2e_suite(fit)
 qp_e2e_suite(shortcuts)
 qp_e2e_suite(questions)
+qp_e2e_suite(history)
 # The save suite and its file-system fault cases: tests/save/.
 include(${CMAKE_SOURCE_DIR}/tests/save/save_suite.cmake)
 # The print suite needs the CUPS print path: tests/print/ sets it up and runs the "print" cases.

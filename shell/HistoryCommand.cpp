@@ -1,0 +1,19 @@
+// The history of a page: the window of its saved versions, and the restore of one of them into the
+// text area as one edit that Ctrl+Z takes back.
+#include "Commands.h"
+
+#include "Controls.h"
+#include "PageHistoryWindow.h"
+
+void showHistory(Session& s, int page) {
+    if (!s.textArea || page < 1 || page > qp::PAGE_COUNT) return;
+    // The page on screen is what the text area shows, edits included; another page is as stored.
+    const bool onScreen = page == s.notebook.currentPage && s.textAreaHoldsPage;
+    std::string now = onScreen ? tk::getControlText(s.textArea) : s.notebook.pageText(page);
+    const auto restored = showPageHistory(s.window, page, s.notebook.pageLabel(page), std::move(now));
+    if (!restored) return;
+    if (page != s.notebook.currentPage) s.showPage(page);
+    // A page the text area did not take stays as it was.
+    if (page != s.notebook.currentPage || !s.textAreaHoldsPage) return;
+    s.replaceTextArea(*restored);
+}

@@ -1,0 +1,162 @@
+// The page history window, FORM4: a list of the page's versions, the selected one in full, Restore.
+#include "PageHistoryWindow.h"
+
+#include "FileError.h"
+#include "PageHistory.h"
+#include "Toolkit.h"
+#include "Win32FileSystem.h"
+
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kFirstId = 1000;
+constexpr int kListId = kFirstId;
+constexpr int kPreviewId = kFirstId + 1;
+constexpr int kRestoreId = kFirstId + 2;
+constexpr int kCloseId = kFirstId + 3;
+
+constexpr tk::ControlLook kListLook{.font = "Segoe UI,10,0"};
+constexpr tk::ControlLook kPreviewLook{.font = "Segoe UI,12,0",
+                                       .coloursOn = true,
+                                       .text = tk::SystemColour(COLOR_WINDOWTEXT),
+                                       .background = tk::SystemColour(COLOR_WINDOW)};
+constexpr tk::ControlLook kButtonLook{.font = "Segoe UI,11,0"};
+constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
+
+// Creation order, which is also the Tab order: list, text, Restore, Close.
+constexpr tk::ControlSpec kControls[] = {
+    {kListId, tk::ControlKind::ListBox, "", 8, 8, 740, 152,
+     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, WS_EX_CLIENTEDGE, kListLook},
+    {kPreviewId, tk::ControlKind::Edit, "", 8, 168, 740, 300,
+     WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL,
+     WS_EX_CLIENTEDGE, kPreviewLook, 0, 0, 0},
+    {kRestoreId, tk::ControlKind::Button, "Restore", 540, 478, 100, 32, kButtonStyle, 0, kButtonLook},
+    {kCloseId, tk::ControlKind::Button, "Close", 648, 478, 100, 32, kButtonStyle, 0, kButtonLook},
+};
+static_assert(tk::IdsCountFrom(kControls, kFirstId));
+
+constexpr int kWidth = 764; // outer size in design units
+constexpr int kHeight = 552;
+
+// The one place where the window's texts meet the controls: the list's rows and the preview.
+void AddRow(HWND list, const std::string& row) {
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+}
+void ShowText(HWND preview, const std::string& text) {
+    tk::setControlText(preview, text);
+}
+
+class PageHistoryWindow final : public tk::DialogForm {
+public:
+    PageHistoryWindow(std::string now, qp::PageHistory history)
+        : DialogForm(kControls), m_now(std::move(now)), m_history(std::move(history)) {}
+
+    // The text of the version restored, if one was.
+    std::optional<std::string>& restored() { return m_restored; }
+
+private:
+    bool OnCreated() override {
+        m_list = GetDlgItem(handle(), kListId);
+        m_preview = GetDlgItem(handle(), kPreviewId);
+        AddRow(m_list, qp::currentRowText(m_now));
+        for (const qp::PageVersion& version : m_history.versions)
+            AddRow(m_list, qp::historyRowText(version));
+        if (m_history.leftOut > 0) AddRow(m_list, qp::leftOutRowText(m_history.leftOut));
+        SendMessageA(m_list, LB_SETCURSEL, 0, 0);
+        ShowSelected();
+        return true;
+    }
+
+    void OnFirstFocus() override { SetFocus(m_list); }
+
+    bool OnClick(int id) override {
+        switch (id) {
+        // Enter: the dialog manager's IDOK wherever the focus is but on a button, which is
+        // clicked itself; Escape: its IDCANCEL.
+        case IDOK:
+            if (GetFocus() == GetDlgItem(handle(), kCloseId))
+                Close();
+            else
+                Restore();
+            return true;
+        case kRestoreId: Restore(); return true;
+        case IDCANCEL:
+        case kCloseId: Close(); return true;
+        default: return false;
+        }
+    }
+
+    void OnNotice(int id, int code) override {
+        if (id == kListId && code == LBN_SELCHANGE) ShowSelected();
+    }
+
+    // The preview is a multi-line text box, which takes Enter and Escape itself: here they restore
+    // and close as everywhere else in the window.
+    bool ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) override {
+        if (control != m_preview || (wParam != VK_RETURN && wParam != VK_ESCAPE)) return false;
+        result = 0;
+        if (msg == WM_CHAR) return true;
+        if (msg != WM_KEYDOWN) return false;
+        if (wParam == VK_ESCAPE)
+            Close();
+        else
+            Restore();
+        return true;
+    }
+
+    // Row 0 is the page as it is now, rows 1.. the versions, and a last row may count the files
+    // left out.
+    const std::string* TextOfRow(LRESULT row) const {
+        if (row == 0) return &m_now;
+        const auto index = static_cast<std::size_t>(row - 1);
+        if (row > 0 && index < m_history.versions.size()) return &m_history.versions[index].text;
+        return nullptr;
+    }
+
+    void ShowSelected() {
+        const LRESULT row = SendMessageA(m_list, LB_GETCURSEL, 0, 0);
+        const std::string* text = TextOfRow(row);
+        ShowText(m_preview, text ? *text : std::string());
+        // Restoring the page as it is now, or the count of files left out, would change nothing.
+        EnableWindow(GetDlgItem(handle(), kRestoreId), text && row != 0);
+    }
+
+    void Restore() {
+        const LRESULT row = SendMessageA(m_list, LB_GETCURSEL, 0, 0);
+        const std::string* text = TextOfRow(row);
+        if (!text || row == 0) return;
+        m_restored = *text;
+        Close();
+    }
+
+    std::string m_now;
+    qp::PageHistory m_history;
+    std::optional<std::string> m_restored;
+    HWND m_list = nullptr;
+    HWND m_preview = nullptr;
+};
+
+} // namespace
+
+std::optional<std::string> showPageHistory(HWND owner, int page, const std::string& label, std::string now) {
+    qp::PageHistory history;
+    try {
+        tk::WaitCursor wait;
+        qp::Win32FileSystem fs;
+        history = qp::readPageHistory(fs, qp::ProgramFolder(), page, now);
+    } catch (const qp::FileFailure& failure) {
+        tk::showErrorNotice(failure.what());
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        tk::showErrorNotice(qp::Describe(qp::FileError::OutOfMemory));
+        return std::nullopt;
+    }
+    const std::string suffix = " - History of page " + std::to_string(page) + " (" + label + ")";
+    const tk::DialogSpec spec{
+        "FORM_QUILLMOOR PAGEWICK_FORM4_CLASS", suffix.c_str(), kWidth, kHeight, COLOR_BTNFACE, true};
+    PageHistoryWindow window(std::move(now), std::move(history));
+    window.Run(spec, owner);
+    return std::move(window.restored());
+}
