@@ -3,6 +3,7 @@
 // edit control in this process (page switch).
 #include "Alternating.h"
 #include "BenchFolder_win32.h"
+#include "HistoryWindow_win32.h"
 #include "LargestNotebook.h"
 #include "Measurement.h"
 #include "RunningProgram_win32.h"
@@ -25,7 +26,8 @@ constexpr DWORD kTimeoutMs = 20000;
 // Start-up times spread by a tenth and more from one start to the next under Wine: enough turns
 // that the medians of two runs of the benchmark fall on the same side of a target.
 constexpr int kStartTurns = 120;
-// The program's memory is read after a tour of all pages, in the first turns only.
+// The program's memory is read after a tour of all pages and with a page's history open, in the
+// first turns only.
 constexpr int kMemoryTurns = 3;
 
 using Clock = std::chrono::steady_clock;
@@ -212,18 +214,25 @@ std::vector<bench::Row> StartRows() {
         StartTimes t;
         double peak = 0;
         const bool tour = counted && oursPeak.size() < kMemoryTurns;
-        const bool ok = TimeStart(exe, "", program->Path(), kMainClass, kIdTextArea, page1.size(), "the program", t,
-                                  [&](bench::RunningProgram& run) {
-                                      if (!tour) return true;
-                                      bool toured = true;
-                                      for (int page = 2; page <= qp::PAGE_COUNT + 1 && toured; ++page)
-                                          toured = ClickPage(run, page > qp::PAGE_COUNT ? 1 : page);
-                                      if (!toured)
-                                          return bench::ReportFault("memory: a page switch was not handled in time"),
-                                                 false;
-                                      peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
-                                      return true;
-                                  });
+        const bool ok =
+            TimeStart(exe, "", program->Path(), kMainClass, kIdTextArea, page1.size(), "the program", t,
+                      [&](bench::RunningProgram& run) {
+                          if (!tour) return true;
+                          bool toured = true;
+                          for (int page = 2; page <= qp::PAGE_COUNT + 1 && toured; ++page)
+                              toured = ClickPage(run, page > qp::PAGE_COUNT ? 1 : page);
+                          if (!toured)
+                              return bench::ReportFault("memory: a page switch was not handled in time"), false;
+                          // Then the history of a page, read from the 50 backups; they all
+                          // hold the page as it is, so that it shows one row.
+                          HWND history = bench::OpenHistory(run, 2, 1);
+                          if (!history)
+                              return bench::ReportFault("memory: the history window did not show in time"), false;
+                          peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
+                          if (!bench::CloseHistory(run, history))
+                              return bench::ReportFault("memory: the history window did not close"), false;
+                          return true;
+                      });
         if (ok && counted) oursVisible.push_back(t.visible), oursReady.push_back(t.ready);
         if (ok && tour) oursPeak.push_back(peak);
         return ok;
@@ -266,7 +275,8 @@ std::vector<bench::Row> StartRows() {
         rows.push_back(bench::MakeRow("start-up: ready, vs its design in bare calls", {oursReady, floorReady}, 1.02));
     else
         bench::ReportFault("start-up: no qp_startup_floor.exe beside the benchmark");
-    bench::Row memory = bench::MakeRow("memory, peak working set, vs notepad", {oursPeak, notepadPeak}, 1.5);
+    bench::Row memory =
+        bench::MakeRow("memory, peak working set, history open, vs notepad", {oursPeak, notepadPeak}, 1.5);
     memory.unit = "MB";
     rows.push_back(memory);
     return rows;

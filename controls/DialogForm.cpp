@@ -5,6 +5,12 @@
 
 namespace tk {
 
+namespace {
+// Posted while the window is made; the modal run shows and paints the window before its loop
+// takes the message.
+constexpr UINT kShown = WM_APP + 1;
+} // namespace
+
 void DialogForm::Run(const DialogSpec& spec, HWND owner) {
     FormParams params;
     params.className = spec.className;
@@ -24,7 +30,10 @@ LRESULT DialogForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         // A control that cannot be made fails the whole window.
-        return createControls(handle(), m_controls) && OnCreated() ? 0 : -1;
+        if (!createControls(handle(), m_controls) || !OnCreated()) return -1;
+        PostMessageA(handle(), kShown, 0, 0);
+        return 0;
+    case kShown: OnShown(); return 0;
     case WM_SETFOCUS:
         if (m_focusPlaced) break;
         m_focusPlaced = true;

@@ -42,6 +42,9 @@ protected:
     virtual bool OnClick(int id) = 0;
     // Another notification of a control (a list's change of selection).
     virtual void OnNotice(int /*id*/, int /*code*/) {}
+    // Once the window has been shown and painted: work that would delay its showing, such as
+    // laying out a long text.
+    virtual void OnShown() {}
 
     void Close() { closeForm(handle(), 0); }
 

@@ -9,9 +9,11 @@
 #include "Save.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <new>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace qp {
 
@@ -42,17 +44,39 @@ std::vector<VersionFile> VersionFiles(FileSystem& fs, const std::string& folder)
 }
 
 // The page's text in the file, or nothing when the file cannot be read or is not a notebook. The
-// file's bytes go as soon as the page is out of them.
-std::optional<std::string> PageOf(FileSystem& fs, const std::string& path, int page) {
+// file's bytes go as soon as the page is out of them. Never throws: it runs on the readers' threads.
+std::optional<std::string> PageOf(FileSystem& fs, const std::string& folder, const std::string& name,
+                                  int page) noexcept {
     try {
-        NotePage found = readNotePage(fs.ReadWhole(path), page);
+        NotePage found = readNotePage(fs.ReadWhole(folder + name), page);
         if (!found.writesBack) return std::nullopt;
         return std::move(found.text);
-    } catch (const FileFailure&) {
-        return std::nullopt;
-    } catch (const std::bad_alloc&) {
+    } catch (...) {
         return std::nullopt;
     }
+}
+
+// The page's text in each file (nothing where PageOf gives none), `readers` files at a time.
+std::vector<std::optional<std::string>> PagesOf(FileSystem& fs, const std::string& folder,
+                                                const std::vector<VersionFile>& files, int page, unsigned readers) {
+    std::vector<std::optional<std::string>> texts(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto read = [&]() noexcept {
+        for (std::size_t i = next++; i < files.size(); i = next++)
+            texts[i] = PageOf(fs, folder, files[i].name, page);
+    };
+    {
+        std::vector<std::jthread> others;
+        for (unsigned k = 1; k < readers && k < files.size(); ++k) {
+            try {
+                others.emplace_back(read);
+            } catch (const std::system_error&) {
+                break; // no thread to spare: the threads made, and this one, read the rest
+            }
+        }
+        read();
+    }
+    return texts;
 }
 
 const char* KindText(VersionKind kind) {
@@ -76,10 +100,14 @@ constexpr const char* kGap = "   ";
 
 } // namespace
 
-PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now) {
+PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now,
+                            unsigned readers) {
     PageHistory history;
-    for (const VersionFile& file : VersionFiles(fs, folder)) {
-        std::optional<std::string> text = PageOf(fs, folder + file.name, page);
+    const std::vector<VersionFile> files = VersionFiles(fs, folder);
+    std::vector<std::optional<std::string>> texts = PagesOf(fs, folder, files, page, readers);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const VersionFile& file = files[i];
+        std::optional<std::string>& text = texts[i];
         if (!text) {
             ++history.leftOut;
             continue;

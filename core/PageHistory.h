@@ -30,9 +30,12 @@ struct PageHistory {
 };
 
 // The versions of `page` in `folder` (with its trailing backslash), dated by their names, newest
-// first. Only one file is held in memory at a time, and only the page's distinct texts are kept.
-// Throws FileFailure when the folder cannot be listed.
-PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now);
+// first. `readers` files are read at once, each on a thread of its own (reading 50 full notebooks
+// is bound by copying their bytes, which several processors share); `fs` must then take ReadWhole
+// calls from several threads at once. Only those files are held in memory at a time, and only
+// this page's texts are kept. Throws FileFailure when the folder cannot be listed.
+PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now,
+                            unsigned readers = 1);
 
 // "12-19-2026 14:02:11   backup   1,204 characters".
 std::string historyRowText(const PageVersion& version);

@@ -6,7 +6,9 @@
 #include "Toolkit.h"
 #include "Win32FileSystem.h"
 
+#include <algorithm>
 #include <new>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -65,9 +67,13 @@ private:
             AddRow(m_list, qp::historyRowText(version));
         if (m_history.leftOut > 0) AddRow(m_list, qp::leftOutRowText(m_history.leftOut));
         SendMessageA(m_list, LB_SETCURSEL, 0, 0);
-        ShowSelected();
+        EnableWindow(GetDlgItem(handle(), kRestoreId), FALSE);
         return true;
     }
+
+    // A full page takes the text box long to lay out (more than reading 50 notebooks does under
+    // Wine): the window shows its rows first, as the main window shows before its first page.
+    void OnShown() override { ShowSelected(); }
 
     void OnFirstFocus() override { SetFocus(m_list); }
 
@@ -145,7 +151,9 @@ std::optional<std::string> showPageHistory(HWND owner, int page, const std::stri
     try {
         tk::WaitCursor wait;
         qp::Win32FileSystem fs;
-        history = qp::readPageHistory(fs, qp::ProgramFolder(), page, now);
+        // Reading is bound by copying the files' bytes; a few processors share it.
+        const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+        history = qp::readPageHistory(fs, qp::ProgramFolder(), page, now, readers);
     } catch (const qp::FileFailure& failure) {
         tk::showErrorNotice(failure.what());
         return std::nullopt;

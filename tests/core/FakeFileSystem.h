@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -51,7 +52,10 @@ public:
         return files.count(path) != 0;
     }
 
+    // Safe to call from several threads at once, as the history's readers do; the other
+    // operations are not.
     std::string ReadWhole(const std::string& path) override {
+        const std::lock_guard<std::mutex> lock(m_readLock);
         calls.push_back("read " + path);
         Check(failRead, path);
         CheckFolder(path);
@@ -114,6 +118,7 @@ public:
     }
 
 private:
+    std::mutex m_readLock;
     static std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('\\') + 1); }
     static bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
         if (name.size() < prefix.size()) return false;

@@ -7,6 +7,7 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,4 +116,26 @@ TEST_CASE("the rows tell the date, the kind and the length with thousands separa
     CHECK(qp::currentRowText(std::string(999, 'x')) == "now   the page as it is   999 characters");
     CHECK(qp::leftOutRowText(1) == "1 file left out: it could not be read or is not a notebook");
     CHECK(qp::leftOutRowText(3) == "3 files left out: they could not be read or are not a notebook");
+}
+
+TEST_CASE("several readers at once give the history that one gives") {
+    FakeFileSystem fs;
+    // 40 backups a minute apart whose page 3 changes every third file, with unreadable ones among them.
+    for (int i = 0; i < 40; ++i) {
+        char name[64];
+        std::snprintf(name, sizeof name, "Prev_Data_12-01-2026_10-%02d-00 rnd %d.txt", i, i);
+        qp::Notebook nb;
+        nb.pageText(3) = "version " + std::to_string(i / 3);
+        fs.Put(name, i % 7 == 6 ? std::string("not a notebook") : qp::noteDataBytes(nb));
+        if (i % 11 == 10) fs.failRead[std::string(kFolder) + name] = qp::FileError::DiskMediaError;
+    }
+    const PageHistory one = qp::readPageHistory(fs, kFolder, 3, "now");
+    for (unsigned readers : {2u, 4u, 64u}) {
+        CAPTURE(readers);
+        const PageHistory many = qp::readPageHistory(fs, kFolder, 3, "now", readers);
+        CHECK(Texts(many) == Texts(one));
+        CHECK(many.leftOut == one.leftOut);
+    }
+    CHECK(one.versions.size() == 14);
+    CHECK(one.leftOut == 8);
 }

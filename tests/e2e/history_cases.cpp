@@ -134,7 +134,8 @@ TEST_SUITE("history") {
         CHECK(Rows(list) == std::vector<std::string>{"now   the page as it is   5 characters",
                                                      DateOf(newer) + "   backup   32 characters",
                                                      DateOf(older) + "   backup   19 characters"});
-        CHECK(GetText(preview) == "three");
+        // The text of the first row follows once the window has been painted.
+        CHECK(WaitUntil([&] { return GetText(preview) == "three"; }));
         CHECK(!IsWindowEnabled(restore));
         CHECK(app.FocusedId() == kList);
 
