@@ -40,6 +40,8 @@ std::vector<VersionFile> VersionFiles(FileSystem& fs, const std::string& folder)
     std::sort(files.begin(), files.end(), [](const VersionFile& a, const VersionFile& b) {
         return a.time != b.time ? a.time > b.time : a.name > b.name;
     });
+    // The pages as last saved come before every copy made before or beside them.
+    if (fs.FileExists(folder + kDataFileName)) files.insert(files.begin(), {0, VersionKind::Saved, kDataFileName});
     return files;
 }
 
@@ -81,6 +83,7 @@ std::vector<std::optional<std::string>> PagesOf(FileSystem& fs, const std::strin
 
 const char* KindText(VersionKind kind) {
     switch (kind) {
+    case VersionKind::Saved: return "the page as saved";
     case VersionKind::Backup: return "backup";
     case VersionKind::Unread: return "kept unread copy";
     case VersionKind::Unsaved: return "unsaved notes";
@@ -120,6 +123,8 @@ PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page,
 }
 
 std::string historyRowText(const PageVersion& version) {
+    if (version.kind == VersionKind::Saved)
+        return "last save" + std::string(kGap) + KindText(version.kind) + kGap + LengthText(version.text.size());
     // The time is YYYYMMDDHHMMSS; the rows show it month first, as the file names do.
     const std::int64_t t = version.time;
     char date[32];

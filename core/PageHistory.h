@@ -1,5 +1,6 @@
-// The earlier versions of one page that the program folder holds: in the backups, the kept unread
-// copies and the unsaved notes, read by the start-up's rules and never written, renamed or deleted.
+// The earlier versions of one page that the program folder holds: in "notedata.dat" as last saved,
+// the backups, the kept unread copies and the unsaved notes, read by the start-up's rules and never
+// written, renamed or deleted.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,10 @@ namespace qp {
 
 class FileSystem;
 
-enum class VersionKind { Backup, Unread, Unsaved };
+enum class VersionKind { Saved, Backup, Unread, Unsaved };
 
 struct PageVersion {
-    std::int64_t time = 0; // YYYYMMDDHHMMSS, from the file's name
+    std::int64_t time = 0; // YYYYMMDDHHMMSS, from the file's name; 0 for the last save, whose name has none
     VersionKind kind = VersionKind::Backup;
     std::string text;
 };
@@ -29,15 +30,15 @@ struct PageHistory {
     int leftOut = 0;
 };
 
-// The versions of `page` in `folder` (with its trailing backslash), dated by their names, newest
-// first. `readers` files are read at once, each on a thread of its own (reading 50 full notebooks
-// is bound by copying their bytes, which several processors share); `fs` must then take ReadWhole
-// calls from several threads at once. Only those files are held in memory at a time, and only
-// this page's texts are kept. Throws FileFailure when the folder cannot be listed.
+// The versions of `page` in `folder` (with its trailing backslash): the last save first, then the
+// others dated by their names, newest first. `readers` files are read at once, each on a thread of its own (reading 50
+// full notebooks is bound by copying their bytes, which several processors share); `fs` must then take ReadWhole calls
+// from several threads at once. Only those files are held in memory at a time, and only this page's texts are kept.
+// Throws FileFailure when the folder cannot be listed.
 PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now,
                             unsigned readers = 1);
 
-// "12-19-2026 14:02:11   backup   1,204 characters".
+// "12-19-2026 14:02:11   backup   1,204 characters"; "last save   the page as saved   1,204 characters".
 std::string historyRowText(const PageVersion& version);
 // "now   the page as it is   1,204 characters".
 std::string currentRowText(std::string_view now);

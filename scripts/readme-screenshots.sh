@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Refreshes the README's screenshots from the end-to-end run: builds the program and the tests,
-# runs the check that every caption fits its control (which photographs the three windows at 96
-# and 120 DPI) and copies the 96-DPI pictures of the main and page settings windows into
+# runs the check that every caption fits its control (which photographs the windows at 96 and 120
+# DPI) and copies the 96-DPI pictures of the main, page settings and history windows into
 # docs/screenshots/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,4 +19,5 @@ mkdir -p docs/screenshots
 # -strip: no time stamps in the files, so that an unchanged picture gives unchanged bytes.
 convert "$shots-main-96dpi.bmp" -strip docs/screenshots/main-window.png
 convert "$shots-page-settings-96dpi.bmp" -strip docs/screenshots/page-settings.png
-echo "docs/screenshots/main-window.png and docs/screenshots/page-settings.png refreshed"
+convert "$shots-history-96dpi.bmp" -strip docs/screenshots/history.png
+echo "docs/screenshots/main-window.png, page-settings.png and history.png refreshed"

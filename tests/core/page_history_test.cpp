@@ -45,7 +45,8 @@ TEST_CASE("the history lists the page's versions newest first, neighbours with t
     fs.Put("Unsaved_12-31-2026_11-30-00.txt", NotebookWith("typed, never saved"));
     fs.Put("Unread_12-29-2026_09-15-00.txt", NotebookWith("kept \"aside\""));
     fs.Put("Prev_Data_12-28-2026_09-15-00 rnd 5.txt", NotebookWith("oldest"));
-    // The text of now, in the newest files: no version of its own.
+    // The text of now, in the last save and the newest files: no version of its own.
+    fs.Put("notedata.dat", NotebookWith("as it is now"));
     fs.Put("Prev_Data_01-06-2027_08-00-00 rnd 4.txt", NotebookWith("as it is now"));
     fs.Put("Prev_Data_01-06-2027_09-00-00 rnd 7.txt", NotebookWith("as it is now"));
 
@@ -62,6 +63,17 @@ TEST_CASE("the history lists the page's versions newest first, neighbours with t
     CHECK(fs.Count("replace") + fs.Count("copy") + fs.Count("move") + fs.Count("delete") == 0);
 }
 
+TEST_CASE("the last save comes first, undated, when the page has changed since") {
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", NotebookWith("as saved"));
+    fs.Put("Prev_Data_12-01-2026_10-00-00 rnd 1.txt", NotebookWith("as saved")); // the same: one row
+    fs.Put("Prev_Data_11-30-2026_10-00-00 rnd 2.txt", NotebookWith("before"));
+    const PageHistory history = qp::readPageHistory(fs, kFolder, 2, "typed since");
+    CHECK(Texts(history) == std::vector<std::string>{"as saved", "before"});
+    REQUIRE(!history.versions.empty());
+    CHECK(qp::historyRowText(history.versions[0]) == "last save   the page as saved   8 characters");
+}
+
 TEST_CASE("files that cannot be read or are not a notebook are left out and counted") {
     FakeFileSystem fs;
     fs.Put("Prev_Data_12-01-2026_10-00-00 rnd 1.txt", NotebookWith("a good version"));
@@ -72,6 +84,7 @@ TEST_CASE("files that cannot be read or are not a notebook are left out and coun
     fs.Put("Prev_Data_12-04-2026_10-00-00 rnd 4.txt", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
     fs.Put("Unread_12-05-2026_10-00-00.txt", "\xEF\xBB\xBF" + NotebookWith("edited elsewhere"));
     fs.Put("Unsaved_12-06-2026_10-00-00.txt", NotebookWith("cut short").substr(0, 20));
+    fs.Put("notedata.dat", "\"written by hand\"\r\n");
     // Named like no version at all: not looked at, not counted.
     fs.Put("Prev_data notes.txt", NotebookWith("a note"));
     fs.Put("Prev_Data_02-30-2026_10-00-00 rnd 1.txt", NotebookWith("on no calendar"));
@@ -79,8 +92,8 @@ TEST_CASE("files that cannot be read or are not a notebook are left out and coun
 
     const PageHistory history = qp::readPageHistory(fs, kFolder, 2, "now");
     CHECK(Texts(history) == std::vector<std::string>{"a good version"});
-    CHECK(history.leftOut == 5);
-    CHECK(fs.Count("read") == 6);
+    CHECK(history.leftOut == 6);
+    CHECK(fs.Count("read") == 7);
 }
 
 TEST_CASE("a page beyond the records a file holds reads as empty") {

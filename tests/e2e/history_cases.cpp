@@ -103,8 +103,8 @@ const std::string kMainTitle = "Quillmoor Pagewick 3.1 - (c) 2026 the Quillmoor 
 } // namespace
 
 TEST_SUITE("history") {
-    TEST_CASE("three Saves of page 2: Ctrl+H lists them newest first, Enter restores, Ctrl+Z takes it back, Save "
-              "writes it") {
+    TEST_CASE("three Saves of page 2 and an edit: Ctrl+H lists them newest first, Enter restores, Ctrl+Z takes it "
+              "back, Save writes it") {
         ProgramFolder folder;
         App app(folder);
         HWND area = app.Control(id::kTextArea);
@@ -120,7 +120,11 @@ TEST_SUITE("history") {
         REQUIRE(backups.size() == 2);
         const FolderSnapshot before = folder.Snapshot();
 
+        // Typed since the last Save: the page as it is now differs from it.
         app.Focus(area);
+        Key(VK_END, {VK_CONTROL});
+        Type(" and four");
+        REQUIRE(WaitUntil([&] { return GetText(area) == "three and four"; }));
         Key('H', {VK_CONTROL});
         HWND form = WaitHistory(app);
         CheckModalOver(app, form);
@@ -131,15 +135,18 @@ TEST_SUITE("history") {
         // The backup made by the third Save holds the second text, and the newer name comes first.
         const std::string newer = backups[0] < backups[1] ? backups[1] : backups[0];
         const std::string older = backups[0] < backups[1] ? backups[0] : backups[1];
-        CHECK(Rows(list) == std::vector<std::string>{"now   the page as it is   5 characters",
+        CHECK(Rows(list) == std::vector<std::string>{"now   the page as it is   14 characters",
+                                                     "last save   the page as saved   5 characters",
                                                      DateOf(newer) + "   backup   32 characters",
                                                      DateOf(older) + "   backup   19 characters"});
         // The text of the first row follows once the window has been painted.
-        CHECK(WaitUntil([&] { return GetText(preview) == "three"; }));
+        CHECK(WaitUntil([&] { return GetText(preview) == "three and four"; }));
         CHECK(!IsWindowEnabled(restore));
         CHECK(app.FocusedId() == kList);
 
         // Tab goes list, text, Restore (once a row that can be restored is selected), Close.
+        Key(VK_DOWN);
+        REQUIRE(WaitUntil([&] { return GetText(preview) == "three"; }));
         Key(VK_DOWN);
         REQUIRE(WaitUntil([&] { return GetText(preview) == "two: a second text\r\nin two lines"; }));
         CHECK(IsWindowEnabled(restore));
@@ -150,7 +157,7 @@ TEST_SUITE("history") {
             REQUIRE(WaitUntil([&] { return app.FocusedId() == expected; }));
         }
         Key(VK_UP);
-        REQUIRE(WaitUntil([&] { return Selected(list) == 1; }));
+        REQUIRE(WaitUntil([&] { return Selected(list) == 2; }));
         app.Settle();
         Screenshot("history window", form);
 
@@ -164,7 +171,7 @@ TEST_SUITE("history") {
         // One edit: Ctrl+Z brings back the page as it was, and once more the restored text.
         app.Focus(area);
         Key('Z', {VK_CONTROL});
-        CheckShown(app, "three");
+        CheckShown(app, "three and four");
         Key('Z', {VK_CONTROL});
         CheckShown(app, "two: a second text\r\nin two lines");
 
@@ -231,6 +238,8 @@ TEST_SUITE("history") {
         form = WaitHistory(app);
         list = GetDlgItem(form, kList);
         HWND preview = GetDlgItem(form, kPreview);
+        REQUIRE(WaitUntil([&] { return GetText(preview) == "five as saved"; }));
+        app.Settle();
         MouseClick(ScreenPoint(list, POINT{40, static_cast<LONG>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0) * 3 +
                                                                  SendMessageA(list, LB_GETITEMHEIGHT, 0, 0) / 2)}));
         REQUIRE(WaitUntil([&] { return Selected(list) == 3; }));
@@ -273,7 +282,9 @@ TEST_SUITE("history") {
 
     TEST_CASE("nothing opens while the delete question is open") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Records({"page one", "page two"}));
+        std::vector<std::string> pages(20);
+        pages[0] = "page one";
+        folder.Write("notedata.dat", Records(pages));
         App app(folder);
         HWND area = app.Control(id::kTextArea);
         app.Click(id::kDelete);
