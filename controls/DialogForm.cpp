@@ -40,7 +40,8 @@ LRESULT DialogForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         OnFirstFocus();
         return 0;
     case WM_COMMAND:
-        // Escape's IDCANCEL matches no button of these windows.
+        // Enter's IDOK and Escape's IDCANCEL come as clicks: a window without a use for them has
+        // no button of those ids and ignores them.
         if (HIWORD(wParam) == BN_CLICKED && OnClick(LOWORD(wParam))) return 0;
         if (HIWORD(wParam) != BN_CLICKED && lParam) OnNotice(LOWORD(wParam), HIWORD(wParam));
         break;
