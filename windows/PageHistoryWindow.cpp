@@ -155,10 +155,10 @@ std::optional<std::string> showPageHistory(HWND owner, int page, const std::stri
         const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
         history = qp::readPageHistory(fs, qp::ProgramFolder(), page, now, readers);
     } catch (const qp::FileFailure& failure) {
-        tk::showErrorNotice(failure.what());
+        tk::showErrorNotice(owner, failure.what());
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        tk::showErrorNotice(qp::Describe(qp::FileError::OutOfMemory));
+        tk::showErrorNotice(owner, qp::Describe(qp::FileError::OutOfMemory));
         return std::nullopt;
     }
     const std::string suffix = " - History of page " + std::to_string(page) + " (" + label + ")";

@@ -289,7 +289,7 @@ TEST_SUITE("history") {
         HWND area = app.Control(id::kTextArea);
         app.Click(id::kDelete);
         MessageBoxInfo question = app.WaitMessageBox(kAppCaption);
-        app.Focus(area);
+        // The keys go to the question, in front; the mouse reaches the main window's buttons.
         Key('H', {VK_CONTROL});
         MouseRightClick(ScreenPoint(app.Control(id::PageButton(2))));
         app.Settle(500);
