@@ -34,6 +34,7 @@ LRESULT DialogForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         PostMessageA(handle(), kShown, 0, 0);
         return 0;
     case kShown: OnShown(); return 0;
+    case WM_TIMER: OnTimer(wParam); return 0;
     case WM_SETFOCUS:
         if (m_focusPlaced) break;
         m_focusPlaced = true;

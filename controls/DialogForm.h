@@ -45,6 +45,8 @@ protected:
     // Once the window has been shown and painted: work that would delay its showing, such as
     // laying out a long text.
     virtual void OnShown() {}
+    // A timer of the window.
+    virtual void OnTimer(UINT_PTR /*id*/) {}
 
     void Close() { closeForm(handle(), 0); }
 

@@ -39,6 +39,8 @@ constexpr tk::ControlSpec kControls[] = {
 };
 static_assert(tk::IdsCountFrom(kControls, kFirstId));
 
+constexpr UINT_PTR kPreviewTimer = 1;
+
 constexpr int kWidth = 764; // outer size in design units
 constexpr int kHeight = 552;
 
@@ -75,6 +77,14 @@ private:
     // Wine): the window shows its rows first, as the main window shows before its first page.
     void OnShown() override { ShowSelected(); }
 
+    // The text of a row comes once the selection has rested: a timer's message waits behind the
+    // keys, so that holding Down moves through the rows without laying out each one's page.
+    void OnTimer(UINT_PTR id) override {
+        if (id != kPreviewTimer) return;
+        KillTimer(handle(), kPreviewTimer);
+        ShowSelected();
+    }
+
     void OnFirstFocus() override { SetFocus(m_list); }
 
     bool OnClick(int id) override {
@@ -95,7 +105,9 @@ private:
     }
 
     void OnNotice(int id, int code) override {
-        if (id == kListId && code == LBN_SELCHANGE) ShowSelected();
+        if (id != kListId || code != LBN_SELCHANGE) return;
+        EnableWindow(GetDlgItem(handle(), kRestoreId), Restorable(SelectedRow()));
+        if (!SetTimer(handle(), kPreviewTimer, USER_TIMER_MINIMUM, nullptr)) ShowSelected();
     }
 
     // The preview is a multi-line text box, which takes Enter and Escape itself: here they restore
@@ -121,19 +133,22 @@ private:
         return nullptr;
     }
 
+    LRESULT SelectedRow() const { return SendMessageA(m_list, LB_GETCURSEL, 0, 0); }
+
+    // Restoring the page as it is now, or the count of files left out, would change nothing.
+    bool Restorable(LRESULT row) const { return row != 0 && TextOfRow(row); }
+
     void ShowSelected() {
-        const LRESULT row = SendMessageA(m_list, LB_GETCURSEL, 0, 0);
+        const LRESULT row = SelectedRow();
         const std::string* text = TextOfRow(row);
         ShowText(m_preview, text ? *text : std::string());
-        // Restoring the page as it is now, or the count of files left out, would change nothing.
-        EnableWindow(GetDlgItem(handle(), kRestoreId), text && row != 0);
+        EnableWindow(GetDlgItem(handle(), kRestoreId), Restorable(row));
     }
 
     void Restore() {
-        const LRESULT row = SendMessageA(m_list, LB_GETCURSEL, 0, 0);
-        const std::string* text = TextOfRow(row);
-        if (!text || row == 0) return;
-        m_restored = *text;
+        const LRESULT row = SelectedRow();
+        if (!Restorable(row)) return;
+        m_restored = *TextOfRow(row);
         Close();
     }
 

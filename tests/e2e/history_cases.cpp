@@ -243,11 +243,11 @@ TEST_SUITE("history") {
         MouseClick(ScreenPoint(list, POINT{40, static_cast<LONG>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0) * 3 +
                                                                  SendMessageA(list, LB_GETITEMHEIGHT, 0, 0) / 2)}));
         REQUIRE(WaitUntil([&] { return Selected(list) == 3; }));
-        CHECK(GetText(preview) == "five \"quoted\" earlier");
+        CHECK(WaitUntil([&] { return GetText(preview) == "five \"quoted\" earlier"; }));
         // The row of the files left out restores nothing.
         Key(VK_END);
         REQUIRE(WaitUntil([&] { return Selected(list) == 5; }));
-        CHECK(GetText(preview).empty());
+        CHECK(WaitUntil([&] { return GetText(preview).empty(); }));
         CHECK(!IsWindowEnabled(GetDlgItem(form, kRestore)));
         // Enter in the text of a version restores it too.
         Key(VK_UP);
