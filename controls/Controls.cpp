@@ -5,9 +5,11 @@
 #include "Fonts.h"
 #include "FormData.h"
 #include "RoundButton.h"
+#include "Wide.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <unordered_map>
 
@@ -73,13 +75,13 @@ bool HandleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
         (GetKeyState(VK_CONTROL) & 0x8000) && !(GetKeyState(VK_MENU) & 0x8000) && !(GetKeyState(VK_SHIFT) & 0x8000);
     if (!ctrlOnly) return false;
     if (character) return true;
-    CallWindowProcA(ownProc, control, EM_SETSEL, 0, -1);
+    CallWindowProcW(ownProc, control, EM_SETSEL, 0, -1);
     return true;
 }
 
 LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     ControlData* data = DataOf(control);
-    if (!data) return DefWindowProcA(control, msg, wParam, lParam);
+    if (!data) return DefWindowProcW(control, msg, wParam, lParam);
     const WNDPROC ownProc = data->ownProc;
     try {
         Form* form = data->form;
@@ -92,24 +94,24 @@ LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
         switch (msg) {
         case WM_SETFOCUS:
             // A text box keeps its caret but loses any selection; other controls ignore the request.
-            CallWindowProcA(ownProc, control, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+            CallWindowProcW(ownProc, control, EM_SETSEL, static_cast<WPARAM>(-1), 0);
             if (FormData* fd = form ? FormAccess::Data(*form) : nullptr) fd->lastFocus = control;
             break;
         case WM_DESTROY: {
-            SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ownProc));
+            SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ownProc));
             Registry().erase(control);
             if (FormData* fd = form ? FormAccess::Data(*form) : nullptr) {
                 if (fd->lastFocus == control) fd->lastFocus = nullptr;
                 fd->Remove(control);
             }
-            return CallWindowProcA(ownProc, control, msg, wParam, lParam);
+            return CallWindowProcW(ownProc, control, msg, wParam, lParam);
         }
         default: break;
         }
     } catch (...) {
         // Nothing may unwind through the system's frames; the control's own processing still runs.
     }
-    return CallWindowProcA(ownProc, control, msg, wParam, lParam);
+    return CallWindowProcW(ownProc, control, msg, wParam, lParam);
 }
 
 } // namespace
@@ -141,9 +143,10 @@ HWND addControl(const char* className, HWND form, int id, const char* text, int 
     // The rounded button's class is registered by its own creator on first use.
     if (lstrcmpiA(className, kRoundButtonClass) == 0)
         return CREATERRBUTTON(form, id, text, scaleX(x), scaleY(y), scaleX(width), scaleY(height), style, exStyle, 0);
-    return CreateWindowExA(exStyle, className, text ? text : "", style, scaleX(x), scaleY(y), scaleX(width),
-                           scaleY(height), form, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           GetModuleHandleA(nullptr), nullptr);
+    // Unicode controls, so that a text box keeps every character typed or pasted into it.
+    return CreateWindowExW(exStyle, widen(className).c_str(), widen(text ? text : "").c_str(), style, scaleX(x),
+                           scaleY(y), scaleX(width), scaleY(height), form,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
 bool setupControl(HWND control, const ControlLook& look) {
@@ -158,9 +161,9 @@ bool setupControl(HWND control, const ControlLook& look) {
     c.coloursOn = look.coloursOn;
     c.text = look.text;
     c.background = look.background;
-    char cls[16] = {};
-    GetClassNameA(control, cls, sizeof cls);
-    c.isEdit = lstrcmpiA(cls, "Edit") == 0;
+    wchar_t cls[16] = {};
+    GetClassNameW(control, cls, static_cast<int>(std::size(cls)));
+    c.isEdit = lstrcmpiW(cls, L"Edit") == 0;
     c.MakeBrush();
 
     HWND formWindow = form->handle();
@@ -185,7 +188,7 @@ bool setupControl(HWND control, const ControlLook& look) {
         return false;
     }
     c.ownProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
     fd->controls.push_back(std::move(owned));
     return true;
 }
@@ -203,17 +206,24 @@ void focusControl(HWND control) {
 }
 
 void setControlText(HWND control, std::string_view text) {
-    const std::string copy(text);
-    SetWindowTextA(control, copy.c_str());
+    SetWindowTextW(control, widen(text).c_str());
 }
 
 std::string getControlText(HWND control) {
-    const int length = GetWindowTextLengthA(control);
+    return narrow(getControlTextW(control));
+}
+
+std::wstring getControlTextW(HWND control) {
+    const int length = GetWindowTextLengthW(control);
     if (length <= 0) return {};
-    std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const int got = GetWindowTextA(control, text.data(), length + 1);
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    const int got = GetWindowTextW(control, text.data(), length + 1);
     text.resize(static_cast<std::size_t>(std::max(got, 0)));
     return text;
+}
+
+int controlTextLength(HWND control) {
+    return GetWindowTextLengthW(control);
 }
 
 void selectText(HWND control, int start, int end) {
@@ -221,17 +231,19 @@ void selectText(HWND control, int start, int end) {
 }
 
 bool putClipboardText(std::string_view text) {
+    const std::wstring wide = widen(text);
     // The clipboard is opened for a window of ours: opened for no window, EmptyClipboard leaves it
     // without an owner, and Windows may then refuse SetClipboardData.
     if (!OpenClipboard(GetActiveWindow())) return false;
     bool stored = false;
     if (EmptyClipboard()) {
-        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
-            if (auto* bytes = static_cast<char*>(GlobalLock(memory))) {
-                std::memcpy(bytes, text.data(), text.size());
-                bytes[text.size()] = '\0';
+        // CF_UNICODETEXT: the system makes CF_TEXT of it for programs that ask for that.
+        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t))) {
+            if (auto* units = static_cast<wchar_t*>(GlobalLock(memory))) {
+                std::memcpy(units, wide.data(), wide.size() * sizeof(wchar_t));
+                units[wide.size()] = L'\0';
                 GlobalUnlock(memory);
-                stored = SetClipboardData(CF_TEXT, memory) != nullptr;
+                stored = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
             }
             // After a successful SetClipboardData the clipboard owns the memory.
             if (!stored) GlobalFree(memory);

@@ -57,14 +57,19 @@ void focusControl(HWND control);
 // messages and trips to the display server that would delay the form's showing.
 void setFirstFocus(HWND control);
 
-// The whole text of a control, and replacing it.
+// The whole text of a control, and replacing it, in UTF-8 (the control holds UTF-16; see Wide.h).
 void setControlText(HWND control, std::string_view text);
 std::string getControlText(HWND control);
+// The same text as the control holds it, and its length in UTF-16 units (the characters a text
+// box counts, as its text limit does).
+std::wstring getControlTextW(HWND control);
+int controlTextLength(HWND control);
 
 // EM_SETSEL with 0-based offsets, end exclusive.
 void selectText(HWND control, int start, int end);
 
-// If the clipboard opens: empty it, store the text as CF_TEXT, close it. Returns whether it was stored.
+// If the clipboard opens: empty it, store the UTF-8 text as CF_UNICODETEXT, close it. Returns whether
+// it was stored.
 bool putClipboardText(std::string_view text);
 
 } // namespace tk

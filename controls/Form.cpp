@@ -1,6 +1,8 @@
 // Forms: creation, the toolkit's shared message processing, modal running and closing.
 #include "Form.h"
 
+#include "Wide.h"
+
 #include "DesignUnits.h"
 #include "FormData.h"
 
@@ -147,12 +149,12 @@ Form* Form::OfControl(HWND control) {
 LRESULT CALLBACK Form::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (msg == WM_NCCREATE) {
-        form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
+        form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         if (!form) return FALSE;
         form->m_hwnd = window;
         SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
-    if (!form) return DefWindowProcA(window, msg, wParam, lParam);
+    if (!form) return DefWindowProcW(window, msg, wParam, lParam);
     LRESULT result = 0;
     try {
         result = form->Dispatch(msg, wParam, lParam);
@@ -166,7 +168,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
         else if (msg == WM_CREATE)
             result = -1;
         else
-            result = DefWindowProcA(window, msg, wParam, lParam);
+            result = DefWindowProcW(window, msg, wParam, lParam);
     }
     if (msg == WM_NCDESTROY) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
@@ -227,7 +229,7 @@ LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_GETMINMAXINFO:
         if (data && (data->minTrack.x > 0 || data->minTrack.y > 0)) {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
-            DefWindowProcA(w, msg, wParam, lParam);
+            DefWindowProcW(w, msg, wParam, lParam);
             if (data->minTrack.x > 0) info->ptMinTrackSize.x = data->minTrack.x;
             if (data->minTrack.y > 0) info->ptMinTrackSize.y = data->minTrack.y;
             return 0;
@@ -243,35 +245,37 @@ LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
         break;
     default: break;
     }
-    return DefWindowProcA(w, msg, wParam, lParam);
+    return DefWindowProcW(w, msg, wParam, lParam);
 }
 
 HWND createForm(Form& form, const FormParams& p) {
     if (!p.className || std::strncmp(p.className, "FORM_", 5) != 0) return nullptr;
     if (!FormAccess::Allocate(form)) return nullptr;
     HINSTANCE instance = ProgramInstance();
-    WNDCLASSEXA existing{};
+    // Forms are Unicode windows: their titles and their controls' texts may hold any character.
+    const std::wstring className = widen(p.className);
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (!GetClassInfoExA(instance, p.className, &existing)) {
-        WNDCLASSEXA wc{};
+    if (!GetClassInfoExW(instance, className.c_str(), &existing)) {
+        WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = p.classStyle;
         wc.lpfnWndProc = FormAccess::Procedure();
         wc.hInstance = instance;
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         wc.hbrBackground = p.background;
-        wc.lpszClassName = p.className;
+        wc.lpszClassName = className.c_str();
         // The caption, the task bar and the window switcher take these two; giving the same icons
         // to each window again would only have Wine convert both for the display once more.
         wc.hIcon = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 32, 32, LR_SHARED));
         wc.hIconSm = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 16, 16, LR_SHARED));
-        if (!RegisterClassExA(&wc)) return nullptr;
+        if (!RegisterClassExW(&wc)) return nullptr;
     }
     const int width = scaleX(p.width), height = scaleY(p.height);
     POINT origin{scaleX(p.x), scaleY(p.y)};
     if (p.centred) origin = CentredOrigin(width, height, origin, p.centredOnOwner ? p.owner : nullptr);
-    return CreateWindowExA(p.exStyle, p.className, p.title.c_str(), p.style, origin.x, origin.y, width, height, p.owner,
-                           nullptr, instance, &form);
+    return CreateWindowExW(p.exStyle, className.c_str(), widen(p.title).c_str(), p.style, origin.x, origin.y, width,
+                           height, p.owner, nullptr, instance, &form);
 }
 
 void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {
@@ -316,16 +320,16 @@ INT_PTR runFormModal(Form& form, HWND owner, int showCommand) {
     ++g_loopDepth;
     MSG msg{};
     while (form.handle()) {
-        const BOOL got = GetMessageA(&msg, nullptr, 0, 0);
+        const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {
             // Leave the quit for the loop that encloses this one.
             if (g_loopDepth > 1) PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (g_activeForm && IsWindow(g_activeForm) && IsDialogMessageA(g_activeForm, &msg)) continue;
+        if (g_activeForm && IsWindow(g_activeForm) && IsDialogMessageW(g_activeForm, &msg)) continue;
         TranslateMessage(&msg);
-        DispatchMessageA(&msg);
+        DispatchMessageW(&msg);
     }
     --g_loopDepth;
     if (owner && IsWindow(owner) && !IsWindowEnabled(owner)) EnableWindow(owner, TRUE);

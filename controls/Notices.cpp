@@ -2,17 +2,24 @@
 #include "Notices.h"
 
 #include "MessageBoxFit.h"
+#include "Wide.h"
 
 #include <cstddef>
+#include <iterator>
 
 namespace tk {
 namespace {
 
-int ShowBox(HWND owner, const char* text, const char* caption, UINT style) {
+int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
     // The platform sizes a box to its text and buttons only; Wine's does not make room for a long
     // caption (the search question names the page there).
     MessageBoxFit fit;
-    return MessageBoxA(owner, text, caption, style);
+    return MessageBoxW(owner, text, caption, style);
+}
+
+// The texts are UTF-8: a notice or a question may name a label in any script.
+int ShowBox(HWND owner, const char* text, const char* caption, UINT style) {
+    return ShowBox(owner, widen(text ? text : "").c_str(), widen(caption ? caption : "").c_str(), style);
 }
 
 } // namespace
@@ -22,12 +29,16 @@ void showNotice(HWND owner, const char* text, const char* caption) {
 }
 
 void showErrorNotice(HWND owner, const char* description, const char* caption) {
-    char text[128] = "Error!: ";
+    // The descriptions and captions are ASCII: each byte is its own UTF-16 unit.
+    wchar_t text[128] = L"Error!: ";
     std::size_t at = 8;
-    for (; description && *description && at + 1 < sizeof text; ++description)
-        text[at++] = *description;
-    text[at] = '\0';
-    showNotice(owner, text, caption);
+    for (; description && *description && at + 1 < std::size(text); ++description)
+        text[at++] = static_cast<unsigned char>(*description);
+    text[at] = L'\0';
+    wchar_t title[64] = {};
+    for (std::size_t i = 0; caption && caption[i] && i + 1 < std::size(title); ++i)
+        title[i] = static_cast<unsigned char>(caption[i]);
+    ShowBox(owner, text, title, kNoticeStyle);
 }
 
 Answer askQuestion(HWND owner, const char* text, const char* caption) {

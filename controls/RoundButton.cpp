@@ -2,22 +2,23 @@
 #include "RoundButton.h"
 
 #include "RoundButtonControl.h"
+#include "Wide.h"
 
 namespace {
 
 bool RegisterRoundButtonClass(HINSTANCE instance) {
-    WNDCLASSEXA existing{};
+    WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
-    if (GetClassInfoExA(instance, kRoundButtonClass, &existing)) return true;
-    WNDCLASSEXA wc{};
+    if (GetClassInfoExW(instance, kRoundButtonClassW, &existing)) return true;
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
     wc.lpfnWndProc = &tk::RoundButtonControl::WindowProc;
     // Room for the record's pointer (a 64-bit pointer on this build).
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
-    wc.lpszClassName = kRoundButtonClass;
-    return RegisterClassExA(&wc) != 0;
+    wc.lpszClassName = kRoundButtonClassW;
+    return RegisterClassExW(&wc) != 0;
 }
 
 } // namespace
@@ -28,8 +29,9 @@ extern "C" __declspec(dllexport) HWND CREATERRBUTTON(HWND parent, int id, const 
     if (creationPath != 0) return nullptr;
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!RegisterRoundButtonClass(instance)) return nullptr;
-    return CreateWindowExA(exStyle, kRoundButtonClass, caption ? caption : "", style, x, y, width, height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    // The caption is UTF-8; the button is a Unicode window and draws any character.
+    return CreateWindowExW(exStyle, kRoundButtonClassW, tk::widen(caption ? caption : "").c_str(), style, x, y, width,
+                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
 namespace tk {

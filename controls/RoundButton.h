@@ -36,6 +36,7 @@ inline constexpr UINT RRBN_DRAWSUNKEN = WM_USER + 0xE7; // 0x4E7
 inline constexpr UINT RRBN_DRAWFLAT = WM_USER + 0xE8;   // 0x4E8
 
 inline constexpr const char* kRoundButtonClass = "RRBUTTON";
+inline constexpr const wchar_t* kRoundButtonClassW = L"RRBUTTON";
 
 // Registers "RRBUTTON" on first use and creates the button as a child of `parent`; position and size
 // in pixels. `creationPath` selects another way of creating the button that the program does not use:

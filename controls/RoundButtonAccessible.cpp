@@ -4,6 +4,7 @@
 
 #include "AccessibilityLibrary.h"
 #include "RoundButton.h"
+#include "Wide.h"
 
 #include <new>
 
@@ -85,11 +86,12 @@ public:
         *name = nullptr;
         if (!IsSelf(child)) return E_INVALIDARG;
         if (!IsWindow(m_button)) return E_FAIL;
-        const int length = static_cast<int>(SendMessageA(m_button, WM_GETTEXTLENGTH, 0, 0));
-        std::string caption(static_cast<std::size_t>(length) + 1, '\0');
-        const int got = static_cast<int>(
-            SendMessageA(m_button, WM_GETTEXT, caption.size(), reinterpret_cast<LPARAM>(caption.data())));
-        caption.resize(static_cast<std::size_t>(got));
+        const int length = static_cast<int>(SendMessageW(m_button, WM_GETTEXTLENGTH, 0, 0));
+        std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
+        const int got =
+            static_cast<int>(SendMessageW(m_button, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data())));
+        wide.resize(static_cast<std::size_t>(got));
+        const std::string caption = narrow(wide);
         return ToBstr(accessibleName(caption), name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return NoText(child, value); }
@@ -185,10 +187,8 @@ private:
     ~ButtonAccessible() = default;
 
     HRESULT ToBstr(std::string_view text, BSTR* out) const {
-        const int wide = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-        std::wstring buffer(static_cast<std::size_t>(wide), L'\0');
-        MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), buffer.data(), wide);
-        *out = m_lib.sysAllocStringLen(buffer.data(), static_cast<UINT>(wide));
+        const std::wstring buffer = widen(text);
+        *out = m_lib.sysAllocStringLen(buffer.data(), static_cast<UINT>(buffer.size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
     static HRESULT NoText(const VARIANT& child, BSTR* out) {
@@ -231,11 +231,11 @@ std::string accessibleName(std::string_view caption) {
 
 LRESULT answerGetObject(HWND button, WPARAM wParam, LPARAM lParam) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT))
-        return DefWindowProcA(button, WM_GETOBJECT, wParam, lParam);
+        return DefWindowProcW(button, WM_GETOBJECT, wParam, lParam);
     const AccessibilityLibrary* lib = AccessibilityLibrary::get();
-    if (!lib) return DefWindowProcA(button, WM_GETOBJECT, wParam, lParam);
+    if (!lib) return DefWindowProcW(button, WM_GETOBJECT, wParam, lParam);
     auto* object = new (std::nothrow) ButtonAccessible(button, *lib);
-    if (!object) return DefWindowProcA(button, WM_GETOBJECT, wParam, lParam);
+    if (!object) return DefWindowProcW(button, WM_GETOBJECT, wParam, lParam);
     const LRESULT result = lib->lresultFromObject(__uuidof(IAccessible), wParam, object);
     object->Release();
     return result;

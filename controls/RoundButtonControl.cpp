@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <new>
 
 namespace tk {
@@ -80,19 +81,19 @@ LRESULT CALLBACK RoundButtonControl::WindowProc(HWND window, UINT msg, WPARAM wP
         if (!self) return FALSE;
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(self));
     }
-    if (!self) return DefWindowProcA(window, msg, wParam, lParam);
+    if (!self) return DefWindowProcW(window, msg, wParam, lParam);
     // The last message of every window, also of one whose creation fails after WM_NCCREATE (which
     // gets no WM_DESTROY).
     if (msg == WM_NCDESTROY) {
         if (self->m_hoverTimer) KillTimer(window, static_cast<UINT_PTR>(self->m_id));
         SetWindowLongPtrA(window, 0, 0);
         delete self;
-        return DefWindowProcA(window, msg, wParam, lParam);
+        return DefWindowProcW(window, msg, wParam, lParam);
     }
     try {
         return self->Handle(msg, wParam, lParam);
     } catch (...) {
-        return DefWindowProcA(window, msg, wParam, lParam);
+        return DefWindowProcW(window, msg, wParam, lParam);
     }
 }
 
@@ -127,7 +128,7 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
     case WM_NOTIFY: return SendMessageA(m_parent, msg, wParam, lParam);
     case WM_SETTEXT: {
-        const LRESULT result = DefWindowProcA(m_window, msg, wParam, lParam);
+        const LRESULT result = DefWindowProcW(m_window, msg, wParam, lParam);
         raiseNameChange(m_window);
         return result;
     }
@@ -183,7 +184,7 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case RRBM_SETMARGINTOP: return setting([&] { m_margin[1] = value; });
     case RRBM_SETMARGINRIGHT: return setting([&] { m_margin[2] = value; });
     case RRBM_SETMARGINBOTTOM: return setting([&] { m_margin[3] = value; });
-    default: return DefWindowProcA(m_window, msg, wParam, lParam);
+    default: return DefWindowProcW(m_window, msg, wParam, lParam);
     }
 }
 
@@ -313,8 +314,8 @@ HDC RoundButtonControl::Canvas(HDC target, int w, int h) {
 
 void RoundButtonControl::OnPaint() {
     if (m_recordedSystemFace != GetSysColor(COLOR_BTNFACE)) ColourRefresh();
-    char caption[1024] = {};
-    GetWindowTextA(m_window, caption, sizeof caption);
+    wchar_t caption[1024] = {};
+    GetWindowTextW(m_window, caption, static_cast<int>(std::size(caption)));
 
     PaintDc paint(m_window);
     HDC target = paint.get();
@@ -383,7 +384,7 @@ void RoundButtonControl::PaintBody(HDC dc, int w, int h) {
     }
 }
 
-void RoundButtonControl::PaintCaption(HDC dc, const char* caption, int w, int h) {
+void RoundButtonControl::PaintCaption(HDC dc, const wchar_t* caption, int w, int h) {
     const RECT r{m_margin[0], m_margin[1], w - m_margin[2], h - m_margin[3]};
     // A pressed ordinary button shows its caption one pixel right and down; a fixed one keeps it.
     const RECT p = IsFixed() ? r : Moved(r, 1);
@@ -407,27 +408,27 @@ void RoundButtonControl::PaintCaption(HDC dc, const char* caption, int w, int h)
     }
 }
 
-void RoundButtonControl::CaptionText(HDC dc, const char* caption, RECT& box, UINT format) {
-    DrawTextA(dc, caption, -1, &box, format);
+void RoundButtonControl::CaptionText(HDC dc, const wchar_t* caption, RECT& box, UINT format) {
+    DrawTextW(dc, caption, -1, &box, format);
 }
 
 HFONT RoundButtonControl::OnGetCaptionFont() {
-    char caption[1024] = {};
-    GetWindowTextA(m_window, caption, sizeof caption);
+    wchar_t caption[1024] = {};
+    GetWindowTextW(m_window, caption, static_cast<int>(std::size(caption)));
     RECT client{};
     GetClientRect(m_window, &client);
     WindowDc dc(m_window);
     return dc.get() ? CaptionFont(dc.get(), caption, client.right) : m_font;
 }
 
-int RoundButtonControl::CaptionWidth(HDC dc, HFONT font, const char* caption) const {
+int RoundButtonControl::CaptionWidth(HDC dc, HFONT font, const wchar_t* caption) const {
     SelectedObject selected(dc, font);
     RECT box{0, 0, 0, 0};
     CaptionText(dc, caption, box, m_format | DT_CALCRECT);
     return box.right - box.left;
 }
 
-HFONT RoundButtonControl::CaptionFont(HDC dc, const char* caption, int w) {
+HFONT RoundButtonControl::CaptionFont(HDC dc, const wchar_t* caption, int w) {
     if (m_fittedBase == m_font && m_fittedWidth == w && m_fittedFormat == m_format && m_fittedCaption == caption)
         return m_captionFont;
     m_fittedCaption = caption;
@@ -438,9 +439,9 @@ HFONT RoundButtonControl::CaptionFont(HDC dc, const char* caption, int w) {
     m_captionFont = m_font;
 
     const int room = w - m_margin[0] - m_margin[2] - 2 * kBodyEdge;
-    LOGFONTA logical{};
+    LOGFONTW logical{};
     if (!m_font || !*caption || CaptionWidth(dc, m_font, caption) <= room ||
-        GetObjectA(m_font, sizeof logical, &logical) != sizeof logical)
+        GetObjectW(m_font, sizeof logical, &logical) != sizeof logical)
         return m_captionFont;
     // The same face, weight and style, one pixel smaller at a time, down to the smallest size that is
     // still readable; the height keeps its sign (character or cell height).
@@ -448,7 +449,7 @@ HFONT RoundButtonControl::CaptionFont(HDC dc, const char* caption, int w) {
     for (int height = std::abs(logical.lfHeight) - 1; height >= kSmallestFitted; --height) {
         logical.lfHeight = sign * height;
         logical.lfWidth = 0;
-        Font smaller(CreateFontIndirectA(&logical));
+        Font smaller(CreateFontIndirectW(&logical));
         if (!smaller) break;
         const bool fits = CaptionWidth(dc, smaller.get(), caption) <= room;
         m_fittedFont = std::move(smaller);
@@ -522,7 +523,7 @@ LRESULT RoundButtonControl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
         Redraw();
         return 0;
     }
-    return DefWindowProcA(m_window, WM_KEYDOWN, wParam, lParam);
+    return DefWindowProcW(m_window, WM_KEYDOWN, wParam, lParam);
 }
 
 void RoundButtonControl::OnKeyUp() {
@@ -553,12 +554,12 @@ void RoundButtonControl::OnSetFocus() {
 }
 
 LRESULT RoundButtonControl::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-    if (Inert()) return DefWindowProcA(m_window, WM_GETDLGCODE, wParam, lParam);
+    if (Inert()) return DefWindowProcW(m_window, WM_GETDLGCODE, wParam, lParam);
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
         return DLGC_WANTALLKEYS;
     if (!msg && !IsFixed()) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-    return DefWindowProcA(m_window, WM_GETDLGCODE, wParam, lParam);
+    return DefWindowProcW(m_window, WM_GETDLGCODE, wParam, lParam);
 }
 
 void RoundButtonControl::OnSetFont(WPARAM wParam, LPARAM lParam) {

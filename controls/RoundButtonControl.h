@@ -31,14 +31,14 @@ private:
     // cannot be made.
     static HDC Canvas(HDC target, int w, int h);
     void PaintBody(HDC dc, int w, int h);
-    void PaintCaption(HDC dc, const char* caption, int w, int h);
+    void PaintCaption(HDC dc, const wchar_t* caption, int w, int h);
     // The one text call of the caption, for drawing it and for measuring it (DT_CALCRECT in format).
-    static void CaptionText(HDC dc, const char* caption, RECT& box, UINT format);
+    static void CaptionText(HDC dc, const wchar_t* caption, RECT& box, UINT format);
     // The font the caption is drawn in on a button `w` pixels wide: the button's own font, or, for a
     // caption wider than the room inside the button's edges, the largest size of that font in which
     // it fits. Worked out again only when the caption, the font, the width or the format change.
-    HFONT CaptionFont(HDC dc, const char* caption, int w);
-    int CaptionWidth(HDC dc, HFONT font, const char* caption) const;
+    HFONT CaptionFont(HDC dc, const wchar_t* caption, int w);
+    int CaptionWidth(HDC dc, HFONT font, const wchar_t* caption) const;
     HFONT OnGetCaptionFont();
     void OnSize();
     LRESULT OnButtonDown(LPARAM lParam);
@@ -82,7 +82,7 @@ private:
     // The font of the last caption too wide for m_font, and what it was worked out for.
     Font m_fittedFont;
     HFONT m_captionFont = nullptr; // m_font or m_fittedFont
-    std::string m_fittedCaption;
+    std::wstring m_fittedCaption;
     HFONT m_fittedBase = nullptr;
     int m_fittedWidth = -1;
     UINT m_fittedFormat = 0;

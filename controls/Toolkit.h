@@ -13,3 +13,4 @@
 #include "RoundButton.h"
 #include "Tooltips.h"
 #include "UniqueHandle.h"
+#include "Wide.h"

@@ -8,7 +8,7 @@ packages=(
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine64 wine xvfb xauth x11-utils
     cups printer-driver-cups-pdf poppler-utils ghostscript libcups2
-    imagemagick procps psmisc desktop-file-utils libglib2.0-bin
+    imagemagick procps psmisc desktop-file-utils libglib2.0-bin locales python3
     fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-wine strip-nondeterminism
 )
 

@@ -13,7 +13,7 @@ struct Candidate {
 };
 constexpr Candidate kCandidates[] = {
     {"MSFTEDIT.DLL", "RichEdit50W"},
-    {"RICHED20.DLL", "RichEdit20A"},
+    {"RICHED20.DLL", "RichEdit20W"},
     {"RICHED32.DLL", "RichEdit"},
 };
 

@@ -1,6 +1,6 @@
-// The runner of the end-to-end driver, the listener that tracks the running case, and the progress
-// lines.
-#define DOCTEST_CONFIG_IMPLEMENT_WITH_MAIN
+// The runner of the end-to-end driver, the listener that tracks the running case, the progress
+// lines, and the check of the code page that a locale must give.
+#define DOCTEST_CONFIG_IMPLEMENT
 #include <doctest/doctest.h>
 
 #include "CaseTracker.h"
@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <mutex>
 #include <string>
@@ -80,3 +82,18 @@ bool CurrentCaseFailed() {
 } // namespace e2e
 
 REGISTER_LISTENER("e2e_case_tracker", 1, e2e::CaseListener);
+
+// A suite registered for a locale names the ANSI code page the locale must give: a locale that
+// Wine does not map as expected would otherwise run every case on the wrong code page unnoticed.
+int main(int argc, char** argv) {
+    if (const char* expected = std::getenv("QP_E2E_CODE_PAGE")) {
+        const unsigned acp = GetACP();
+        if (std::strtoul(expected, nullptr, 10) != acp) {
+            std::fprintf(stderr, "the system code page is %u, not %s as the locale should give\n", acp, expected);
+            return 1;
+        }
+        std::printf("system code page %u\n", acp);
+    }
+    doctest::Context context(argc, argv);
+    return context.run();
+}

@@ -1,17 +1,37 @@
 # The end-to-end suites, one ctest test per doctest suite of e2e_driver.exe. Included by
 # tests/wine/CMakeLists.txt in the native build, where qp_wine_test is defined.
-#   qp_e2e_suite(<suite> [TIMEOUT seconds])
+#   qp_e2e_suite(<suite> [TIMEOUT seconds] [LOCALE locale] [CODE_PAGE n] [CASES pattern])
 # Each case gets a fresh program folder under e2e-work/ of this build; screenshots go to
-# e2e-artifacts/.
+# e2e-artifacts/. With LOCALE the suite runs under that Linux locale, in the locale's own Wine prefix
+# and display, as the test e2e.<suite>.<locale without its character map>; CODE_PAGE is the ANSI
+# code page the locale must give (the driver checks GetACP() against it before any case); CASES
+# runs only the cases whose names match the doctest pattern.
 function(qp_e2e_suite suite)
-    cmake_parse_arguments(S "" "TIMEOUT" "" ${ARGN})
+    cmake_parse_arguments(S "" "TIMEOUT;LOCALE;CODE_PAGE;CASES" "" ${ARGN})
     if(NOT S_TIMEOUT)
         set(S_TIMEOUT 300)
     endif()
-    qp_wine_test(NAME e2e.${suite} TIMEOUT ${S_TIMEOUT}
-        COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --test-suite=${suite} --duration=true)
-    set_property(TEST e2e.${suite} APPEND PROPERTY ENVIRONMENT
-        "QP_E2E_WORK=${CMAKE_BINARY_DIR}/e2e-work" "QP_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+    set(name e2e.${suite})
+    set(work e2e-work)
+    set(filter "")
+    if(S_CASES)
+        set(filter "--test-case=${S_CASES}")
+    endif()
+    if(S_LOCALE)
+        string(REGEX REPLACE "\\..*$" "" short "${S_LOCALE}")
+        set(name e2e.${suite}.${short})
+        set(work e2e-work-${short})
+        qp_wine_test(NAME ${name} TIMEOUT ${S_TIMEOUT} LOCALE ${S_LOCALE}
+            COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --test-suite=${suite} ${filter} --duration=true)
+    else()
+        qp_wine_test(NAME ${name} TIMEOUT ${S_TIMEOUT}
+            COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --test-suite=${suite} ${filter} --duration=true)
+    endif()
+    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+        "QP_E2E_WORK=${CMAKE_BINARY_DIR}/${work}" "QP_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+    if(S_CODE_PAGE)
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QP_E2E_CODE_PAGE=${S_CODE_PAGE}")
+    endif()
 endfunction()
 
 qp_e2e_suite(main)
@@ -28,3 +48,5 @@ qp_e2e_suite(history)
 include(${CMAKE_SOURCE_DIR}/tests/save/save_suite.cmake)
 # The print suite needs the CUPS print path: tests/print/ sets it up and runs the "print" cases.
 include(${CMAKE_SOURCE_DIR}/tests/print/print_suite.cmake)
+# Files in the code page of each locale the program is tried under: tests/e2e/text/.
+include(${CMAKE_SOURCE_DIR}/tests/e2e/text/text_suite.cmake OPTIONAL)

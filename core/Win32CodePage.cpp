@@ -1,0 +1,51 @@
+// The ANSI code page through MultiByteToWideChar and WideCharToMultiByte.
+#include "Win32CodePage.h"
+
+#include <windows.h>
+
+#include <climits>
+
+namespace qp {
+
+bool Win32CodePage::Decode(std::string_view bytes, std::u16string& out) const {
+    out.clear();
+    if (bytes.empty()) return true;
+    if (bytes.size() > INT_MAX) return false;
+    const int size = static_cast<int>(bytes.size());
+    // MB_ERR_INVALID_CHARS: a byte with no character fails the call instead of becoming U+FFFD or
+    // "?", so that the caller can keep it.
+    const int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
+    if (units <= 0) return false;
+    out.resize(static_cast<std::size_t>(units));
+    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data()),
+                               units) == units;
+}
+
+bool Win32CodePage::Encode(std::u16string_view text, std::string& out) const {
+    out.clear();
+    if (text.empty()) return true;
+    if (text.size() > INT_MAX / 2) return false;
+    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
+    const int size = static_cast<int>(text.size());
+    // No best fit (Ł would become L) and a check for the default character: either would change
+    // the text on the next start without a word.
+    BOOL usedDefault = FALSE;
+    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, nullptr, &usedDefault);
+    if (bytes <= 0 || usedDefault) return false;
+    out.resize(static_cast<std::size_t>(bytes));
+    usedDefault = FALSE;
+    const int got =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, out.data(), bytes, nullptr, &usedDefault);
+    return got == bytes && !usedDefault;
+}
+
+bool Win32CodePage::IsLeadByte(unsigned char byte) const {
+    return IsDBCSLeadByteEx(CP_ACP, byte) != FALSE;
+}
+
+const CodePage& systemCodePage() {
+    static const Win32CodePage codePage;
+    return codePage;
+}
+
+} // namespace qp

@@ -1,0 +1,18 @@
+// The CodePage of the running system: its ANSI code page (CP_ACP).
+#pragma once
+
+#include "CodePage.h"
+
+namespace qp {
+
+class Win32CodePage final : public CodePage {
+public:
+    bool Decode(std::string_view bytes, std::u16string& out) const override;
+    bool Encode(std::u16string_view text, std::string& out) const override;
+    bool IsLeadByte(unsigned char byte) const override;
+};
+
+// The one instance the program uses.
+const CodePage& systemCodePage();
+
+} // namespace qp
