@@ -1,5 +1,6 @@
 // The measurements' folder.
 #include "BenchFolder_win32.h"
+#include "Win32CodePage.h"
 
 #include "LargestNotebook.h"
 
@@ -79,7 +80,9 @@ std::string ReadPlain(const std::string& path) {
     return bytes;
 }
 
-std::string BenchFolder::Read(std::string_view name) const { return ReadPlain(PathOf(name)); }
+std::string BenchFolder::Read(std::string_view name) const {
+    return ReadPlain(PathOf(name));
+}
 
 std::vector<std::string> BenchFolder::List(std::string_view prefix) const {
     std::vector<std::string> names;
@@ -112,7 +115,7 @@ void BenchFolder::WriteBackups(int count, std::string_view bytes) const {
 std::string LargestDataFile() {
     qp::Notebook nb;
     FillLargest(nb);
-    return qp::noteDataBytes(nb);
+    return qp::noteDataBytes(nb, qp::systemCodePage());
 }
 
 std::string LongestLabelFile() {

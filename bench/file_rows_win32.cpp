@@ -4,6 +4,7 @@
 #include "BenchFolder_win32.h"
 #include "LargestNotebook.h"
 #include "Measurement.h"
+#include "Win32CodePage.h"
 
 #include "Constants.h"
 #include "Load.h"
@@ -40,15 +41,15 @@ std::vector<bench::Row> LoadRows() {
     std::size_t failures = 0;
     std::size_t bytesRead = 0;
     // Ours at most twice the time of reading the same bytes whole.
-    const bench::Row row =
-        bench::MakeRow("load, 20 full pages and labels",
-                       bench::Alternate([&] { failures += qp::loadNotebook(nb, fs, folder.Path()).size(); },
-                                        [&] {
-                                            bytesRead = bench::ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
-                                                        bench::ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
-                                        },
-                                        15, 600),
-                       2.0);
+    const bench::Row row = bench::MakeRow(
+        "load, 20 full pages and labels",
+        bench::Alternate([&] { failures += qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.Path()).size(); },
+                         [&] {
+                             bytesRead = bench::ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
+                                         bench::ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
+                         },
+                         15, 600),
+        2.0);
     if (failures != 0) bench::ReportFault(row.name + ": the load reported failures");
     if (!HoldsLargestPages(nb)) bench::ReportFault(row.name + ": the pages loaded differ from the file's");
     if (folder.Read(qp::kLabelFileName) != labels) bench::ReportFault(row.name + ": the label file changed");
@@ -149,7 +150,7 @@ std::vector<bench::Row> SaveRows() {
         const int s = second++;
         const qp::LocalTime time{2030, 1, 1 + s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60, 0};
         try {
-            qp::savePages(nb, fs, folder.Path(), time, buffer);
+            qp::savePages(nb, fs, qp::systemCodePage(), folder.Path(), time, buffer);
         } catch (const qp::FileFailure&) {
             failed = true;
         }

@@ -5,10 +5,11 @@
 #include "LargestNotebook.h"
 #include "Measurement.h"
 #include "RunningProgram_win32.h"
+#include "Win32CodePage.h"
 
 #include "Constants.h"
-#include "MainWindowLayout.h"
 #include "DataFile.h"
+#include "MainWindowLayout.h"
 #include "Notebook.h"
 #include "Recovery.h"
 #include "Win32FileSystem.h"
@@ -37,7 +38,6 @@ double MsSince(Clock::time_point start) {
 bool There(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
-
 
 // Posts one character to the text box and waits until the box has its new length; the time in ms,
 // or a negative figure when the key was not handled in time.
@@ -99,7 +99,7 @@ std::vector<bench::Row> RecoveryRows() {
     std::vector<double> sync;
     for (int i = 0; i < kTurns; ++i) {
         const auto start = Clock::now();
-        qp::writeRecovery(qp::noteDataBytes(nb), fs, folder.Path());
+        qp::writeRecovery(qp::noteDataBytes(nb, qp::systemCodePage()), fs, folder.Path());
         sync.push_back(MsSince(start));
     }
     std::printf("  recovery: the same write on the user-interface thread would take min/median/max %.1f/%.1f/%.1f "

@@ -1,86 +1,103 @@
-// Writing and reading the note data file's records.
+// Writing and reading the note data file's records in both forms.
 #include "DataFile.h"
 
 #include "ByteScan.h"
 #include "Notebook.h"
 #include "Records.h"
+#include "TextForm.h"
+#include "UnicodeRecords.h"
+#include "Utf16.h"
 
 namespace qp {
 
-std::string noteDataBytes(const Notebook& nb) {
-    std::string out;
-    noteDataBytes(nb, out);
-    return out;
-}
-
-void noteDataBytes(const Notebook& nb, std::string& out) {
-    std::size_t size = 0;
-    for (int page = 1; page <= PAGE_COUNT; ++page)
-        size += nb.pageText(page).size() + 4;
-    out.clear();
-    out.reserve(size);
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
-        const std::string& text = nb.pageText(page);
-        // The quotes go in as they are and are replaced in the file's bytes, behind the opening quote.
-        const std::size_t start = out.size() + 1;
-        writeQuotedLine(out, text);
-        replaceByte(out.data() + start, text.size(), '"', '|');
-    }
-}
-
 namespace {
 
-// The program never writes a byte-order mark, so no file of its own relies on one; an editor that
-// adds it would otherwise put it into page 1, unquoted, and shift every later page.
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-
-// Whether a record, as it stands in the file, is what writing its page back gives: the field
-// quoted, CR LF alone after the closing quote, no NUL byte inside. The text between the quotes
-// holds no double quote, so the "|" turned into double quotes on reading turn back into the same
-// bytes on writing.
-bool RecordWritesBack(std::string_view record, const RecordReader::RawField& field) {
-    return field.quoted && record.size() == field.bytes.size() + 4 && record.front() == '"' &&
-           record.substr(record.size() - 3) == "\"\r\n" && findByte(field.bytes, 0, '\0') == field.bytes.size();
-}
-
-// The start-up's reading of the note data file, record by record: `take(page, field)` gets each
-// page's field as it stands in the data. Returns whether the pages would be written back as `bytes`.
-template <typename Take> bool ReadRecords(std::string_view bytes, Take take) {
-    bool writesBack = true;
-    if (bytes.substr(0, kUtf8Mark.size()) == kUtf8Mark) {
-        bytes.remove_prefix(kUtf8Mark.size());
-        writesBack = false;
-    }
-    RecordReader reader(bytes);
+// Today's form, or false when some page needs the Unicode form.
+bool TodaysForm(const Notebook& nb, const CodePage& cp, std::string& out) {
     for (int page = 1; page <= PAGE_COUNT; ++page) {
-        // A save writes all 20 records, more than the file holds.
-        if (reader.atEnd()) return false;
-        const std::size_t start = reader.position();
-        const RecordReader::RawField field = reader.nextField();
-        writesBack = writesBack && RecordWritesBack(bytes.substr(start, reader.position() - start), field);
-        take(page, field);
+        const std::string& text = nb.pageText(page);
+        // A "|" would come back as a double quote.
+        if (findByte(text, 0, '|') != text.size()) return false;
+        out += '"';
+        const std::size_t start = out.size();
+        if (!encodeCodePage(cp, text, out)) return false;
+        // A double quote byte is never part of another character in any code page.
+        replaceByte(out.data() + start, out.size() - start, '"', '|');
+        out += "\"\r\n";
     }
-    return writesBack && reader.position() == bytes.size();
-}
-
-std::string PageTextOf(const RecordReader::RawField& field) {
-    std::string text = RecordReader::textOf(field);
-    replaceByte(text.data(), text.size(), '|', '"');
-    return text;
+    return true;
 }
 
 } // namespace
 
-bool readNoteData(std::string_view bytes, Notebook& nb) {
-    return ReadRecords(bytes,
-                       [&nb](int page, const RecordReader::RawField& field) { nb.pageText(page) = PageTextOf(field); });
+std::string noteDataBytes(const Notebook& nb, const CodePage& cp) {
+    std::string out;
+    noteDataBytes(nb, cp, out);
+    return out;
 }
 
-NotePage readNotePage(std::string_view bytes, int page) {
+void noteDataBytes(const Notebook& nb, const CodePage& cp, std::string& out) {
+    std::size_t size = kUtf8Mark.size();
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        size += nb.pageText(page).size() + 4;
+    out.clear();
+    out.reserve(size);
+    if (TodaysForm(nb, cp, out)) return;
+    out.clear();
+    out += kUtf8Mark;
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        writeUnicodeLine(out, nb.pageText(page));
+}
+
+bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb) {
+    bool allMapped = true;
+    if (hasUtf8Mark(bytes)) {
+        UnicodeRecordReader reader(bytes.substr(kUtf8Mark.size()));
+        for (int page = 1; page <= PAGE_COUNT && !reader.atEnd(); ++page)
+            nb.pageText(page) = reader.readField(allMapped);
+        return allMapped;
+    }
+    RecordReader reader(bytes);
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        if (reader.atEnd()) break;
+        std::string text = decodeCodePage(cp, reader.readField(), allMapped);
+        // On characters: a "|" that is the second byte of a double-byte character is gone by now.
+        replaceByte(text.data(), text.size(), '|', '"');
+        nb.pageText(page) = std::move(text);
+    }
+    return allMapped;
+}
+
+bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view bytes) {
+    bool plain = true;
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        const std::string& text = nb.pageText(page);
+        if (findByte(text, 0, '\0') != text.size()) return false;
+        plain = plain && isAscii(text) && findByte(text, 0, '|') == text.size();
+    }
+    if (!plain) return noteDataBytes(nb, cp) == bytes;
+    // Pages of ASCII alone, as nearly all are, have today's form only and are compared record by
+    // record in place: a full notebook is more than a megabyte, and this runs at every start.
+    std::size_t at = 0;
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        const std::string& text = nb.pageText(page);
+        if (bytes.size() - at < text.size() + 4 || bytes[at] != '"') return false;
+        ++at;
+        // The file holds "|" wherever the page holds a double quote.
+        if (!equalsReplaced(text, bytes.substr(at, text.size()), '"', '|')) return false;
+        at += text.size();
+        if (bytes.compare(at, 3, "\"\r\n") != 0) return false;
+        at += 3;
+    }
+    return at == bytes.size();
+}
+
+NotePage readNotePage(std::string_view bytes, const CodePage& cp, int page) {
+    Notebook nb;
+    const bool allMapped = readNoteData(bytes, cp, nb);
     NotePage found;
-    found.writesBack = ReadRecords(bytes, [&](int at, const RecordReader::RawField& field) {
-        if (at == page) found.text = PageTextOf(field);
-    });
+    found.writesBack = allMapped && noteDataWritesBack(nb, cp, bytes);
+    found.text = std::move(nb.pageText(page));
     return found;
 }
 

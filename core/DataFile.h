@@ -1,4 +1,9 @@
-// The note data file "notedata.dat": the 20 page texts as quoted records, double quotes kept as "|".
+// The note data file "notedata.dat": the 20 page texts as quoted records, in one of two forms.
+//
+// Today's form: each record in the system's code page, double quotes kept as "|". It is written
+// whenever it gives every page back exactly: every character has its own form in the code page and
+// no page holds a "|". Otherwise the Unicode form (UnicodeRecords.h) is written, and the next save
+// returns to today's form once no page needs the other.
 #pragma once
 
 #include <string>
@@ -6,33 +11,36 @@
 
 namespace qp {
 
+class CodePage;
 class Notebook;
 
-// The file's bytes for the notebook's 20 pages. A double quote cannot stand inside a record, so
-// each one is written as "|"; the notebook keeps its double quotes.
-std::string noteDataBytes(const Notebook& nb);
+// The file's bytes for the notebook's 20 pages.
+std::string noteDataBytes(const Notebook& nb, const CodePage& cp);
 
 // The same bytes in `out`, which is emptied first: a caller that keeps one buffer for every save
 // builds them without allocating anew.
-void noteDataBytes(const Notebook& nb, std::string& out);
+void noteDataBytes(const Notebook& nb, const CodePage& cp, std::string& out);
 
-// Reads up to 20 records into pages 1.. in order, each "|" turned back into a double quote. A
-// UTF-8 byte-order mark in front of the first record is skipped. Reading stops at the end of the
-// data or at a 0x1A; pages after that point are left alone. Throws FileFailure(InputPastEnd) when a
-// record cannot be read; the pages read before it stay.
-//
-// Returns whether the pages, shown in the text area and saved, would give back exactly `bytes`:
-// 20 quoted records, each followed by CR LF alone, nothing after them, and no page holding a NUL
-// byte (the text area ends a text at the first one). False for a file with records beyond the
-// 20th, bytes after an end mark, a byte-order mark, hand-written unquoted lines, and the like.
-bool readNoteData(std::string_view bytes, Notebook& nb);
+// Reads up to 20 records into pages 1.. in order. Bytes that begin with the UTF-8 byte-order mark
+// are read in the Unicode form; any others in today's form, each record decoded from the code page
+// as a whole and each "|" of it turned back into a double quote. Reading stops at the end of the
+// data or, in today's form, at a 0x1A; pages after that point are left alone. Returns false when a
+// byte sequence mapped to no character (it is kept as its escape). Throws
+// FileFailure(InputPastEnd) when a record cannot be read; the pages read before it stay.
+bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb);
+
+// True when the notebook's 20 pages, shown in the text area and saved, would give back exactly
+// `bytes`: noteDataBytes(nb, cp) equals them and no page holds a NUL byte (the text area ends a
+// text at the first one). False for a file with records beyond the 20th, bytes after an end mark,
+// a byte-order mark in front of today's form, hand-written unquoted lines, and the like.
+bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view bytes);
 
 // One page of a note data file, read by the same rules as readNoteData and judged by the same
-// test, the other records passed over without being copied.
+// tests (every byte mapped, and the pages written back as `bytes`).
 struct NotePage {
     std::string text;        // empty when the file ends before the page's record
-    bool writesBack = false; // what readNoteData returns for the file
+    bool writesBack = false; // whether the whole file reads exactly and would be written back so
 };
-NotePage readNotePage(std::string_view bytes, int page);
+NotePage readNotePage(std::string_view bytes, const CodePage& cp, int page);
 
 } // namespace qp

@@ -3,9 +3,14 @@
 
 #include "FileError.h"
 #include "FileSystem.h"
+#include "LetterTable.h"
 #include "Records.h"
+#include "TextForm.h"
+#include "UnicodeRecords.h"
+#include "Utf16.h"
 
 #include <algorithm>
+#include <iterator>
 #include <new>
 
 namespace qp {
@@ -14,15 +19,29 @@ std::string defaultLabel(int page) {
     return "Page " + std::to_string(page);
 }
 
+bool isLetterOrDigit(char32_t c) {
+    if (c < 0x80) return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    const auto* end = std::end(kLetterRanges);
+    const auto* it = std::upper_bound(std::begin(kLetterRanges), end, c,
+                                      [](char32_t v, const CodePointRange& r) { return v < r.first; });
+    return it != std::begin(kLetterRanges) && c <= std::prev(it)->last;
+}
+
+bool labelPasses(std::string_view label) {
+    // The marks of a script (an accent typed apart, a vowel sign) count with its letters. The length
+    // is the label box's to limit (12 characters), as it always was.
+    for (std::size_t at = 0; at < label.size();) {
+        const char32_t c = nextCodePoint(label, at, true);
+        if (c != ' ' && (isByteEscape(c) || !isLetterOrDigit(c))) return false;
+    }
+    return true;
+}
+
 int checkLabels(const LabelList& labels) {
     int result = 0;
     // Every label is examined, so the highest failing page is the one reported.
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
-        for (const char c : labels[static_cast<std::size_t>(page - 1)]) {
-            const bool passes = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
-            if (!passes) result = page;
-        }
-    }
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        if (!labelPasses(labels[static_cast<std::size_t>(page - 1)])) result = page;
     return result;
 }
 
@@ -35,26 +54,55 @@ std::string checkLabelsMessage(int failingPage) {
 
 namespace {
 
-std::string LabelFileBytes(const LabelList& labels) {
+// Today's form (quoted records in the code page) when every label has its own form there, else the
+// Unicode form, as the note data file.
+std::string LabelFileBytes(const LabelList& labels, const CodePage& cp) {
     std::string bytes;
+    bool todays = true;
+    for (const auto& label : labels) {
+        bytes += '"';
+        todays = encodeCodePage(cp, label, bytes);
+        if (!todays) break;
+        bytes += "\"\r\n";
+    }
+    if (todays) return bytes;
+    bytes.assign(kUtf8Mark);
     for (const auto& label : labels)
-        writeQuotedLine(bytes, label);
+        writeUnicodeLine(bytes, label);
     return bytes;
 }
 
-void ReadLabels(std::string_view bytes, LabelList& labels) {
+// Labels are taken as they stand (no length or character check); records after the 20th are never
+// read, and labels the file lacks keep their values. A record that cannot be read throws, or, when
+// `lenient`, leaves an empty label.
+void ReadLabels(std::string_view bytes, const CodePage& cp, LabelList& labels, bool lenient) {
+    bool allMapped = true;
+    if (hasUtf8Mark(bytes)) {
+        UnicodeRecordReader reader(bytes.substr(kUtf8Mark.size()));
+        for (auto& label : labels) {
+            if (reader.atEnd()) break;
+            label = reader.readField(allMapped);
+        }
+        return;
+    }
     RecordReader reader(bytes);
-    // Labels are taken as they stand (no length or character check); records after the 20th are
-    // never read, and labels the file lacks keep their values.
     for (auto& label : labels) {
         if (reader.atEnd()) break;
-        label = reader.readField();
+        try {
+            label = decodeCodePage(cp, reader.readField(), allMapped);
+        } catch (const FileFailure&) {
+            if (!lenient) throw;
+            label.clear();
+        } catch (const std::bad_alloc&) {
+            if (!lenient) throw;
+            label.clear();
+        }
     }
 }
 
 } // namespace
 
-bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels) {
+bool readLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels) {
     const std::string path = programFolder + kLabelFileName;
     std::string bytes;
     try {
@@ -65,35 +113,25 @@ bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& 
     } catch (const std::bad_alloc&) {
         return true;
     }
-    RecordReader reader(bytes);
-    for (auto& label : labels) {
-        if (reader.atEnd()) break;
-        try {
-            label = reader.readField();
-        } catch (const FileFailure&) {
-            label.clear();
-        } catch (const std::bad_alloc&) {
-            label.clear();
-        }
-    }
+    ReadLabels(bytes, cp, labels, true);
     return true;
 }
 
-void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels) {
-    fs.ReplaceWhole(programFolder + kLabelFileName, LabelFileBytes(labels));
+void writeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, const LabelList& labels) {
+    fs.ReplaceWhole(programFolder + kLabelFileName, LabelFileBytes(labels, cp));
 }
 
-bool completeLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels) {
+bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels) {
     const std::string path = programFolder + kLabelFileName;
     if (!fs.FileExists(path)) return false;
     const std::string bytes = fs.ReadWhole(path);
-    ReadLabels(bytes, labels);
+    ReadLabels(bytes, cp, labels, false);
     // A hand-written label such as "My "big" notes" is read in pieces; written back with their
     // quotes the pieces would split again at the next start, and the labels drift further each time.
     for (auto& label : labels)
         label.erase(std::remove(label.begin(), label.end(), '"'), label.end());
     // Every start would otherwise write and flush the same bytes again.
-    std::string complete = LabelFileBytes(labels);
+    std::string complete = LabelFileBytes(labels, cp);
     if (complete != bytes) fs.ReplaceWhole(path, complete);
     return true;
 }

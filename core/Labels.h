@@ -4,10 +4,13 @@
 #include "Constants.h"
 
 #include <array>
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace qp {
 
+class CodePage;
 class FileSystem;
 
 using LabelList = std::array<std::string, PAGE_COUNT>; // index 0 is page 1
@@ -15,7 +18,14 @@ using LabelList = std::array<std::string, PAGE_COUNT>; // index 0 is page 1
 // "Page " and the page number in decimal.
 std::string defaultLabel(int page);
 
-// 0 when every label holds only ASCII letters, digits and blanks; otherwise the highest failing page.
+// True for a letter or digit of any script (and the marks that go with letters): the characters a
+// label may hold besides the blank.
+bool isLetterOrDigit(char32_t c);
+
+// True when the label (UTF-8) holds only letters, digits and blanks.
+bool labelPasses(std::string_view label);
+
+// 0 when every label passes; otherwise the highest failing page.
 int checkLabels(const LabelList& labels);
 
 // The message shown when checkLabels refuses the labels: ends in a blank and the page number.
@@ -26,10 +36,11 @@ std::string checkLabelsMessage(int failingPage);
 // holding no records, and a record that cannot be read leaves an empty label (the reader then
 // stands at the end of the data). Returns whether the file exists; a look-up that fails counts as
 // a file that exists. Never throws.
-bool readLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels);
+bool readLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels);
 
-// Writes the 20 labels as quoted records, replacing the file safely. Throws FileFailure.
-void writeLabelFile(FileSystem& fs, const std::string& programFolder, const LabelList& labels);
+// Writes the 20 labels as quoted records (in the code page, or in the Unicode form when a label has
+// no form there, as "notedata.dat"), replacing the file safely. Throws FileFailure.
+void writeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, const LabelList& labels);
 
 // The start-up's pass over the label file: reads it record by record, then leaves it holding the
 // 20 labels as quoted records. A label that holds a double quote loses its double quotes first
@@ -37,6 +48,6 @@ void writeLabelFile(FileSystem& fs, const std::string& programFolder, const Labe
 // same 20 labels. A file that already holds exactly those bytes is not written again. False when
 // absent. Throws FileFailure at the first record that cannot be read; the labels read before it
 // stay, and the file is left as it was.
-bool completeLabelFile(FileSystem& fs, const std::string& programFolder, LabelList& labels);
+bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels);
 
 } // namespace qp

@@ -27,7 +27,8 @@ template <typename Step> bool Attempt(std::vector<FileError>& failures, Step ste
 
 } // namespace
 
-std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::string& programFolder) {
+std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage& cp,
+                                    const std::string& programFolder) {
     nb.currentPage = 1;
     LabelList labels;
     for (int page = 1; page <= PAGE_COUNT; ++page) {
@@ -47,7 +48,7 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::str
     if (labelsFound) {
         // The label file is left holding 20 quoted records on every start; a file that could not be
         // read whole is left as it is. Labels read before a failure stay.
-        Attempt(failures, [&] { completeLabelFile(fs, programFolder, labels); });
+        Attempt(failures, [&] { completeLabelFile(fs, cp, programFolder, labels); });
     }
     for (int page = 1; page <= PAGE_COUNT; ++page)
         nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
@@ -59,7 +60,10 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::str
     if (dataFound) {
         Attempt(failures, [&] {
             const std::string bytes = fs.ReadWhole(dataPath);
-            nb.dataFileUnread = !readNoteData(bytes, nb);
+            // A byte that maps to no character is kept and written back, but the file is kept
+            // aside too: another program may read it as the user meant it.
+            const bool allMapped = readNoteData(bytes, cp, nb);
+            nb.dataFileUnread = !allMapped || !noteDataWritesBack(nb, cp, bytes);
         });
     }
     nb.markSaved();

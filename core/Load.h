@@ -8,6 +8,7 @@
 
 namespace qp {
 
+class CodePage;
 class FileSystem;
 class Notebook;
 
@@ -16,7 +17,8 @@ class Notebook;
 // order; a failure with the label file does not keep the pages from loading, and a failure in the
 // data file keeps the pages read before it. Never throws a FileFailure. Ends with nb.markSaved(),
 // so that what was loaded counts as unchanged, and sets nb.dataFileUnread unless "notedata.dat"
-// was read whole and would be written back as the same bytes.
-std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const std::string& programFolder);
+// was read whole, every byte of it mapped to a character, and it would be written back as the same
+// bytes.
+std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder);
 
 } // namespace qp

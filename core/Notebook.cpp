@@ -6,16 +6,20 @@
 namespace qp {
 
 Notebook::Notebook() {
-    for (int page = 1; page <= PAGE_COUNT; ++page) pageLabel(page) = defaultLabel(page);
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        pageLabel(page) = defaultLabel(page);
 }
 
 std::int32_t Notebook::totalCharCount() const {
     std::int32_t total = 0;
-    for (const auto& text : m_text) total += static_cast<std::int32_t>(text.size());
+    for (const auto& text : m_text)
+        total += static_cast<std::int32_t>(text.size());
     return total;
 }
 
-bool Notebook::hasChanges() const { return m_text != m_savedText; }
+bool Notebook::hasChanges() const {
+    return m_text != m_savedText;
+}
 
 bool Notebook::hasChanges(int page, std::string_view text) const {
     for (std::size_t i = 0; i < m_text.size(); ++i) {
@@ -24,6 +28,8 @@ bool Notebook::hasChanges(int page, std::string_view text) const {
     return false;
 }
 
-void Notebook::markSaved() { m_savedText = m_text; }
+void Notebook::markSaved() {
+    m_savedText = m_text;
+}
 
 } // namespace qp

@@ -22,14 +22,15 @@ void removeRecovery(FileSystem& fs, const std::string& programFolder) {
     }
 }
 
-RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const std::string& programFolder) {
+RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const CodePage& cp,
+                           const std::string& programFolder) {
     RecoveryFound found;
     try {
         // Read straight away rather than looked up first: a folder of that name must fail the
         // read and be reported, where a look-up would call it absent.
         const std::string bytes = fs.ReadWhole(programFolder + kRecoveryFileName);
         const auto pages = std::make_unique<Notebook>();
-        readNoteData(bytes, *pages);
+        readNoteData(bytes, cp, *pages);
         found.state = RecoveryState::SameAsLoaded;
         for (int page = 1; page <= PAGE_COUNT; ++page) {
             if (pages->pageText(page) != loaded.pageText(page)) found.state = RecoveryState::Differs;

@@ -12,6 +12,7 @@
 
 namespace qp {
 
+class CodePage;
 class FileSystem;
 
 inline constexpr const char* kRecoveryFileName = "notedata.recovery";
@@ -41,7 +42,8 @@ struct RecoveryFound {
 
 // Reads the recovery file, if there is one, and compares its pages with the notebook just
 // loaded. Never throws a FileFailure. A folder of the file's name counts as unreadable.
-RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const std::string& programFolder);
+RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const CodePage& cp,
+                           const std::string& programFolder);
 
 // The recovered pages become the notebook's, page 1 current. What was loaded still counts as
 // what is on disk, so the recovered pages are unsaved changes until a save.

@@ -227,8 +227,8 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, 
     return surplus;
 }
 
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time,
-               std::string& buffer) {
+void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+               const LocalTime& time, std::string& buffer) {
     const std::string dataPath = programFolder + kDataFileName;
     const std::string stamp = backupStamp(time);
 
@@ -243,7 +243,7 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
     if (dataExists) made = MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
     BackupOfThisSave backup(fs, made.empty() ? std::string() : programFolder + made);
 
-    noteDataBytes(nb, buffer);
+    noteDataBytes(nb, cp, buffer);
     fs.ReplaceWhole(dataPath, buffer);
     backup.Keep();
     // The file is replaced in one step, so the pages count as saved only once it has been.
@@ -263,9 +263,10 @@ void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, c
         fs.Delete(programFolder + name);
 }
 
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time) {
+void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+               const LocalTime& time) {
     std::string buffer;
-    savePages(nb, fs, programFolder, time, buffer);
+    savePages(nb, fs, cp, programFolder, time, buffer);
 }
 
 std::string saveMessage(SaveMode mode, std::size_t currentPageLength) {

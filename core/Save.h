@@ -10,6 +10,7 @@
 
 namespace qp {
 
+class CodePage;
 class FileSystem;
 class Notebook;
 
@@ -57,11 +58,12 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, 
 //
 // `buffer` is the caller's, kept from one save to the next: under Wine a fresh buffer of a full
 // notebook's size costs a page fault for each 4 KiB written into it, more than building the bytes does.
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time,
-               std::string& buffer);
+void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+               const LocalTime& time, std::string& buffer);
 
 // The same with a buffer of its own, for a caller that saves once.
-void savePages(Notebook& nb, FileSystem& fs, const std::string& programFolder, const LocalTime& time);
+void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+               const LocalTime& time);
 
 // The notice after a successful save; in Button mode it tells the current page's length.
 std::string saveMessage(SaveMode mode, std::size_t currentPageLength);

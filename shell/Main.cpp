@@ -8,6 +8,7 @@
 #include "RichEditLibrary.h"
 #include "SingleInstance.h"
 #include "SystemLibrary.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <windows.h>
@@ -24,7 +25,7 @@ void ShowLoadError(qp::FileError e) {
 void LoadNotes(Session& session) {
     qp::Win32FileSystem fs;
     try {
-        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::ProgramFolder()))
+        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::systemCodePage(), qp::ProgramFolder()))
             ShowLoadError(e);
     } catch (const qp::FileFailure& failure) {
         // The program folder itself could not be found out: start with empty pages.

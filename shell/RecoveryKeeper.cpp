@@ -1,5 +1,6 @@
 // The recovery file's timers, snapshots and removal, and the start-up question about it.
 #include "RecoveryKeeper.h"
+#include "Win32CodePage.h"
 
 #include "Controls.h"
 #include "FileError.h"
@@ -95,7 +96,7 @@ void offerRecovery(Session& s) {
         return;
     }
     qp::Win32FileSystem fs;
-    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, folder);
+    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, qp::systemCodePage(), folder);
     switch (found.state) {
     case qp::RecoveryState::Absent: return;
     case qp::RecoveryState::SameAsLoaded: try { qp::removeRecovery(fs, folder);

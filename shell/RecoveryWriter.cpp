@@ -1,5 +1,6 @@
 // The recovery file's writer thread: one job in hand, at most one waiting, the newest wins.
 #include "RecoveryWriter.h"
+#include "Win32CodePage.h"
 
 #include "DataFile.h"
 #include "FileError.h"
@@ -74,7 +75,7 @@ void RecoveryWriter::Do(Job job, const qp::Notebook* pages) {
         }
         // Built into the buffer of the write before last: under Wine a fresh buffer of a full
         // notebook's size costs a page fault for every 4 KiB, and those slow the typing thread too.
-        qp::noteDataBytes(*pages, m_bytes);
+        qp::noteDataBytes(*pages, qp::systemCodePage(), m_bytes);
         if (m_known && !m_absent && m_bytes == m_written) return;
         m_known = false;
         qp::writeRecovery(m_bytes, fs, m_folder);

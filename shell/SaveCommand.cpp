@@ -1,6 +1,7 @@
 // The save of the Save button and of the close prompt: takes the text area into the current page,
 // runs the file steps under the wait cursor and tells the user how it went.
 #include "Commands.h"
+#include "Win32CodePage.h"
 
 #include "FileError.h"
 #include "LocalClock.h"
@@ -21,7 +22,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
             tk::WaitCursor wait;
             qp::Win32FileSystem fs;
             const std::string folder = qp::ProgramFolder();
-            qp::savePages(nb, fs, folder, LocalNow(), s.saveBuffer);
+            qp::savePages(nb, fs, qp::systemCodePage(), folder, LocalNow(), s.saveBuffer);
             saved = true;
             s.recovery.Discard();
         }

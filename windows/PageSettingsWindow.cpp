@@ -1,5 +1,6 @@
 // The page settings window, FORM2: one box per page button label, checked and saved to the label file.
 #include "PageSettingsWindow.h"
+#include "Win32CodePage.h"
 
 #include "FileError.h"
 #include "Labels.h"
@@ -132,7 +133,7 @@ private:
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
             m_labels[Index(page)] = qp::defaultLabel(page);
         // Without a label file the boxes keep the defaults they were made with.
-        if (!qp::readLabelFile(m_fs, m_folder, m_labels)) return;
+        if (!qp::readLabelFile(m_fs, qp::systemCodePage(), m_folder, m_labels)) return;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
             tk::setControlText(m_boxes[Index(page)], m_labels[Index(page)]);
     }
@@ -157,7 +158,7 @@ private:
             SendMessageA(m_pageButtons[Index(m_notebook.currentPage)], RRBM_SETFACECOLOR, qp::kPageFaceSelected, 1);
 
             tk::WaitCursor wait;
-            qp::writeLabelFile(m_fs, m_folder, fields);
+            qp::writeLabelFile(m_fs, qp::systemCodePage(), m_folder, fields);
         } catch (const qp::FileFailure& failure) {
             tk::showErrorNotice(handle(), failure.what(), tk::kProgramCaption);
         } catch (const std::bad_alloc&) {
@@ -201,6 +202,6 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
         window.Run(kDialog, owner);
     }
     // Save has put the new labels on the buttons; the notebook's labels come from what the file holds.
-    qp::readLabelFile(fs, folder, labels);
+    qp::readLabelFile(fs, qp::systemCodePage(), folder, labels);
     SetLabels(notebook, labels);
 }

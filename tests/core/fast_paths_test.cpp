@@ -1,6 +1,7 @@
 // The shortcuts taken for speed give what the plain way gives: the wide byte scans, and the
 // start-up that leaves a label file alone when it already holds the 20 quoted records.
 #include "ByteScan.h"
+#include "FakeCodePage.h"
 #include "FakeFileSystem.h"
 #include "Labels.h"
 #include "Load.h"
@@ -112,7 +113,7 @@ TEST_CASE("a label file that already holds the 20 quoted records is read and lef
     FakeFileSystem fs;
     fs.Put("notepages.dat", complete);
     qp::Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, qp::test::kFolder).empty());
+    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), qp::test::kFolder).empty());
     CHECK(nb.pageLabel(3) == "Groceries");
     CHECK(fs.Count("replace") == 0);
     CHECK(fs.Bytes("notepages.dat") == complete);
@@ -123,7 +124,7 @@ TEST_CASE("a label file that already holds the 20 quoted records is read and lef
     for (int page = 1; page < qp::PAGE_COUNT; ++page)
         shortForm += (page == 3 ? std::string("Groceries") : qp::defaultLabel(page)) + "\r\n";
     loose.Put("notepages.dat", shortForm);
-    CHECK(qp::loadNotebook(nb, loose, qp::test::kFolder).empty());
+    CHECK(qp::loadNotebook(nb, loose, qp::test::Cp1252(), qp::test::kFolder).empty());
     CHECK(loose.Count("replace") == 1);
     CHECK(loose.Bytes("notepages.dat") == complete);
 }

@@ -8,6 +8,7 @@
 #include "Records.h"
 #include "Save.h"
 #include "TestData.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 #include "Win32TestSupport.h"
 
@@ -129,8 +130,10 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
 
             Notebook nb;
             nb.pageText(1) = "after";
-            CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon); }) == FileError::PermissionDenied);
-            CHECK(qp::loadNotebook(nb, fs, folder.path()) == std::vector<FileError>{FileError::PermissionDenied});
+            CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
+                  FileError::PermissionDenied);
+            CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()) ==
+                  std::vector<FileError>{FileError::PermissionDenied});
         }
         CHECK(ReadRaw(folder / L"notedata.dat") == "\"before\"\r\n");
         CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"notedata.dat"}));
@@ -146,7 +149,7 @@ TEST_CASE("a missing folder gives Path not found and a missing file File not fou
     CHECK(FailureOf([&] { fs.ReplaceWhole(missing + "notedata.dat", "x"); }) == FileError::PathNotFound);
     CHECK(FailureOf([&] { fs.ListFiles(missing, "Prev_data"); }) == FileError::PathNotFound);
     Notebook nb;
-    CHECK(FailureOf([&] { qp::savePages(nb, fs, missing, kNoon); }) == FileError::PathNotFound);
+    CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), missing, kNoon); }) == FileError::PathNotFound);
 
     CHECK(FailureOf([&] { fs.ReadWhole(folder.path() + "notedata.dat"); }) == FileError::FileNotFound);
     CHECK(FailureOf([&] { fs.Delete(folder.path() + "Prev_Data_x.txt"); }) == FileError::FileNotFound);
@@ -177,11 +180,11 @@ TEST_CASE("a hidden data file is loaded, backed up and stays hidden after a save
     WriteRaw(folder / L"notedata.dat", Records({"hidden page"}), FILE_ATTRIBUTE_HIDDEN);
     Win32FileSystem fs;
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, folder.path()).empty());
+    CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()).empty());
     CHECK(nb.pageText(1) == "hidden page");
 
     nb.pageText(1) = "new text";
-    qp::savePages(nb, fs, folder.path(), kNoon);
+    qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon);
     const auto backups = fs.ListFiles(folder.path(), "Prev_data");
     REQUIRE(backups.size() == 1);
     CHECK(ReadRaw(folder / WidePath(backups[0])) == Records({"hidden page"}));
@@ -207,7 +210,7 @@ TEST_CASE("a save in a real folder keeps the 50 newest backups and leaves other 
 
     Notebook nb;
     nb.pageText(1) = "current";
-    qp::savePages(nb, fs, folder.path(), kNoon);
+    qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon);
 
     const auto backups = fs.ListFiles(folder.path(), "Prev_Data_");
     CHECK(backups.size() == 51); // 50 backups and the user's own file
@@ -221,7 +224,7 @@ TEST_CASE("a save in a real folder keeps the 50 newest backups and leaves other 
     expected.push_back("Prev_data_notes.txt");
     CHECK(Shown(Sorted(backups)) == Shown(Sorted(expected)));
     CHECK(fs.FileExists(folder.path() + "Prev_Data_01-01-2000_00-00-00 rnd 1.txt"));
-    CHECK(ReadRaw(folder / L"notedata.dat") == qp::noteDataBytes(nb));
+    CHECK(ReadRaw(folder / L"notedata.dat") == qp::noteDataBytes(nb, qp::systemCodePage()));
 }
 
 TEST_CASE("a program folder named outside the ANSI code page works") {
@@ -232,15 +235,15 @@ TEST_CASE("a program folder named outside the ANSI code page works") {
     Win32FileSystem fs;
     Notebook nb;
     nb.pageText(1) = "first";
-    qp::savePages(nb, fs, utf8, kNoon);
+    qp::savePages(nb, fs, qp::systemCodePage(), utf8, kNoon);
     nb.pageText(1) = "second";
-    qp::savePages(nb, fs, utf8, kNoon);
+    qp::savePages(nb, fs, qp::systemCodePage(), utf8, kNoon);
     qp::LabelList labels;
     labels.fill("Label");
-    qp::writeLabelFile(fs, utf8, labels);
+    qp::writeLabelFile(fs, qp::systemCodePage(), utf8, labels);
 
     Notebook back;
-    CHECK(qp::loadNotebook(back, fs, utf8).empty());
+    CHECK(qp::loadNotebook(back, fs, qp::systemCodePage(), utf8).empty());
     CHECK(back.pageText(1) == "second");
     CHECK(back.pageLabel(20) == "Label");
     CHECK(fs.ListFiles(utf8, "Prev_data").size() == 1);
@@ -286,14 +289,16 @@ TEST_CASE("a full disk fails the save with Disk full and loses nothing" * doctes
         CHECK(FailureOf([&] { fs.CopyToNew(data, folder.path() + "copy.txt"); }) == FileError::DiskFull);
         Notebook nb;
         nb.pageText(1) = "new";
-        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon); }) == FileError::DiskFull);
+        CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
+              FileError::DiskFull);
         CHECK(nb.hasChanges());
         CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"filler", "notedata.dat"}));
     }
     SUBCASE("room for the backup but not for the new pages") {
         Notebook nb;
         nb.pageText(1) = std::string(56000, 'n');
-        CHECK(FailureOf([&] { qp::savePages(nb, fs, folder.path(), kNoon); }) == FileError::DiskFull);
+        CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
+              FileError::DiskFull);
         CHECK(nb.hasChanges());
         // The backup fitted, but the old file is still in place: the copy is removed again.
         CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"notedata.dat"}));
@@ -312,12 +317,14 @@ TEST_CASE("a read-only program folder fails the save with Permission denied" * d
 
     // The label file cannot be rewritten at start-up: reported, and the pages load all the same.
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, folder) == std::vector<FileError>{FileError::PermissionDenied});
+    CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder) ==
+          std::vector<FileError>{FileError::PermissionDenied});
     CHECK(nb.pageLabel(1) == "Mine");
     CHECK(nb.pageText(1) == "kept");
 
     nb.pageText(1) = "changed";
-    CHECK(FailureOf([&] { qp::savePages(nb, fs, folder, kNoon); }) == FileError::PermissionDenied);
+    CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder, kNoon); }) ==
+          FileError::PermissionDenied);
     CHECK(FailureOf([&] { fs.ReplaceWhole(folder + "notedata.dat", "x"); }) == FileError::PermissionDenied);
     CHECK(std::string(qp::Describe(FileError::PermissionDenied)) == "Permission denied");
     CHECK(ReadRaw(readOnly + L"notedata.dat") == dataBefore);

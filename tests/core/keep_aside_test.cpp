@@ -75,8 +75,8 @@ TEST_CASE("a failed keep-aside throws and leaves the folder as it was") {
         FakeFileSystem held;
         held.Put("notedata.recovery", "typed");
         held.heldByOther.insert(kSource);
-        (mode == KeepAsideMode::Move ? held.failMoveTo : held.failCopyTo)[std::string(kFolder) +
-                                                                          "Unsaved_12-18-2026_20-41-07.txt"] =
+        (mode == KeepAsideMode::Move ? held.failMoveTo
+                                     : held.failCopyTo)[std::string(kFolder) + "Unsaved_12-18-2026_20-41-07.txt"] =
             FileError::DiskFull;
         try {
             qp::keepAside(held, kSource, kFolder, "Unsaved_", kAt, mode);

@@ -1,4 +1,5 @@
 // The label rule and the label file's reading and writing on their own.
+#include "FakeCodePage.h"
 #include "FakeFileSystem.h"
 #include "Labels.h"
 #include "TestData.h"
@@ -29,9 +30,35 @@ TEST_CASE("checkLabels passes letters, digits and blanks and reports the highest
         bool passes;
     };
     const Case cases[] = {
-        {"My Notes 2", true}, {"", true},       {"ABC xyz 123", true}, {"A much longer label than twelve", true},
-        {"Page_1", false},    {"To-do", false}, {"Notes!", false},     {"Caf\xE9", false},
-        {"tab\there", false}, {"\"q\"", false}, {"a,b", false},
+        {"My Notes 2", true},
+        {"", true},
+        {"ABC xyz 123", true},
+        {"A much longer label than twelve", true},
+        {"Page_1", false},
+        {"To-do", false},
+        {"Notes!", false},
+        {"Caf\xE9", false},
+        {"tab\there", false},
+        {"\"q\"", false},
+        {"a,b", false},
+        // Letters and digits of every script, and the marks that go with letters.
+        {"Заметки", true},
+        {"Σημειώσεις", true},
+        {"メモ", true},
+        {"İstanbul ırmak", true},
+        {"Łódź 2024", true},
+        {"नोट्स", true},
+        {"e\u0301te", true},
+        {"٣ أيام", true},
+        {"笔记本", true},
+        // Signs and pictures are neither: an arrow, a check mark, an emoji, a dash, a no-break space.
+        {"a→b", false},
+        {"done ✓", false},
+        {"😀", false},
+        {"a–b", false},
+        {"a\u00A0b", false},
+        // A byte that mapped to no character is none either.
+        {"Caf\xE9", false},
     };
     for (const auto& c : cases) {
         CAPTURE(c.label);
@@ -51,18 +78,18 @@ TEST_CASE("checkLabels passes letters, digits and blanks and reports the highest
 TEST_CASE("labels written to the file read back whole, blanks and long labels included") {
     FakeFileSystem fs;
     LabelList written = Defaults();
-    CHECK_FALSE(qp::readLabelFile(fs, kFolder, written)); // no file: the list is left alone
+    CHECK_FALSE(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, written)); // no file: the list is left alone
     CHECK(written == Defaults());
 
-    qp::writeLabelFile(fs, kFolder, written);
+    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, written);
     CHECK(fs.Bytes("notepages.dat") == qp::test::Fixture("default_labels.dat"));
 
     written[0] = " My notes ";
     written[1] = "";
     written[19] = "Fifteen letter";
-    qp::writeLabelFile(fs, kFolder, written);
+    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, written);
     LabelList read;
-    CHECK(qp::readLabelFile(fs, kFolder, read));
+    CHECK(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, read));
     CHECK(read == written);
 }
 
@@ -88,7 +115,7 @@ TEST_CASE("the settings window's reading reports nothing: an unreadable file kee
         if (c.exists) fs.files[path].bytes = c.file;
         if (c.held) fs.heldByOther.insert(path);
         LabelList labels = Defaults();
-        CHECK(qp::readLabelFile(fs, kFolder, labels) == c.exists);
+        CHECK(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, labels) == c.exists);
         LabelList expected = Defaults();
         for (std::size_t i = 0; i < c.firstLabels.size(); ++i)
             expected[i] = c.firstLabels[i];
@@ -101,7 +128,7 @@ TEST_CASE("the start-up rewrite of the label file is stable: a second start read
     const std::string path = kFolder + std::string("notepages.dat");
     auto start = [&](FakeFileSystem& fs) {
         LabelList labels = Defaults();
-        qp::completeLabelFile(fs, kFolder, labels);
+        qp::completeLabelFile(fs, qp::test::Cp1252(), kFolder, labels);
         return labels;
     };
     auto stable = [&](const std::string& file) {

@@ -1,4 +1,5 @@
 // The start-up load from the two files, with a fake folder.
+#include "FakeCodePage.h"
 #include "FakeFileSystem.h"
 #include "Labels.h"
 #include "Load.h"
@@ -46,7 +47,7 @@ TEST_CASE("an empty folder gives 20 empty pages and default labels, and creates 
     nb.pageText(2) = "left over";
     nb.pageLabel(4) = "Old";
 
-    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder).empty());
     CHECK(nb.currentPage == 1);
     CHECK(nb.totalCharCount() == 0);
     CHECK(Labels(nb) == DefaultsFrom({}));
@@ -58,14 +59,14 @@ TEST_CASE("the pages come from notedata.dat and count as saved") {
     FakeFileSystem fs;
     fs.Put("notedata.dat", qp::test::Fixture("milk_eggs.dat"));
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder).empty());
     CHECK(nb.pageText(1) == "milk\r\neggs");
     CHECK_FALSE(nb.hasChanges());
     CHECK(fs.Bytes("notedata.dat") == qp::test::Fixture("milk_eggs.dat")); // a load never writes it
 
     FakeFileSystem empty;
     empty.Put("notedata.dat", "");
-    CHECK(qp::loadNotebook(nb, empty, kFolder).empty());
+    CHECK(qp::loadNotebook(nb, empty, qp::test::Cp1252(), kFolder).empty());
     CHECK(nb.totalCharCount() == 0);
     CHECK_FALSE(nb.hasChanges());
 }
@@ -74,7 +75,7 @@ TEST_CASE("a hidden data file is read like any other") {
     FakeFileSystem fs;
     fs.Put("notedata.dat", Records({"secret"}), /*hidden=*/true);
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder).empty());
     CHECK(nb.pageText(1) == "secret");
 }
 
@@ -100,7 +101,7 @@ TEST_CASE("the label file is read and rewritten with exactly 20 quoted records")
         FakeFileSystem fs;
         fs.Put("notepages.dat", c.file);
         Notebook nb;
-        CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+        CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder).empty());
         CHECK(qp::test::Shown(Labels(nb)) == qp::test::Shown(c.labels));
         CHECK(qp::test::Escaped(fs.Bytes("notepages.dat")) == qp::test::Escaped(Records(c.labels)));
     }
@@ -108,7 +109,7 @@ TEST_CASE("the label file is read and rewritten with exactly 20 quoted records")
     FakeFileSystem fs;
     fs.Put("notepages.dat", "");
     Notebook nb;
-    qp::loadNotebook(nb, fs, kFolder);
+    qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder);
     CHECK(fs.Bytes("notepages.dat") == qp::test::Fixture("default_labels.dat"));
     CHECK(fs.Bytes("notepages.dat").size() == 211);
 }
@@ -140,7 +141,7 @@ TEST_CASE("a label file that fails is reported and the pages still load") {
         c.fault(fs);
         const std::string labelsBefore = fs.Bytes("notepages.dat");
         Notebook nb;
-        CHECK(qp::loadNotebook(nb, fs, kFolder) == std::vector<FileError>{c.error});
+        CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder) == std::vector<FileError>{c.error});
         CHECK(qp::test::Shown(Labels(nb)) == qp::test::Shown(c.labels));
         CHECK(fs.Bytes("notepages.dat") == labelsBefore);
         CHECK(nb.pageText(1) == "first page");
@@ -154,7 +155,7 @@ TEST_CASE("a data file that fails keeps the pages read before the failure") {
     fs.Put("notepages.dat", Records({"Mine"}));
     fs.Put("notedata.dat", "\"one\"\r\n\"three\"\r\n  ");
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, kFolder) == std::vector<FileError>{FileError::InputPastEnd});
+    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder) == std::vector<FileError>{FileError::InputPastEnd});
     CHECK(nb.pageLabel(1) == "Mine");
     CHECK(nb.pageText(1) == "one");
     CHECK(nb.pageText(2) == "three");
@@ -166,7 +167,7 @@ TEST_CASE("a data file that fails keeps the pages read before the failure") {
     both.Put("notepages.dat", "x");
     both.Put("notedata.dat", "y");
     both.heldByOther = {kFolder + std::string("notepages.dat"), kFolder + std::string("notedata.dat")};
-    CHECK(qp::loadNotebook(nb, both, kFolder) ==
+    CHECK(qp::loadNotebook(nb, both, qp::test::Cp1252(), kFolder) ==
           std::vector<FileError>{FileError::PermissionDenied, FileError::PermissionDenied});
     CHECK(nb.totalCharCount() == 0);
     CHECK_FALSE(nb.hasChanges());
@@ -195,7 +196,9 @@ TEST_CASE("the start-up tells whether notedata.dat would be written back as the 
          exact + "\x1A"
                  "kept by hand",
          true},
-        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + exact, true},
+        // After the mark the same records are the Unicode form, "|" as itself: written back as they are.
+        {"a UTF-8 byte-order mark", "\xEF\xBB\xBF" + exact, false},
+        {"a UTF-8 byte-order mark before code page bytes", "\xEF\xBB\xBF" + Records({"caf\xE9"}), true},
         {"a UTF-16 byte-order mark", "\xFF\xFE" + exact, true},
         {"a NUL inside a page", Records(withNul), true},
         {"unquoted hand-written lines", "milk\r\neggs\r\n", true},
@@ -207,7 +210,7 @@ TEST_CASE("the start-up tells whether notedata.dat would be written back as the 
         FakeFileSystem fs;
         fs.Put("notedata.dat", c.file);
         Notebook nb;
-        qp::loadNotebook(nb, fs, kFolder);
+        qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder);
         CHECK(nb.dataFileUnread == c.unread);
     }
 
@@ -217,23 +220,23 @@ TEST_CASE("the start-up tells whether notedata.dat would be written back as the 
     held.Put("notedata.dat", exact);
     held.heldByOther.insert(kFolder + std::string("notedata.dat"));
     Notebook nb;
-    qp::loadNotebook(nb, held, kFolder);
+    qp::loadNotebook(nb, held, qp::test::Cp1252(), kFolder);
     CHECK(nb.dataFileUnread);
     FakeFileSystem none;
-    qp::loadNotebook(nb, none, kFolder);
+    qp::loadNotebook(nb, none, qp::test::Cp1252(), kFolder);
     CHECK(nb.dataFileUnread);
 }
 
-TEST_CASE("a UTF-8 byte-order mark before the first record is skipped, so the pages do not shift") {
+TEST_CASE("a file that begins with the UTF-8 byte-order mark is read in the Unicode form, so the pages do not shift") {
     FakeFileSystem fs;
     fs.Put("notedata.dat", "\xEF\xBB\xBF" + Records({"one", "two", "three"}));
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
+    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder).empty());
     CHECK(nb.pageText(1) == "one");
     CHECK(nb.pageText(2) == "two");
     CHECK(nb.pageText(3) == "three");
-    // Only in front of the first record: anywhere else the bytes are page text.
+    // Only in front of the first record: anywhere else the bytes are page text in the code page.
     fs.Put("notedata.dat", Records({"one", "\xEF\xBB\xBFtwo"}));
-    CHECK(qp::loadNotebook(nb, fs, kFolder).empty());
-    CHECK(nb.pageText(2) == "\xEF\xBB\xBFtwo");
+    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), kFolder).empty());
+    CHECK(nb.pageText(2) == "ï»¿two");
 }

@@ -32,7 +32,7 @@ TEST_CASE("the text area's live text is judged in place of its page without bein
     Notebook nb;
     nb.pageText(3) = "milk";
     nb.markSaved();
-    nb.pageText(3) = "stale";   // the page lags behind the text area
+    nb.pageText(3) = "stale"; // the page lags behind the text area
     CHECK_FALSE(nb.hasChanges(3, "milk"));
     CHECK(nb.hasChanges(3, "silk"));
     CHECK(nb.hasChanges(4, "milk")); // page 3 still differs

@@ -1,9 +1,11 @@
 // The record format of the data files: byte-exact writing, and reading by the field rules.
 #include "DataFile.h"
+#include "FakeCodePage.h"
 #include "FileError.h"
 #include "Notebook.h"
 #include "Records.h"
 #include "TestData.h"
+#include "TextForm.h"
 
 #include <doctest/doctest.h>
 
@@ -56,10 +58,12 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
                                                "tab\there\t",
                                                "in\x1Aside",
                                                [] {
+                                                   // Every byte 0x80..0xFF as the code page reads it.
                                                    std::string high;
                                                    for (int b = 0x80; b <= 0xFF; ++b)
                                                        high += static_cast<char>(b);
-                                                   return high;
+                                                   bool allMapped = true;
+                                                   return qp::decodeCodePage(qp::test::Cp1252(), high, allMapped);
                                                }(),
                                                "two\r\n\r\nbreaks  "};
     const Case cases[] = {
@@ -71,10 +75,10 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
         CAPTURE(c.name);
         const Notebook nb = WithPages(c.pages);
         const std::string expected = qp::test::Fixture(c.fixture);
-        CHECK(qp::noteDataBytes(nb) == expected);
+        CHECK(qp::noteDataBytes(nb, qp::test::Cp1252()) == expected);
 
         Notebook back;
-        qp::readNoteData(expected, back);
+        qp::readNoteData(expected, qp::test::Cp1252(), back);
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
             CHECK(back.pageText(page) == nb.pageText(page));
     }
@@ -82,17 +86,17 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
     CHECK(qp::test::Fixture("empty_notebook.dat").size() == 80);
 }
 
-TEST_CASE("a double quote is stored as a bar and a bar reads back as a double quote") {
-    Notebook nb = WithPages({"say \"hi\"", "a|b"});
-    const std::string bytes = qp::noteDataBytes(nb);
+TEST_CASE("a double quote is stored as a bar and a bar in today's form reads back as a double quote") {
+    Notebook nb = WithPages({"say \"hi\"", "x"});
+    const std::string bytes = qp::noteDataBytes(nb, qp::test::Cp1252());
     CHECK(bytes.substr(0, 12) == "\"say |hi|\"\r\n");
-    CHECK(bytes.substr(12, 7) == "\"a|b\"\r\n");
     CHECK(nb.pageText(1) == "say \"hi\""); // the notebook keeps its double quotes
 
     Notebook back;
-    qp::readNoteData(bytes, back);
+    qp::readNoteData(bytes, qp::test::Cp1252(), back);
     CHECK(back.pageText(1) == "say \"hi\"");
-    CHECK(back.pageText(2) == "a\"b");
+    qp::readNoteData("\"a|b\"\r\n", qp::test::Cp1252(), back);
+    CHECK(back.pageText(1) == "a\"b");
 }
 
 TEST_CASE("the field reader's rules, as hand-edited files meet them") {
@@ -148,7 +152,7 @@ TEST_CASE("a field read where only blanks are left fails with Input past end") {
 
     // A last line of only blanks fails the next page and keeps the pages read before it.
     Notebook nb;
-    CHECK_THROWS_AS(qp::readNoteData("\"one\"\r\n\"two\"\r\n    ", nb), FileFailure);
+    CHECK_THROWS_AS(qp::readNoteData("\"one\"\r\n\"two\"\r\n    ", qp::test::Cp1252(), nb), FileFailure);
     CHECK(nb.pageText(1) == "one");
     CHECK(nb.pageText(2) == "two");
     CHECK(nb.pageText(3).empty());
@@ -159,7 +163,7 @@ TEST_CASE("reading the note data file: short files, long pages, records beyond 2
     std::string tenRecords;
     for (int i = 1; i <= 10; ++i)
         qp::writeQuotedLine(tenRecords, "page " + std::to_string(i));
-    qp::readNoteData(tenRecords, ten);
+    qp::readNoteData(tenRecords, qp::test::Cp1252(), ten);
     CHECK(ten.pageText(10) == "page 10");
     CHECK(ten.pageText(11).empty());
     CHECK(ten.totalCharCount() == 9 * 6 + 7);
@@ -167,14 +171,14 @@ TEST_CASE("reading the note data file: short files, long pages, records beyond 2
     // Nothing limits a page's length when it is read; the 64000 limit is the text area's.
     const std::string longPage(70000, 'x');
     Notebook big;
-    qp::readNoteData(qp::noteDataBytes(WithPages({"", longPage})), big);
+    qp::readNoteData(qp::noteDataBytes(WithPages({"", longPage}), qp::test::Cp1252()), qp::test::Cp1252(), big);
     CHECK(big.pageText(2) == longPage);
     CHECK(big.totalCharCount() == 70000);
 
     std::string many = Empties(20);
     qp::writeQuotedLine(many, "twenty-first");
     Notebook capped;
-    qp::readNoteData(many, capped);
+    qp::readNoteData(many, qp::test::Cp1252(), capped);
     CHECK(capped.totalCharCount() == 0);
 }
 

@@ -1,6 +1,7 @@
 // The recovery file with a fake folder: its bytes, removal, what start-up finds in it, restoring
 // it and keeping it aside; it never touches the data file or the backups.
 #include "DataFile.h"
+#include "FakeCodePage.h"
 #include "FakeFileSystem.h"
 #include "Notebook.h"
 #include "Recovery.h"
@@ -33,8 +34,8 @@ TEST_CASE("the recovery file is written by the safe replace and removed, and tou
     FakeFileSystem fs;
     fs.Put("notedata.dat", "saved");
     Notebook pages = Pages("say \"hi\"");
-    qp::writeRecovery(qp::noteDataBytes(pages), fs, kFolder);
-    CHECK(fs.Bytes("notedata.recovery") == qp::noteDataBytes(pages));
+    qp::writeRecovery(qp::noteDataBytes(pages, qp::test::Cp1252()), fs, kFolder);
+    CHECK(fs.Bytes("notedata.recovery") == qp::noteDataBytes(pages, qp::test::Cp1252()));
     CHECK(fs.calls == std::vector<std::string>{"replace " + kRecoveryPath});
     CHECK(fs.Bytes("notedata.dat") == "saved");
 
@@ -59,9 +60,11 @@ TEST_CASE("start-up finds the recovery file absent, the same as loaded, differen
     };
     const Case cases[] = {
         {"absent", [](FakeFileSystem&) {}, RecoveryState::Absent, FileError::FileNotFound},
-        {"same pages", [&](FakeFileSystem& fs) { fs.Put("notedata.recovery", qp::noteDataBytes(loaded)); },
+        {"same pages",
+         [&](FakeFileSystem& fs) { fs.Put("notedata.recovery", qp::noteDataBytes(loaded, qp::test::Cp1252())); },
          RecoveryState::SameAsLoaded, FileError::PathFileAccessError},
-        {"page 3 typed on", [](FakeFileSystem& fs) { fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk!"))); },
+        {"page 3 typed on",
+         [](FakeFileSystem& fs) { fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk!"), qp::test::Cp1252())); },
          RecoveryState::Differs, FileError::PathFileAccessError},
         {"held by another program",
          [](FakeFileSystem& fs) {
@@ -77,7 +80,7 @@ TEST_CASE("start-up finds the recovery file absent, the same as loaded, differen
         FakeFileSystem fs;
         c.arrange(fs);
         const auto before = fs.files;
-        const qp::RecoveryFound found = qp::findRecovery(loaded, fs, kFolder);
+        const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::Cp1252(), kFolder);
         CHECK(found.state == c.state);
         if (c.state == RecoveryState::Absent || c.state == RecoveryState::Unreadable) CHECK(found.error == c.error);
         if (c.state == RecoveryState::Differs) CHECK(found.pages[2] == "milk!");
@@ -90,8 +93,8 @@ TEST_CASE("restored pages show page 1 and count as unsaved until a save") {
     Notebook nb = Pages("milk");
     nb.markSaved(); // as loaded
     nb.currentPage = 5;
-    fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk and eggs")));
-    qp::RecoveryFound found = qp::findRecovery(nb, fs, kFolder);
+    fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk and eggs"), qp::test::Cp1252()));
+    qp::RecoveryFound found = qp::findRecovery(nb, fs, qp::test::Cp1252(), kFolder);
     REQUIRE(found.state == RecoveryState::Differs);
     qp::restoreRecovery(nb, found);
     CHECK(nb.pageText(3) == "milk and eggs");
@@ -103,7 +106,7 @@ TEST_CASE("restored pages show page 1 and count as unsaved until a save") {
 
 TEST_CASE("a recovery file not restored is renamed to an Unsaved_ file that is never overwritten") {
     FakeFileSystem fs;
-    const std::string typed = qp::noteDataBytes(Pages("typed"));
+    const std::string typed = qp::noteDataBytes(Pages("typed"), qp::test::Cp1252());
     fs.Put("notedata.recovery", typed);
     fs.Put("Unsaved_12-18-2026_20-41-07.txt", "kept before");
     CHECK(qp::keepRecoveryAside(fs, kFolder, {2026, 12, 18, 20, 41, 7, 0}) == "Unsaved_12-18-2026_20-41-08.txt");

@@ -1,5 +1,6 @@
 // The save's file steps with a fake folder: backups, retention, the data file, and the notice.
 #include "DataFile.h"
+#include "FakeCodePage.h"
 #include "FakeFileSystem.h"
 #include "Notebook.h"
 #include "Records.h"
@@ -56,7 +57,7 @@ std::string BackupMadeNow(const FakeFileSystem& fs) {
 
 FileError FailureOf(Notebook& nb, FakeFileSystem& fs) {
     try {
-        qp::savePages(nb, fs, kFolder, kNow);
+        qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
     } catch (const FileFailure& failure) {
         return failure.error();
     }
@@ -115,7 +116,7 @@ TEST_CASE("the first save writes notedata.dat and makes no backup") {
     Notebook nb;
     nb.pageText(1) = "milk\r\neggs";
     nb.pageText(3) = "say \"hi\"";
-    qp::savePages(nb, fs, kFolder, kNow);
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
     CHECK(fs.Names() == std::vector<std::string>{"notedata.dat"});
     CHECK(fs.Count("copy") == 0);
     CHECK(fs.Count("delete") == 0);
@@ -130,11 +131,11 @@ TEST_CASE("a save backs up the previous file, then writes the pages") {
     fs.Put("notedata.dat", qp::test::Fixture("milk_eggs.dat"));
     Notebook nb;
     nb.pageText(2) = "bread";
-    qp::savePages(nb, fs, kFolder, kNow);
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
     const std::string backup = BackupMadeNow(fs);
     CHECK(backup == Backup(kNow, qp::drawBackupNumber(kNow)));
     CHECK(fs.Bytes(backup) == qp::test::Fixture("milk_eggs.dat"));
-    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb));
+    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::Cp1252()));
     CHECK_FALSE(nb.hasChanges());
 }
 
@@ -156,7 +157,7 @@ TEST_CASE("retention keeps the 50 newest backups by the date in their names") {
         fs.Put("Prev_Data_01-01-2000_00-00-00 rnd 5.txt", "a hidden backup", /*hidden=*/true);
 
         Notebook nb;
-        qp::savePages(nb, fs, kFolder, kNow);
+        qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
 
         std::vector<std::string> expected(existing.begin() + c.deleted, existing.end());
         expected.push_back(BackupMadeNow(fs));
@@ -180,7 +181,7 @@ TEST_CASE("an existing backup is never overwritten") {
     fs.Put("notedata.dat", "\"new data\"\r\n");
     fs.Put(Backup(kNow, drawn), "an earlier save in the same second");
     Notebook nb;
-    qp::savePages(nb, fs, kFolder, kNow);
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
     CHECK(fs.Bytes(Backup(kNow, drawn)) == "an earlier save in the same second");
     CHECK(fs.Bytes(Backup(kNow, (drawn + 1) % 100)) == "\"new data\"\r\n");
 
@@ -189,7 +190,7 @@ TEST_CASE("an existing backup is never overwritten") {
     full.Put("notedata.dat", "\"new data\"\r\n");
     for (int n = 0; n < 100; ++n)
         full.Put(Backup(kNow, n), "taken");
-    qp::savePages(nb, full, kFolder, kNow);
+    qp::savePages(nb, full, qp::test::Cp1252(), kFolder, kNow);
     CHECK(full.Bytes(Backup(kNow, 100)) == "\"new data\"\r\n");
     // (Retention then removed the surplus of that second; none of the rest was written over.)
     for (const auto& name : BackupsIn(full)) {
@@ -283,7 +284,7 @@ TEST_CASE("old backups are removed only once the pages are on disk; a failure th
         Notebook nb;
         nb.pageText(1) = "changed";
         CHECK(FailureOf(nb, fs) == c.error);
-        CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb));
+        CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::Cp1252()));
         CHECK(fs.Bytes(BackupMadeNow(fs)) == "\"old\"\r\n");
         const auto replaced =
             std::find(fs.calls.begin(), fs.calls.end(), std::string("replace ") + kFolder + "notedata.dat");
@@ -332,7 +333,7 @@ TEST_CASE("backups dated after the clock or on no real date are neither counted 
     fs.Put(Backup({2025, 3, 1, 8, 0, 0, 0}, 1), "real");
     fs.Put(Backup({2025, 3, 2, 8, 0, 0, 0}, 2), "real");
     Notebook nb;
-    qp::savePages(nb, fs, kFolder, kNow);
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
     CHECK(fs.Count("delete") == 0);
     CHECK(BackupsIn(fs).size() == 53);
 }
@@ -347,7 +348,7 @@ TEST_CASE("the first save after a start-up that did not read notedata.dat exactl
     Notebook nb;
     nb.dataFileUnread = true;
     nb.pageText(1) = "typed";
-    qp::savePages(nb, fs, kFolder, kNow);
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
     CHECK(fs.Bytes(unread) == original);
     // The copy kept aside comes first, then the backup.
     const auto firstCopy = std::find_if(fs.calls.begin(), fs.calls.end(),
@@ -356,14 +357,14 @@ TEST_CASE("the first save after a start-up that did not read notedata.dat exactl
     CHECK(firstCopy->find(unread) != std::string::npos);
     CHECK(fs.Count("copy") == 2);
     CHECK(fs.Bytes(BackupMadeNow(fs)) == original);
-    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb));
+    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::Cp1252()));
     CHECK_FALSE(nb.dataFileUnread);
     // Not a backup: the retention neither counted nor removed it.
     CHECK(BackupsIn(fs).size() == 50);
 
     // Later saves make no other copy.
     nb.pageText(1) = "typed again";
-    qp::savePages(nb, fs, kFolder, {2025, 3, 14, 9, 6, 0, 0});
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2025, 3, 14, 9, 6, 0, 0});
     std::size_t kept = 0;
     for (const auto& name : fs.Names())
         kept += name.rfind("Unread_", 0) == 0;
@@ -374,7 +375,7 @@ TEST_CASE("the first save after a start-up that did not read notedata.dat exactl
     FakeFileSystem empty;
     Notebook fresh;
     fresh.dataFileUnread = true;
-    qp::savePages(fresh, empty, kFolder, kNow);
+    qp::savePages(fresh, empty, qp::test::Cp1252(), kFolder, kNow);
     CHECK(empty.Names() == std::vector<std::string>{"notedata.dat"});
     CHECK_FALSE(fresh.dataFileUnread);
 }
@@ -391,7 +392,7 @@ TEST_CASE("when the file cannot be kept aside the save fails before anything els
     CHECK(fs.Bytes("notedata.dat") == original);
     CHECK(nb.dataFileUnread);
     fs.failCopyTo.clear();
-    qp::savePages(nb, fs, kFolder, kNow);
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
     CHECK(fs.Bytes("Unread_" + kNowStamp + ".txt") == original);
 }
 

@@ -1,6 +1,8 @@
-// Fuzzes the field reader and the note data reader on any bytes: no crash, no sanitizer report,
+// Fuzzes the field reader and the note data reader (both forms, the Unicode form after a byte-order
+// mark) on any bytes: no crash, no sanitizer report,
 // reading always ends, and whatever the writer produces reads back exactly as it was written.
 #include "DataFile.h"
+#include "FakeCodePage.h"
 #include "FileError.h"
 #include "Notebook.h"
 #include "Records.h"
@@ -13,6 +15,12 @@
 #include <vector>
 
 namespace {
+
+// Code page 1252 with its five undefined bytes: a file of either form may hold bytes that map to
+// nothing, which pages keep as escapes.
+const qp::CodePage& Cp() {
+    return qp::test::Cp1252();
+}
 
 void Require(bool condition, const char* what) {
     if (condition) return;
@@ -38,17 +46,18 @@ void ReadAllFields(std::string_view bytes) {
 // that page and the same verdict.
 void RoundTripNoteData(std::string_view bytes) {
     qp::Notebook nb;
-    bool writesBack = false;
+    bool allMapped = false;
     bool failed = false;
     try {
-        writesBack = qp::readNoteData(bytes, nb);
+        allMapped = qp::readNoteData(bytes, Cp(), nb);
     } catch (const qp::FileFailure& failure) {
         Require(failure.error() == qp::FileError::InputPastEnd, "the data reader fails only with Input past end");
         failed = true;
     }
+    const bool writesBack = !failed && allMapped && qp::noteDataWritesBack(nb, Cp(), bytes);
     for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
         try {
-            const qp::NotePage one = qp::readNotePage(bytes, page);
+            const qp::NotePage one = qp::readNotePage(bytes, Cp(), page);
             Require(!failed, "one page is read where the whole file is");
             Require(one.text == nb.pageText(page), "one page reads as the whole file gives it");
             Require(one.writesBack == writesBack, "one page's reading judges the file alike");
@@ -56,21 +65,21 @@ void RoundTripNoteData(std::string_view bytes) {
             Require(failed, "one page fails where the whole file does");
         }
     }
-    const std::string written = qp::noteDataBytes(nb);
+    const std::string written = qp::noteDataBytes(nb, Cp());
     qp::Notebook back;
-    const bool backWritesBack = qp::readNoteData(written, back);
+    qp::readNoteData(written, Cp(), back);
     for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
         Require(back.pageText(page) == nb.pageText(page), "a written page reads back unchanged");
     }
-    Require(qp::noteDataBytes(back) == written, "writing is stable");
+    Require(qp::noteDataBytes(back, Cp()) == written, "writing is stable");
 
     // The verdict agrees with writing the pages out; a page holding a NUL never counts as written
     // back, since the text area would cut it there.
     bool nul = false;
     for (int page = 1; page <= qp::PAGE_COUNT; ++page)
         nul |= nb.pageText(page).find('\0') != std::string::npos;
-    Require(writesBack == (!failed && !nul && written == bytes), "the verdict matches the file");
-    Require(backWritesBack == !nul, "what the program writes counts as written back");
+    Require(qp::noteDataWritesBack(nb, Cp(), bytes) == (!nul && written == bytes), "the comparison matches the file");
+    Require(qp::noteDataWritesBack(back, Cp(), written) == !nul, "what the program writes counts as written back");
 }
 
 // Texts cut from the input at 0x00 bytes, without double quotes (which no record may hold), are

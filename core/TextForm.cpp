@@ -1,0 +1,123 @@
+// Decoding and encoding records in the code page and in UTF-8, escapes kept both ways.
+#include "TextForm.h"
+
+#include "CodePage.h"
+#include "Utf16.h"
+
+namespace qp {
+
+namespace {
+
+// A file byte kept as its escape: ED B2 80..ED B3 BF in UTF-8.
+bool EscapeAt(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && static_cast<unsigned char>(text[at]) == 0xED &&
+           (static_cast<unsigned char>(text[at + 1]) & 0xFE) == 0xB2;
+}
+unsigned char EscapedByte(std::string_view text, std::size_t at) {
+    return static_cast<unsigned char>(((static_cast<unsigned char>(text[at + 1]) & 3) << 6) |
+                                      (static_cast<unsigned char>(text[at + 2]) & 0x3F));
+}
+
+// Character by character, for a record that does not decode whole: each character that decodes is
+// taken, each byte of one that does not is kept as its escape.
+std::string DecodeByCharacter(const CodePage& cp, std::string_view bytes) {
+    std::string text;
+    std::u16string wide;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const auto b = static_cast<unsigned char>(bytes[at]);
+        if (b < 0x80) {
+            text += static_cast<char>(b);
+            ++at;
+            continue;
+        }
+        const std::size_t length = cp.IsLeadByte(b) && at + 1 < bytes.size() ? 2 : 1;
+        if (cp.Decode(bytes.substr(at, length), wide) && !wide.empty()) {
+            text += utf16ToUtf8(wide);
+            at += length;
+        } else {
+            // The second byte is tried again on its own: it may be a character (often ASCII).
+            appendUtf8(text, escapeOfByte(b));
+            ++at;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
+std::string decodeCodePage(const CodePage& cp, std::string_view bytes, bool& allMapped) {
+    if (isAscii(bytes)) return std::string(bytes);
+    std::u16string wide;
+    if (cp.Decode(bytes, wide)) return utf16ToUtf8(wide);
+    allMapped = false;
+    return DecodeByCharacter(cp, bytes);
+}
+
+bool encodeCodePage(const CodePage& cp, std::string_view text, std::string& out) {
+    if (isAscii(text)) {
+        out.append(text);
+        return true;
+    }
+    const std::size_t start = out.size();
+    std::string piece;
+    bool escapes = false;
+    std::size_t from = 0;
+    const auto flush = [&](std::size_t to) {
+        if (to == from) return true;
+        if (!cp.Encode(utf8ToUtf16(text.substr(from, to - from)), piece)) return false;
+        out += piece;
+        return true;
+    };
+    for (std::size_t at = 0; at < text.size();) {
+        if (!EscapeAt(text, at)) {
+            ++at;
+            continue;
+        }
+        if (!flush(at)) return false;
+        out += static_cast<char>(EscapedByte(text, at));
+        escapes = true;
+        at += 3;
+        from = at;
+    }
+    if (!flush(text.size())) return false;
+    if (!escapes) return true;
+    // A kept byte next to a character typed since may now form another character with it.
+    bool allMapped = true;
+    return decodeCodePage(cp, std::string_view(out).substr(start), allMapped) == text;
+}
+
+std::string decodeUtf8(std::string_view bytes, bool& allMapped) {
+    if (isAscii(bytes)) return std::string(bytes);
+    std::string text;
+    text.reserve(bytes.size());
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t from = at;
+        const char32_t c = nextCodePoint(bytes, at, true);
+        if (isByteEscape(c) && at == from + 1) {
+            allMapped = false;
+            appendUtf8(text, c);
+        } else {
+            text.append(bytes.substr(from, at - from));
+        }
+    }
+    return text;
+}
+
+void encodeUtf8(std::string_view text, std::string& out) {
+    std::size_t from = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        if (!EscapeAt(text, at)) {
+            ++at;
+            continue;
+        }
+        out.append(text.substr(from, at - from));
+        out += static_cast<char>(EscapedByte(text, at));
+        at += 3;
+        from = at;
+    }
+    out.append(text.substr(from));
+}
+
+} // namespace qp

@@ -1,0 +1,185 @@
+// The two forms of the data files, the code page's and the Unicode form, and the escapes that keep
+// bytes which map to no character.
+#include "DataFile.h"
+#include "FakeCodePage.h"
+#include "FakeFileSystem.h"
+#include "Labels.h"
+#include "Load.h"
+#include "Notebook.h"
+#include "Save.h"
+#include "TextForm.h"
+#include "Utf16.h"
+
+#include <doctest/doctest.h>
+
+#include <string>
+#include <vector>
+
+using qp::Notebook;
+using qp::test::FakeFileSystem;
+using qp::test::kFolder;
+
+namespace {
+
+Notebook WithPages(const std::vector<std::string>& texts) {
+    Notebook nb;
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        nb.pageText(static_cast<int>(i) + 1) = texts[i];
+    return nb;
+}
+
+// Twenty records in the given form of the first pages' bytes, the other pages empty.
+std::string Todays(std::vector<std::string> records) {
+    records.resize(qp::PAGE_COUNT);
+    std::string out;
+    for (const auto& r : records)
+        out += "\"" + r + "\"\r\n";
+    return out;
+}
+std::string Unicode(std::vector<std::string> records) {
+    return "\xEF\xBB\xBF" + Todays(std::move(records));
+}
+
+const qp::test::FakeDoubleByte kDoubleByte;
+
+} // namespace
+
+TEST_CASE("today's form is written whenever it gives every page back, the Unicode form otherwise") {
+    struct Case {
+        const char* name;
+        std::vector<std::string> pages;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"ASCII", {"milk", "say \"hi\""}, Todays({"milk", "say |hi|"})},
+        {"letters of the code page",
+         {"café €5"},
+         Todays({"caf\xE9 \x80"
+                 "5"})},
+        {"a letter outside it", {"Łódź café"}, Unicode({"Łódź café"})},
+        {"Greek, Chinese, an emoji and a combining accent",
+         {"Καλημέρα 你好 😀 e\u0301"},
+         Unicode({"Καλημέρα 你好 😀 e\u0301"})},
+        {"a bar, on any page", {"say \"hi\"", "ps aux | grep x"}, Unicode({"say \"\"hi\"\"", "ps aux | grep x"})},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        const Notebook nb = WithPages(c.pages);
+        const std::string bytes = qp::noteDataBytes(nb, qp::test::Cp1252());
+        CHECK(bytes == c.bytes);
+        Notebook back;
+        CHECK(qp::readNoteData(bytes, qp::test::Cp1252(), back));
+        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+            CHECK(back.pageText(page) == nb.pageText(page));
+        CHECK(qp::noteDataWritesBack(back, qp::test::Cp1252(), bytes));
+    }
+}
+
+TEST_CASE("the save after the last bar or foreign letter is gone writes today's form again") {
+    FakeFileSystem fs;
+    Notebook nb = WithPages({"a | b", "Ω"});
+    const qp::LocalTime noon{2025, 3, 14, 12, 0, 0, 0};
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, noon);
+    CHECK(fs.Bytes("notedata.dat") == Unicode({"a | b", "Ω"}));
+    nb.pageText(1) = "a b";
+    nb.pageText(2) = "é";
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, noon);
+    CHECK(fs.Bytes("notedata.dat") == Todays({"a b", "\xE9"}));
+    // And the start-up reads either as written back exactly.
+    Notebook loaded;
+    CHECK(qp::loadNotebook(loaded, fs, qp::test::Cp1252(), kFolder).empty());
+    CHECK_FALSE(loaded.dataFileUnread);
+    CHECK(loaded.pageText(2) == "é");
+}
+
+TEST_CASE("a double-byte code page: a second byte 0x7C is part of its character, a lone 0x7C a double quote") {
+    using qp::test::FakeDoubleByte;
+    // 0x83 0x7C is one character; the "|" after the blank stands for a double quote.
+    const std::string file = Todays({"\x83\x7C \x82\x41| \x81\x7Cx"});
+    FakeFileSystem fs;
+    fs.Put("notedata.dat", file);
+    Notebook nb;
+    CHECK(qp::loadNotebook(nb, fs, kDoubleByte, kFolder).empty());
+    std::u16string expected = {FakeDoubleByte::Pair(0x83, 0x7C), u' ', FakeDoubleByte::Pair(0x82, 0x41), u'"', u' ',
+                               FakeDoubleByte::Pair(0x81, 0x7C), u'x'};
+    CHECK(qp::utf8ToUtf16(nb.pageText(1)) == expected);
+    CHECK_FALSE(nb.dataFileUnread);
+    CHECK(qp::noteDataBytes(nb, kDoubleByte) == file);
+}
+
+TEST_CASE("bytes that map to no character are kept through the text area and written back unchanged") {
+    struct Case {
+        const char* name;
+        std::string file;
+        std::u16string shown; // as the text area holds page 1
+        std::string written;  // by the next save
+    };
+    using qp::escapeOfByte;
+    const Case cases[] = {
+        // 0x85 is no lead byte; 0x81 0x20 has a second byte no character takes, which stays a blank.
+        {"today's form",
+         Todays({"a\x85"
+                 "b\x81 c"}),
+         {u'a', escapeOfByte(0x85), u'b', escapeOfByte(0x81), u' ', u'c'},
+         Todays({"a\x85"
+                 "b\x81 c"})},
+        // A lone continuation byte, a cut sequence, and a surrogate's three bytes.
+        {"the Unicode form",
+         Unicode({"\x80"
+                  "x\xE4\xBD"
+                  "y\xED\xA0\x80"}),
+         {escapeOfByte(0x80), u'x', escapeOfByte(0xE4), escapeOfByte(0xBD), u'y', escapeOfByte(0xED),
+          escapeOfByte(0xA0), escapeOfByte(0x80)},
+         // Today's form gives them back as well, and is preferred.
+         Todays({"\x80"
+                 "x\xE4\xBD"
+                 "y\xED\xA0\x80"})},
+    };
+    for (const auto& c : cases) {
+        CAPTURE(c.name);
+        FakeFileSystem fs;
+        fs.Put("notedata.dat", c.file);
+        Notebook nb;
+        CHECK(qp::loadNotebook(nb, fs, kDoubleByte, kFolder).empty());
+        // Such a load is not exact: the first save keeps the file aside.
+        CHECK(nb.dataFileUnread);
+        const std::u16string wide = qp::utf8ToUtf16(nb.pageText(1));
+        CHECK(wide == c.shown);
+        nb.pageText(1) = qp::utf16ToUtf8(wide);
+        CHECK(qp::noteDataBytes(nb, kDoubleByte) == c.written);
+    }
+
+    // A kept byte that a typed character would join into another character: the Unicode form.
+    Notebook nb;
+    nb.pageText(1) = qp::utf16ToUtf8(std::u16string{escapeOfByte(0x81), u'A'});
+    CHECK(qp::noteDataBytes(nb, kDoubleByte).substr(0, 3) == "\xEF\xBB\xBF");
+}
+
+TEST_CASE("UTF-8 and UTF-16 convert both ways, lone surrogates too, and the text area's count is UTF-16 units") {
+    const std::u16string samples[] = {u"", u"plain", u"café Ω 你好", u"😀 e\u0301", {0xD800}, {0xDC85, u'x', 0xDBFF}};
+    for (const auto& s : samples)
+        CHECK(qp::utf8ToUtf16(qp::utf16ToUtf8(s)) == s);
+    CHECK(qp::utf16Length("café") == 4);
+    CHECK(qp::utf16Length("😀") == 2);
+    CHECK(qp::utf16Length("你好") == 2);
+}
+
+TEST_CASE("a label file whose labels the code page cannot hold is written in the Unicode form") {
+    FakeFileSystem fs;
+    qp::LabelList labels;
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        labels[static_cast<std::size_t>(page - 1)] = qp::defaultLabel(page);
+    labels[0] = "Café";
+    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, labels);
+    CHECK(fs.Bytes("notepages.dat").substr(0, 7) == "\"Caf\xE9\"\r");
+    labels[1] = "Заметки";
+    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, labels);
+    CHECK(fs.Bytes("notepages.dat").substr(0, 12) == "\xEF\xBB\xBF\"Café\"\r\n");
+    qp::LabelList back;
+    CHECK(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, back));
+    CHECK(back == labels);
+    // The start-up leaves it as it is.
+    const std::string before = fs.Bytes("notepages.dat");
+    CHECK(qp::completeLabelFile(fs, qp::test::Cp1252(), kFolder, back));
+    CHECK(fs.Bytes("notepages.dat") == before);
+}
