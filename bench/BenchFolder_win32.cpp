@@ -1,6 +1,5 @@
 // The measurements' folder.
 #include "BenchFolder_win32.h"
-#include "Win32CodePage.h"
 
 #include "LargestNotebook.h"
 
@@ -8,6 +7,7 @@
 #include "Notebook.h"
 #include "Records.h"
 #include "Save.h"
+#include "Win32CodePage.h"
 
 #include <windows.h>
 

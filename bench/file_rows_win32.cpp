@@ -4,12 +4,12 @@
 #include "BenchFolder_win32.h"
 #include "LargestNotebook.h"
 #include "Measurement.h"
-#include "Win32CodePage.h"
 
 #include "Constants.h"
 #include "Load.h"
 #include "Notebook.h"
 #include "Save.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <windows.h>

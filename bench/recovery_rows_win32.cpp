@@ -5,13 +5,13 @@
 #include "LargestNotebook.h"
 #include "Measurement.h"
 #include "RunningProgram_win32.h"
-#include "Win32CodePage.h"
 
 #include "Constants.h"
 #include "DataFile.h"
 #include "MainWindowLayout.h"
 #include "Notebook.h"
 #include "Recovery.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <windows.h>

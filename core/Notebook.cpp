@@ -2,6 +2,7 @@
 #include "Notebook.h"
 
 #include "Labels.h"
+#include "Utf16.h"
 
 namespace qp {
 
@@ -13,7 +14,7 @@ Notebook::Notebook() {
 std::int32_t Notebook::totalCharCount() const {
     std::int32_t total = 0;
     for (const auto& text : m_text)
-        total += static_cast<std::int32_t>(text.size());
+        total += static_cast<std::int32_t>(utf16Length(text));
     return total;
 }
 

@@ -2,6 +2,7 @@
 #include "Commands.h"
 
 #include "Notices.h"
+#include "Utf16.h"
 
 void selectPage(Session& s, int page) {
     s.showPage(page);
@@ -18,6 +19,7 @@ void deletePageText(Session& s) {
 void goToPageEnd(Session& s) {
     if (!s.textArea) return;
     s.storeTextArea();
-    const int length = static_cast<int>(s.notebook.pageText(s.notebook.currentPage).size());
+    // Offsets in the text area count UTF-16 units.
+    const int length = static_cast<int>(qp::utf16Length(s.notebook.pageText(s.notebook.currentPage)));
     s.revealSelection({length, length});
 }

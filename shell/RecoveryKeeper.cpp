@@ -1,6 +1,5 @@
 // The recovery file's timers, snapshots and removal, and the start-up question about it.
 #include "RecoveryKeeper.h"
-#include "Win32CodePage.h"
 
 #include "Controls.h"
 #include "FileError.h"
@@ -9,6 +8,7 @@
 #include "Recovery.h"
 #include "RecoveryWriter.h"
 #include "Session.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <new>

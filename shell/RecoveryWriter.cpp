@@ -1,10 +1,10 @@
 // The recovery file's writer thread: one job in hand, at most one waiting, the newest wins.
 #include "RecoveryWriter.h"
-#include "Win32CodePage.h"
 
 #include "DataFile.h"
 #include "FileError.h"
 #include "Recovery.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <new>

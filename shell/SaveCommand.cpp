@@ -1,12 +1,13 @@
 // The save of the Save button and of the close prompt: takes the text area into the current page,
 // runs the file steps under the wait cursor and tells the user how it went.
 #include "Commands.h"
-#include "Win32CodePage.h"
 
 #include "FileError.h"
 #include "LocalClock.h"
 #include "Notices.h"
 #include "Save.h"
+#include "Utf16.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <new>
@@ -26,7 +27,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
             saved = true;
             s.recovery.Discard();
         }
-        const std::string message = qp::saveMessage(mode, nb.pageText(nb.currentPage).size());
+        const std::string message = qp::saveMessage(mode, qp::utf16Length(nb.pageText(nb.currentPage)));
         tk::showNotice(s.window, message.c_str(), tk::kProgramCaption);
         return true;
     } catch (const qp::FileFailure& failure) {

@@ -1,10 +1,10 @@
 // The page settings window, FORM2: one box per page button label, checked and saved to the label file.
 #include "PageSettingsWindow.h"
-#include "Win32CodePage.h"
 
 #include "FileError.h"
 #include "Labels.h"
 #include "Toolkit.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <new>

@@ -3,6 +3,7 @@
 
 #include "CaseTracker.h"
 #include "ClickLogShared.h"
+#include "Utf16.h"
 
 #include <tlhelp32.h>
 
@@ -463,6 +464,19 @@ std::string GetText(HWND control) {
     return text;
 }
 
+std::string GetUnicodeText(HWND control) {
+    const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+    std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
+    const LRESULT got = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(got));
+    return qp::utf16ToUtf8(text);
+}
+
+void SetUnicodeText(HWND control, std::string_view utf8) {
+    const std::u16string wide = qp::utf8ToUtf16(utf8);
+    SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
+}
+
 void SetText(HWND control, std::string_view text) {
     const std::string copy(text);
     DWORD_PTR result = 0;
@@ -811,6 +825,20 @@ void Type(std::string_view text) {
     SendInputs(in);
 }
 
+void TypeUnicode(std::string_view utf8) {
+    std::vector<INPUT> in;
+    for (const char16_t unit : qp::utf8ToUtf16(utf8)) {
+        for (const bool up : {false, true}) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = unit;
+            i.ki.dwFlags = KEYEVENTF_UNICODE | (up ? KEYEVENTF_KEYUP : 0);
+            in.push_back(i);
+        }
+    }
+    SendInputs(in);
+}
+
 void MouseMove(POINT screen) {
     SetCursorPos(screen.x, screen.y);
     const int w = GetSystemMetrics(SM_CXSCREEN);
@@ -878,6 +906,21 @@ std::optional<std::string> ClipboardText() {
     }
     CloseClipboard();
     return text;
+}
+
+void SetClipboardUnicode(std::string_view utf8) {
+    const std::u16string wide = qp::utf8ToUtf16(utf8);
+    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+    EmptyClipboard();
+    HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
+    if (mem) {
+        auto* p = static_cast<wchar_t*>(GlobalLock(mem));
+        std::copy(wide.begin(), wide.end(), p);
+        p[wide.size()] = L'\0';
+        GlobalUnlock(mem);
+        if (!SetClipboardData(CF_UNICODETEXT, mem)) GlobalFree(mem);
+    }
+    CloseClipboard();
 }
 
 void SetClipboardText(std::string_view text) {

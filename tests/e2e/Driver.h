@@ -291,6 +291,9 @@ private:
 
 std::string GetText(HWND control);                 // WM_GETTEXTLENGTH + WM_GETTEXT
 void SetText(HWND control, std::string_view text); // WM_SETTEXT
+// The same through the W messages, in UTF-8: every character, whatever the code page.
+std::string GetUnicodeText(HWND control);
+void SetUnicodeText(HWND control, std::string_view utf8);
 struct Selection {
     DWORD start = 0;
     DWORD end = 0;
@@ -318,6 +321,8 @@ template <typename F> bool WaitUntil(F done, DWORD timeoutMs = kWait) {
 // Types text: letters, digits, punctuation of the US keyboard, blanks; "\r\n" or "\n" is Enter,
 // "\t" is Tab.
 void Type(std::string_view text);
+// Types any text (UTF-8) as the characters themselves (KEYEVENTF_UNICODE), as an input method does.
+void TypeUnicode(std::string_view utf8);
 // One key press and release, with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).
 void Key(WORD vk, std::vector<WORD> modifiers = {});
 void KeyDown(WORD vk);
@@ -338,6 +343,8 @@ POINT ScreenPoint(HWND window, std::optional<POINT> client = {});
 
 std::optional<std::string> ClipboardText();
 void SetClipboardText(std::string_view text);
+// Puts UTF-8 text on the clipboard as CF_UNICODETEXT.
+void SetClipboardUnicode(std::string_view utf8);
 
 // ---------------------------------------------------------------------------------------------
 // Pixels and screenshots

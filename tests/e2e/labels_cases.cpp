@@ -249,7 +249,11 @@ TEST_SUITE("labels") {
         const std::vector<Refusal> refusals = {
             {"an underscore", {{7, "My_Notes"}}, 7},
             {"pages 3 and 15", {{3, "To-do"}, {15, "Notes!"}}, 15},
-            {"a letter with an accent", {{20, "Caf\xE9"}}, 20},
+            // A letter with an accent is a letter; the multiplication sign (0xD7 in 1252) is none.
+            {"a sign of the code page",
+             {{20, "5\xD7"
+                   "3"}},
+             20},
         };
 
         ProgramFolder folder;
