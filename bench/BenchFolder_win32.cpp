@@ -118,6 +118,12 @@ std::string LargestDataFile() {
     return qp::noteDataBytes(nb, qp::systemCodePage());
 }
 
+std::string LargestUnicodeDataFile() {
+    qp::Notebook nb;
+    FillLargestUnicode(nb);
+    return qp::noteDataBytes(nb, qp::systemCodePage());
+}
+
 std::string LongestLabelFile() {
     std::string bytes;
     for (const std::string& label : LongestLabels())

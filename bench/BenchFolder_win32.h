@@ -39,6 +39,8 @@ std::string ReadPlain(const std::string& path);
 
 // The bytes of "notedata.dat" and "notepages.dat" for the largest notebook.
 std::string LargestDataFile();
+// The Unicode form of the largest notebook in other scripts (LargestUnicodePages).
+std::string LargestUnicodeDataFile();
 std::string LongestLabelFile();
 
 } // namespace bench

@@ -3,15 +3,66 @@
 
 #include "Notebook.h"
 #include "TextGenerator.h"
+#include "Utf16.h"
+
+#include <algorithm>
 
 namespace bench {
 
-const std::array<std::string, qp::PAGE_COUNT>& LargestPages() {
+namespace {
+
+const std::array<std::string, qp::PAGE_COUNT>& GeneratedPages() {
     static const std::array<std::string, qp::PAGE_COUNT> pages = [] {
         std::array<std::string, qp::PAGE_COUNT> made;
         TextGenerator generator(3);
         for (auto& page : made)
             page = generator.Text(qp::PAGE_TEXT_LIMIT);
+        return made;
+    }();
+    return pages;
+}
+
+void Fill(qp::Notebook& nb, const std::array<std::string, qp::PAGE_COUNT>& pages) {
+    const auto labels = LongestLabels();
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
+        nb.pageText(page) = pages[static_cast<std::size_t>(page - 1)];
+        nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
+    }
+    nb.currentPage = 1;
+}
+
+} // namespace
+
+const std::array<std::string, qp::PAGE_COUNT>& LargestPages() {
+    // A "|" would make the file the Unicode form; as a double quote the file holds it as "|" again.
+    static const std::array<std::string, qp::PAGE_COUNT> pages = [] {
+        auto made = GeneratedPages();
+        for (auto& page : made)
+            std::replace(page.begin(), page.end(), '|', '"');
+        return made;
+    }();
+    return pages;
+}
+
+const std::array<std::string, qp::PAGE_COUNT>& LargestUnicodePages() {
+    static const std::array<std::string, qp::PAGE_COUNT> pages = [] {
+        auto made = GeneratedPages();
+        for (std::size_t i = 0; i < made.size(); ++i) {
+            std::string text;
+            text.reserve(made[i].size() * 3);
+            for (const char c : made[i]) {
+                const bool lower = c >= 'a' && c <= 'z';
+                if (!lower && !(c >= 'A' && c <= 'Z')) {
+                    text += c;
+                    continue;
+                }
+                const auto letter = static_cast<char32_t>(lower ? c - 'a' : c - 'A');
+                // Cyrillic а.. (lower case) and А.. on odd pages, common Chinese characters on even ones.
+                const char32_t mapped = i % 2 == 0 ? (lower ? 0x430 : 0x410) + letter : 0x4E00 + letter * 97;
+                qp::appendUtf8(text, mapped);
+            }
+            made[i] = std::move(text);
+        }
         return made;
     }();
     return pages;
@@ -28,12 +79,11 @@ std::array<std::string, qp::PAGE_COUNT> LongestLabels() {
 }
 
 void FillLargest(qp::Notebook& nb) {
-    const auto labels = LongestLabels();
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
-        nb.pageText(page) = LargestPages()[static_cast<std::size_t>(page - 1)];
-        nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
-    }
-    nb.currentPage = 1;
+    Fill(nb, LargestPages());
+}
+
+void FillLargestUnicode(qp::Notebook& nb) {
+    Fill(nb, LargestUnicodePages());
 }
 
 } // namespace bench

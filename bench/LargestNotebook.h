@@ -13,13 +13,20 @@ class Notebook;
 
 namespace bench {
 
-// 20 pages of PAGE_TEXT_LIMIT characters each (with line breaks, double quotes and "|").
+// 20 pages of PAGE_TEXT_LIMIT characters each (with line breaks and double quotes), in the letters
+// of the code page: a notebook that today's form keeps.
 const std::array<std::string, qp::PAGE_COUNT>& LargestPages();
+
+// The generator's pages as they come, "|" included, with every ASCII letter made a Cyrillic one on
+// odd pages and a Chinese one on even pages (UTF-8; PAGE_TEXT_LIMIT characters as the text area
+// counts them): a notebook only the Unicode form keeps.
+const std::array<std::string, qp::PAGE_COUNT>& LargestUnicodePages();
 
 // 20 labels of LABEL_LIMIT characters, all different.
 std::array<std::string, qp::PAGE_COUNT> LongestLabels();
 
-// The pages and labels above in a notebook, page 1 current.
+// The pages (LargestPages, or LargestUnicodePages) and the labels above in a notebook, page 1 current.
 void FillLargest(qp::Notebook& nb);
+void FillLargestUnicode(qp::Notebook& nb);
 
 } // namespace bench

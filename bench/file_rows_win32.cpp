@@ -6,6 +6,7 @@
 #include "Measurement.h"
 
 #include "Constants.h"
+#include "DataFile.h"
 #include "Load.h"
 #include "Notebook.h"
 #include "Save.h"
@@ -15,23 +16,23 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <array>
+#include <functional>
+#include <string>
 
 namespace {
 
-// The pages as a load gives them back: the file keeps a double quote as "|", so each "|" returns
-// as a double quote.
-bool HoldsLargestPages(const qp::Notebook& nb) {
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
-        std::string expected = bench::LargestPages()[static_cast<std::size_t>(page - 1)];
-        std::replace(expected.begin(), expected.end(), '|', '"');
-        if (nb.pageText(page) != expected) return false;
-    }
+bool HoldsPages(const qp::Notebook& nb, const std::array<std::string, qp::PAGE_COUNT>& pages) {
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        if (nb.pageText(page) != pages[static_cast<std::size_t>(page - 1)]) return false;
     return true;
 }
 
-std::vector<bench::Row> LoadRows() {
+// The load of `data` (today's form or the Unicode form of `pages`) and the label file, against
+// reading the same bytes whole: ours at most `target` times that.
+bench::Row LoadRow(const std::string& name, const std::string& data,
+                   const std::array<std::string, qp::PAGE_COUNT>& pages, double target) {
     bench::BenchFolder folder("load");
-    const std::string data = bench::LargestDataFile();
     const std::string labels = bench::LongestLabelFile();
     folder.Write(qp::kDataFileName, data);
     folder.Write(qp::kLabelFileName, labels);
@@ -40,21 +41,31 @@ std::vector<bench::Row> LoadRows() {
     qp::Notebook nb;
     std::size_t failures = 0;
     std::size_t bytesRead = 0;
-    // Ours at most twice the time of reading the same bytes whole.
     const bench::Row row = bench::MakeRow(
-        "load, 20 full pages and labels",
+        name,
         bench::Alternate([&] { failures += qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.Path()).size(); },
                          [&] {
                              bytesRead = bench::ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
                                          bench::ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
                          },
                          15, 600),
-        2.0);
+        target);
     if (failures != 0) bench::ReportFault(row.name + ": the load reported failures");
-    if (!HoldsLargestPages(nb)) bench::ReportFault(row.name + ": the pages loaded differ from the file's");
+    if (!HoldsPages(nb, pages)) bench::ReportFault(row.name + ": the pages loaded differ from the file's");
+    if (nb.dataFileUnread) bench::ReportFault(row.name + ": the file did not count as read exactly");
     if (folder.Read(qp::kLabelFileName) != labels) bench::ReportFault(row.name + ": the label file changed");
     if (bytesRead != data.size() + labels.size()) bench::ReportFault(row.name + ": the reference read short");
-    return {row};
+    return row;
+}
+
+std::vector<bench::Row> LoadRows() {
+    const std::string unicode = bench::LargestUnicodeDataFile();
+    if (unicode.compare(0, 3, "\xEF\xBB\xBF") != 0)
+        bench::ReportFault("load: the Unicode notebook's file lacks the mark");
+    // Today's form at most twice the read. The Unicode form checks every character as UTF-8 and
+    // compares the pages with what a save would write: at most six times the read.
+    return {LoadRow("load, 20 full pages and labels", bench::LargestDataFile(), bench::LargestPages(), 2.0),
+            LoadRow("load, 20 full pages in the Unicode form", unicode, bench::LargestUnicodePages(), 6.0)};
 }
 
 // The least that a save which keeps its safety must do, in bare calls: the backup copied under a
@@ -129,61 +140,97 @@ void CheckSavedFolder(const bench::BenchFolder& folder, const std::string& data,
     }
 }
 
-std::vector<bench::Row> SaveRows() {
-    const std::string data = bench::LargestDataFile();
-    bench::BenchFolder folder("save");
-    folder.Write(qp::kDataFileName, data);
-    folder.WriteBackups(qp::BACKUP_KEEP, data);
-    bench::BenchFolder floorFolder("save-floor");
-    floorFolder.Write(qp::kDataFileName, data);
-    floorFolder.WriteBackups(qp::BACKUP_KEEP, data);
+// The saves of the largest notebook (`fill` gives its pages) in a folder of 50 backups, each one
+// second after the one before, all later than the backups, so that each makes a new backup and
+// removes the oldest.
+class LargestSaves {
+public:
+    LargestSaves(const char* folderName, void (*fill)(qp::Notebook&)) : m_folder(folderName) {
+        fill(m_nb);
+        m_data = qp::noteDataBytes(m_nb, qp::systemCodePage());
+        m_folder.Write(qp::kDataFileName, m_data);
+        m_folder.WriteBackups(qp::BACKUP_KEEP, m_data);
+    }
 
-    qp::Win32FileSystem fs;
-    qp::Notebook nb;
-    bench::FillLargest(nb);
-    // Every save one second after the one before, all later than the backups in the folder, so
-    // that each makes a new backup and removes the oldest.
-    int second = 0;
-    bool failed = false;
-    std::string buffer;
-    auto save = [&] {
-        const int s = second++;
+    void operator()() {
+        const int s = m_second++;
         const qp::LocalTime time{2030, 1, 1 + s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60, 0};
         try {
-            qp::savePages(nb, fs, qp::systemCodePage(), folder.Path(), time, buffer);
+            qp::savePages(m_nb, m_fs, qp::systemCodePage(), m_folder.Path(), time, m_buffer);
         } catch (const qp::FileFailure&) {
-            failed = true;
+            m_failed = true;
         }
-    };
+    }
 
-    // The bare I/O of a save: one copy, one write, one flush, one rename.
-    const std::string copyPath = folder.PathOf("reference copy.dat");
-    const std::string newPath = folder.PathOf("reference.dat.new");
-    const std::string targetPath = folder.PathOf("reference.dat");
-    bool referenceFailed = false;
-    auto bareSave = [&] {
-        referenceFailed |= !CopyFileA(folder.PathOf(qp::kDataFileName).c_str(), copyPath.c_str(), FALSE);
+    const bench::BenchFolder& folder() const { return m_folder; }
+    const std::string& data() const { return m_data; }
+    bool failed() const { return m_failed; }
+
+private:
+    bench::BenchFolder m_folder;
+    qp::Win32FileSystem m_fs;
+    qp::Notebook m_nb;
+    std::string m_data;
+    std::string m_buffer;
+    int m_second = 0;
+    bool m_failed = false;
+};
+
+// The bare I/O of a save in the folder: one copy, one write, one flush, one rename.
+class BareSave {
+public:
+    BareSave(const bench::BenchFolder& folder, std::string_view data) : m_folder(folder), m_data(data) {}
+
+    void operator()() {
+        const std::string copyPath = m_folder.PathOf("reference copy.dat");
+        const std::string newPath = m_folder.PathOf("reference.dat.new");
+        const std::string targetPath = m_folder.PathOf("reference.dat");
+        m_failed |= !CopyFileA(m_folder.PathOf(qp::kDataFileName).c_str(), copyPath.c_str(), FALSE);
         const HANDLE file = CreateFileA(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
-        referenceFailed |= !WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr);
-        referenceFailed |= !FlushFileBuffers(file);
+        m_failed |= !WriteFile(file, m_data.data(), static_cast<DWORD>(m_data.size()), &written, nullptr);
+        m_failed |= !FlushFileBuffers(file);
         CloseHandle(file);
-        referenceFailed |= !MoveFileExA(newPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING);
-    };
-    BareSafeSave floorSave(floorFolder, data);
+        m_failed |= !MoveFileExA(newPath.c_str(), targetPath.c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
 
-    // Ours at most 1.3 times the bare I/O of a save, and at most 1.1 times bare calls of the same
-    // safe steps.
-    const bench::Row bare =
-        bench::MakeRow("save, 20 full pages, 50 backups", bench::Alternate(save, bareSave, 25, 2500), 1.3);
-    const bench::Row floor =
-        bench::MakeRow("save, vs bare calls of its safe steps", bench::Alternate(save, floorSave, 25, 2500), 1.1);
-    if (failed) bench::ReportFault(bare.name + ": a save failed");
-    CheckSavedFolder(folder, data, bare.name);
-    CheckSavedFolder(floorFolder, data, floor.name);
-    if (referenceFailed) bench::ReportFault(bare.name + ": the reference's I/O failed");
+    bool failed() const { return m_failed; }
+
+private:
+    const bench::BenchFolder& m_folder;
+    std::string_view m_data;
+    bool m_failed = false;
+};
+
+// Ours at most `target` times the bare I/O of a save.
+bench::Row SaveRow(const std::string& name, LargestSaves& save, double target) {
+    BareSave bare(save.folder(), save.data());
+    const bench::Row row = bench::MakeRow(name, bench::Alternate(std::ref(save), std::ref(bare), 25, 2500), target);
+    if (save.failed()) bench::ReportFault(row.name + ": a save failed");
+    CheckSavedFolder(save.folder(), save.data(), row.name);
+    if (bare.failed()) bench::ReportFault(row.name + ": the reference's I/O failed");
+    return row;
+}
+
+std::vector<bench::Row> SaveRows() {
+    LargestSaves save("save", bench::FillLargest);
+    const bench::Row bare = SaveRow("save, 20 full pages, 50 backups", save, 1.3);
+
+    bench::BenchFolder floorFolder("save-floor");
+    floorFolder.Write(qp::kDataFileName, save.data());
+    floorFolder.WriteBackups(qp::BACKUP_KEEP, save.data());
+    BareSafeSave floorSave(floorFolder, save.data());
+    // Ours at most 1.1 times bare calls of the same safe steps.
+    const bench::Row floor = bench::MakeRow("save, vs bare calls of its safe steps",
+                                            bench::Alternate(std::ref(save), std::ref(floorSave), 25, 2500), 1.1);
+    CheckSavedFolder(save.folder(), save.data(), floor.name);
+    CheckSavedFolder(floorFolder, save.data(), floor.name);
     if (floorSave.Failed()) bench::ReportFault(floor.name + ": the reference's I/O failed");
-    return {bare, floor};
+
+    LargestSaves unicode("save-unicode", bench::FillLargestUnicode);
+    // The Unicode form: every page copied with its double quotes doubled.
+    const bench::Row unicodeRow = SaveRow("save, 20 full pages in the Unicode form, 50 backups", unicode, 2.0);
+    return {bare, floor, unicodeRow};
 }
 
 const bool registeredLoad = bench::Register({"load", LoadRows});

@@ -40,7 +40,8 @@ inline constexpr const wchar_t* kRoundButtonClassW = L"RRBUTTON";
 
 // Registers "RRBUTTON" on first use and creates the button as a child of `parent`; position and size
 // in pixels. `creationPath` selects another way of creating the button that the program does not use:
-// pass 0. Returns the button, or null. Exported by the program.
+// pass 0. The caption is UTF-8; the button is a Unicode window and draws every character of it.
+// Returns the button, or null. Exported by the program.
 extern "C" __declspec(dllexport) HWND CREATERRBUTTON(HWND parent, int id, const char* caption, int x, int y, int width,
                                                      int height, DWORD style, DWORD exStyle, int creationPath);
 

@@ -14,10 +14,9 @@ namespace {
 
 // Today's form, or false when some page needs the Unicode form.
 bool TodaysForm(const Notebook& nb, const CodePage& cp, std::string& out) {
+    // The caller has made sure that no page holds a "|", which would come back as a double quote.
     for (int page = 1; page <= PAGE_COUNT; ++page) {
         const std::string& text = nb.pageText(page);
-        // A "|" would come back as a double quote.
-        if (findByte(text, 0, '|') != text.size()) return false;
         out += '"';
         const std::size_t start = out.size();
         if (!encodeCodePage(cp, text, out)) return false;
@@ -26,6 +25,44 @@ bool TodaysForm(const Notebook& nb, const CodePage& cp, std::string& out) {
         out += "\"\r\n";
     }
     return true;
+}
+
+bool HoldsBar(const Notebook& nb) {
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        if (findByte(nb.pageText(page), 0, '|') != nb.pageText(page).size()) return true;
+    return false;
+}
+
+// Whether `bytes` (after the mark) are the Unicode form's records of the pages, compared in place.
+// Pages holding an escape are compared by writing them out.
+bool UnicodeRecordsEqual(const Notebook& nb, std::string_view bytes) {
+    std::size_t at = 0;
+    std::string written;
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        std::string_view text = nb.pageText(page);
+        if (findByte(text, 0, '\xED') != text.size()) {
+            written.clear();
+            writeUnicodeLine(written, text);
+            if (bytes.compare(at, written.size(), written) != 0) return false;
+            at += written.size();
+            continue;
+        }
+        if (at >= bytes.size() || bytes[at] != '"') return false;
+        ++at;
+        for (;;) {
+            const std::size_t quote = findByte(text, 0, '"');
+            const std::size_t piece = quote < text.size() ? quote + 1 : text.size();
+            if (bytes.compare(at, piece, text.substr(0, piece)) != 0) return false;
+            at += piece;
+            if (quote >= text.size()) break;
+            if (at >= bytes.size() || bytes[at] != '"') return false;
+            ++at;
+            text.remove_prefix(piece);
+        }
+        if (bytes.compare(at, 3, "\"\r\n") != 0) return false;
+        at += 3;
+    }
+    return at == bytes.size();
 }
 
 } // namespace
@@ -42,7 +79,7 @@ void noteDataBytes(const Notebook& nb, const CodePage& cp, std::string& out) {
         size += nb.pageText(page).size() + 4;
     out.clear();
     out.reserve(size);
-    if (TodaysForm(nb, cp, out)) return;
+    if (!HoldsBar(nb) && TodaysForm(nb, cp, out)) return;
     out.clear();
     out += kUtf8Mark;
     for (int page = 1; page <= PAGE_COUNT; ++page)
@@ -74,6 +111,12 @@ bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view
         const std::string& text = nb.pageText(page);
         if (findByte(text, 0, '\0') != text.size()) return false;
         plain = plain && isAscii(text) && findByte(text, 0, '|') == text.size();
+    }
+    if (hasUtf8Mark(bytes)) {
+        // The Unicode form is written only when today's form would not do.
+        std::string todays;
+        if (!HoldsBar(nb) && TodaysForm(nb, cp, todays)) return false;
+        return UnicodeRecordsEqual(nb, bytes.substr(kUtf8Mark.size()));
     }
     if (!plain) return noteDataBytes(nb, cp) == bytes;
     // Pages of ASCII alone, as nearly all are, have today's form only and are compared record by

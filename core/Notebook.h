@@ -27,6 +27,7 @@ public:
     // as it was under an "Unread_" name before it writes anything.
     bool dataFileUnread = false;
 
+    // The characters of all pages as the text area counts them (UTF-16 units).
     std::int32_t totalCharCount() const;
 
     // True when any page text differs from what was last loaded or saved. This comparison of the

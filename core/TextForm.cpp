@@ -1,6 +1,7 @@
 // Decoding and encoding records in the code page and in UTF-8, escapes kept both ways.
 #include "TextForm.h"
 
+#include "ByteScan.h"
 #include "CodePage.h"
 #include "Utf16.h"
 
@@ -88,26 +89,46 @@ bool encodeCodePage(const CodePage& cp, std::string_view text, std::string& out)
 }
 
 std::string decodeUtf8(std::string_view bytes, bool& allMapped) {
-    if (isAscii(bytes)) return std::string(bytes);
     std::string text;
     text.reserve(bytes.size());
+    // Well-formed runs are copied whole; only a byte that starts no sequence is replaced.
+    std::size_t run = 0;
     std::size_t at = 0;
-    while (at < bytes.size()) {
+    const std::size_t size = bytes.size();
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    while (at < size) {
+        // The common sequences are checked here without decoding: ASCII, two bytes, and three bytes
+        // that are neither overlong nor a surrogate. A full page is over a hundred thousand of them.
+        const unsigned char b = byte(at);
+        if (b < 0x80) {
+            ++at;
+            continue;
+        }
+        if (b >= 0xC2 && b <= 0xDF && at + 1 < size && (byte(at + 1) & 0xC0) == 0x80) {
+            at += 2;
+            continue;
+        }
+        if (b >= 0xE0 && b <= 0xEF && at + 2 < size && (byte(at + 1) & 0xC0) == 0x80 && (byte(at + 2) & 0xC0) == 0x80 &&
+            !(b == 0xE0 && byte(at + 1) < 0xA0) && !(b == 0xED && byte(at + 1) >= 0xA0)) {
+            at += 3;
+            continue;
+        }
         const std::size_t from = at;
         const char32_t c = nextCodePoint(bytes, at, true);
         if (isByteEscape(c) && at == from + 1) {
             allMapped = false;
+            text.append(bytes.substr(run, from - run));
             appendUtf8(text, c);
-        } else {
-            text.append(bytes.substr(from, at - from));
+            run = at;
         }
     }
+    text.append(bytes.substr(run));
     return text;
 }
 
 void encodeUtf8(std::string_view text, std::string& out) {
     std::size_t from = 0;
-    for (std::size_t at = 0; at < text.size();) {
+    for (std::size_t at = findByte(text, 0, '\xED'); at < text.size(); at = findByte(text, at, '\xED')) {
         if (!EscapeAt(text, at)) {
             ++at;
             continue;

@@ -27,7 +27,10 @@ constexpr MainWindow::Command kCommands[] = {
     {kIdInstructions, [](Session& s) { showInstructions(s.window); }},
     {kIdClearSearch, &clearSearch},
     {kIdDelete, &deletePageText},
-    {kIdChangeLabels, [](Session& s) { editPageLabels(s.window, s.notebook, s.pageButtons); }},
+    {kIdChangeLabels,
+     [](Session& s) {
+         if (const auto labels = editPageLabels(s.window)) s.applyLabels(*labels);
+     }},
     {kIdSave, [](Session& s) { saveNotebook(s, SaveVariant::Button); }},
 };
 

@@ -64,6 +64,19 @@ void Session::revealSelection(TextSelection selection) {
     SendMessageA(textArea, EM_SCROLLCARET, 0, 0);
 }
 
+void Session::applyLabels(const qp::LabelList& labels) {
+    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
+        const std::string& label = labels[static_cast<std::size_t>(page - 1)];
+        notebook.pageLabel(page) = label;
+        // The caption first: a rounded button repaints on the colour message, not on new text.
+        if (HWND button = pageButton(page)) {
+            tk::setControlText(button, label);
+            SendMessageA(button, RRBM_SETFACECOLOR,
+                         page == notebook.currentPage ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
+        }
+    }
+}
+
 void Session::markPageButton(int page) {
     // Each repaint of a button is a paint of its own, a trip to the display server under Wine: only
     // a button whose face colour changes is given it (on a page switch two of the twenty).

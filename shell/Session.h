@@ -2,6 +2,7 @@
 // every operation on the text area is made of: storing it into the current page, and showing a page.
 #pragma once
 
+#include "Labels.h"
 #include "Notebook.h"
 #include "RecoveryKeeper.h"
 
@@ -62,4 +63,8 @@ struct Session {
 
     // The selected face for page's button, the normal face for every other.
     void markPageButton(int page);
+
+    // The labels the page settings window handed back become the notebook's and the buttons'
+    // captions, so that the two never disagree (the search question names a page by its label).
+    void applyLabels(const qp::LabelList& labels);
 };

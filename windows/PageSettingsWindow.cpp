@@ -84,26 +84,13 @@ std::size_t Index(int page) {
     return static_cast<std::size_t>(page - 1);
 }
 
-qp::LabelList LabelsOf(const qp::Notebook& notebook) {
-    qp::LabelList labels;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-        labels[Index(page)] = notebook.pageLabel(page);
-    return labels;
-}
-
-void SetLabels(qp::Notebook& notebook, const qp::LabelList& labels) {
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-        notebook.pageLabel(page) = labels[Index(page)];
-}
-
 class PageSettingsWindow final : public tk::DialogForm {
 public:
-    // `labels` receives what the label file held when the window opened; the caller brings the
-    // notebook's labels up to date once the window has gone.
-    PageSettingsWindow(const qp::Notebook& notebook, const std::array<HWND, qp::PAGE_COUNT>& pageButtons,
-                       qp::FileSystem& fs, std::string folder, qp::LabelList& labels)
-        : DialogForm(kControls), m_notebook(notebook), m_pageButtons(pageButtons), m_fs(fs),
-          m_folder(std::move(folder)), m_labels(labels) {}
+    PageSettingsWindow(qp::FileSystem& fs, std::string folder)
+        : DialogForm(kControls), m_fs(fs), m_folder(std::move(folder)) {}
+
+    // The labels of a Save, once the window has gone.
+    const std::optional<qp::LabelList>& saved() const { return m_saved; }
 
 private:
     // Every box is there by now (a missing one fails the window: it would save an empty label).
@@ -130,12 +117,13 @@ private:
     void OnCancel() { Close(); }
 
     void fillLabelBoxes() {
+        qp::LabelList labels;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            m_labels[Index(page)] = qp::defaultLabel(page);
+            labels[Index(page)] = qp::defaultLabel(page);
         // Without a label file the boxes keep the defaults they were made with.
-        if (!qp::readLabelFile(m_fs, qp::systemCodePage(), m_folder, m_labels)) return;
+        if (!qp::readLabelFile(m_fs, qp::systemCodePage(), m_folder, labels)) return;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            tk::setControlText(m_boxes[Index(page)], m_labels[Index(page)]);
+            tk::setControlText(m_boxes[Index(page)], labels[Index(page)]);
     }
 
     void saveLabelBoxes() {
@@ -149,14 +137,7 @@ private:
                 return; // the window stays open with what the user typed
             }
 
-            // The caption first: a rounded button repaints on the colour message, not on new text.
-            for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
-                HWND button = m_pageButtons[Index(page)];
-                tk::setControlText(button, fields[Index(page)]);
-                SendMessageA(button, RRBM_SETFACECOLOR, qp::kPageFaceNormal, 1);
-            }
-            SendMessageA(m_pageButtons[Index(m_notebook.currentPage)], RRBM_SETFACECOLOR, qp::kPageFaceSelected, 1);
-
+            m_saved = fields;
             tk::WaitCursor wait;
             qp::writeLabelFile(m_fs, qp::systemCodePage(), m_folder, fields);
         } catch (const qp::FileFailure& failure) {
@@ -176,17 +157,15 @@ private:
         {kCancelId, &PageSettingsWindow::OnCancel},
     };
 
-    const qp::Notebook& m_notebook;
-    const std::array<HWND, qp::PAGE_COUNT>& m_pageButtons;
     qp::FileSystem& m_fs;
     std::string m_folder;
-    qp::LabelList& m_labels;
+    std::optional<qp::LabelList> m_saved;
     std::array<HWND, qp::PAGE_COUNT> m_boxes{};
 };
 
 } // namespace
 
-void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, qp::PAGE_COUNT>& pageButtons) {
+std::optional<qp::LabelList> editPageLabels(HWND owner) {
     qp::Win32FileSystem fs;
     std::string folder;
     try {
@@ -194,14 +173,9 @@ void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, q
     } catch (const qp::FileFailure& failure) {
         // Without its folder the window could neither find nor write the label file; it does not open.
         tk::showErrorNotice(owner, failure.what(), tk::kProgramCaption);
-        return;
+        return std::nullopt;
     }
-    qp::LabelList labels = LabelsOf(notebook);
-    {
-        PageSettingsWindow window(notebook, pageButtons, fs, folder, labels);
-        window.Run(kDialog, owner);
-    }
-    // Save has put the new labels on the buttons; the notebook's labels come from what the file holds.
-    qp::readLabelFile(fs, qp::systemCodePage(), folder, labels);
-    SetLabels(notebook, labels);
+    PageSettingsWindow window(fs, folder);
+    window.Run(kDialog, owner);
+    return window.saved();
 }

@@ -1,12 +1,14 @@
 // The page settings window, FORM2: renaming the 20 page buttons.
 #pragma once
 
-#include "Notebook.h"
+#include "Labels.h"
 
 #include <windows.h>
 
-#include <array>
+#include <optional>
 
-// Opens FORM2 modal over `owner`; on Save puts the labels on `pageButtons` (index 0 is page 1)
-// and writes the label file; afterwards reads notebook.pageLabel back from the label file.
-void editPageLabels(HWND owner, qp::Notebook& notebook, const std::array<HWND, qp::PAGE_COUNT>& pageButtons);
+// Opens FORM2 modal over `owner`, its boxes filled from the label file (the defaults without one).
+// On Save the labels that pass the label rule are written to the label file and handed back, also
+// when the write failed (the failure has been reported): they are the labels the user chose, which
+// the caller puts on the buttons and into the notebook. Nothing on Cancel or a close.
+std::optional<qp::LabelList> editPageLabels(HWND owner);

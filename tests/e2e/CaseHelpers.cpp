@@ -22,7 +22,6 @@ MessageBoxInfo NextBox(App& app, DWORD timeoutMs) {
     return app.WaitMessageBox(boxes.front().caption);
 }
 
-
 std::string EnvOr(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return v ? v : fallback;

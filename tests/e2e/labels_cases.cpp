@@ -1,6 +1,7 @@
 // End-to-end cases of the page settings window: renaming the page buttons and the label file.
 #include "Checks.h"
 #include "Driver.h"
+#include "text/CodePageSamples.h"
 
 #include <doctest/doctest.h>
 
@@ -69,9 +70,12 @@ Settings Open(App& app, const Labels& labels) {
     REQUIRE(s.cancel);
     REQUIRE(s.save);
     for (HWND edit : edits) {
+        // Labels are given in the code page's bytes or, outside it, in UTF-8.
         const std::string text = GetText(edit);
+        const std::string unicode = GetUnicodeText(edit);
         for (int page = 1; page <= 20; ++page) {
-            if (labels[static_cast<std::size_t>(page - 1)] == text && !s.Box(page)) {
+            const std::string& label = labels[static_cast<std::size_t>(page - 1)];
+            if ((label == text || label == unicode) && !s.Box(page)) {
                 s.boxes[static_cast<std::size_t>(page - 1)] = edit;
                 break;
             }
@@ -404,8 +408,8 @@ TEST_SUITE("labels") {
         CHECK(Captions(app) == saved);
     }
 
-    TEST_CASE("after the window closes the notebook holds the labels of the file, which the search prompt "
-              "shows, also when the write failed and the buttons differ") {
+    TEST_CASE("after the window closes the notebook holds the labels the buttons show, which the search prompt "
+              "names, also when the write failed") {
         ProgramFolder folder;
         std::vector<std::string> pages(20);
         pages[3] = "milk";
@@ -437,7 +441,7 @@ TEST_SUITE("labels") {
         WaitClosed(app, again);
         SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
         CHECK(GetText(app.Control(id::PageButton(4))) == "Groceries");
-        searchShows("Shopping");
+        searchShows("Groceries");
     }
 
     TEST_CASE("a hand-edited label holding double quotes loses them at the first start, and later starts leave the "
@@ -468,6 +472,42 @@ TEST_SUITE("labels") {
             CHECK(app.Close() == 0);
             CHECK(folder.Snapshot() == afterFirst);
         }
+    }
+
+    // Run under every locale of the text suite too (tests/e2e/text/text_suite.cmake).
+    TEST_CASE("labels in other scripts go onto the buttons and into the label file, in the code page's form "
+              "while it holds them") {
+        const CodePageSample* sample = SampleOf(GetACP());
+        REQUIRE_MESSAGE(sample, "no sample for code page " << GetACP());
+        const std::string thai = "ไทย"; // in none of the code pages the program is tried under
+        ProgramFolder folder;
+        Labels labels = Defaults();
+        {
+            App app(folder);
+            Settings s = Open(app, Defaults());
+            SetUnicodeText(s.Box(1), sample->label);
+            ClickButton(s.save);
+            WaitClosed(app, s);
+            CHECK(GetUnicodeText(app.Control(id::PageButton(1))) == sample->label);
+            labels[0] = sample->labelBytes;
+            CHECK(folder.Read("notepages.dat") == Records(labels));
+
+            labels[0] = sample->label;
+            Settings again = Open(app, labels);
+            SetUnicodeText(again.Box(2), thai);
+            ClickButton(again.save);
+            WaitClosed(app, again);
+            CHECK(GetUnicodeText(app.Control(id::PageButton(2))) == thai);
+            labels[1] = thai;
+            CHECK(folder.Read("notepages.dat") == "\xEF\xBB\xBF" + Records(labels));
+            CHECK(app.Close() == 0);
+        }
+        // The next start reads them back and leaves the file as it is.
+        const std::string file = folder.Read("notepages.dat");
+        App app(folder);
+        CHECK(GetUnicodeText(app.Control(id::PageButton(1))) == sample->label);
+        CHECK(GetUnicodeText(app.Control(id::PageButton(2))) == thai);
+        CHECK(folder.Read("notepages.dat") == file);
     }
 
 } // TEST_SUITE

@@ -52,8 +52,7 @@ void WaitRecovery(const ProgramFolder& folder, const std::string& bytes) {
     auto sizeIsRight = [&] {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         return GetFileAttributesExA(folder.PathOf(kRecovery).c_str(), GetFileExInfoStandard, &data) &&
-               data.nFileSizeHigh == 0 && data.nFileSizeLow == bytes.size() &&
-               !folder.Exists("notedata.recovery.new");
+               data.nFileSizeHigh == 0 && data.nFileSizeLow == bytes.size() && !folder.Exists("notedata.recovery.new");
     };
     const bool written = WaitUntil([&] { return sizeIsRight() && folder.TryRead(kRecovery) == bytes; }, kPastPause);
     const auto held = folder.TryRead(kRecovery);
@@ -346,11 +345,12 @@ TEST_SUITE("recovery") {
             dataTouched = folder.Read(kData) != saved;
             ReportRound("kill", i + 1, kKills);
         }
-        MESSAGE("after the edit a recovery write begins after " << begins[1] << " ms and is in place after " << ends[1]
-                << " ms; kills: " << tally.Kills() << " after " << firstDelay << ".." << lastDelay
-                << " ms; old version kept: " << tally.oldKept << "; new version written: " << tally.newWritten
-                << "; damaged: " << tally.damaged << "; kills with the temporary file on its way: " << cutWhileWriting
-                << "; " << (GetTickCount64() - started) / 1000 << " s");
+        MESSAGE("after the edit a recovery write begins after "
+                << begins[1] << " ms and is in place after " << ends[1] << " ms; kills: " << tally.Kills() << " after "
+                << firstDelay << ".." << lastDelay << " ms; old version kept: " << tally.oldKept
+                << "; new version written: " << tally.newWritten << "; damaged: " << tally.damaged
+                << "; kills with the temporary file on its way: " << cutWhileWriting << "; "
+                << (GetTickCount64() - started) / 1000 << " s");
         CHECK_FALSE(dataTouched);
         CHECK(tally.damaged == 0);
         CHECK(tally.oldKept + tally.newWritten == kKills);

@@ -8,7 +8,9 @@
 
 #include <doctest/doctest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace e2e;
@@ -19,10 +21,9 @@ constexpr const char* kAppCaption = "Quillmoor Pagewick";
 constexpr const char* kMark = "\xEF\xBB\xBF";
 
 const CodePageSample& SampleOfSystem() {
-    for (const auto& s : kCodePageSamples)
-        if (s.codePage == GetACP()) return s;
-    FAIL("no sample for code page " << GetACP());
-    return kCodePageSamples[0];
+    const CodePageSample* sample = SampleOf(GetACP());
+    REQUIRE_MESSAGE(sample, "no sample for code page " << GetACP());
+    return *sample;
 }
 
 std::string Twenty(std::vector<std::string> records) {
@@ -57,6 +58,21 @@ std::string Save(App& app) {
     return box.text;
 }
 
+// Keeps a saved data file and the pages it should hold (UTF-8, separated by 0x1E) in the
+// artefacts folder, where csv_check.py reads the file with Python's csv module after the suites.
+void KeepForCsv(const std::string& form, const std::string& file, std::vector<std::string> pages) {
+    pages.resize(20);
+    const std::string stem = ArtifactsFolder() + "csv-" + std::to_string(GetACP()) + "-" + form;
+    std::string joined;
+    for (std::size_t i = 0; i < pages.size(); ++i)
+        joined += (i ? "\x1E" : "") + pages[i];
+    for (const auto& [name, bytes] : {std::pair{stem + ".dat", file}, std::pair{stem + ".txt", joined}}) {
+        std::ofstream out(name, std::ios::binary | std::ios::trunc);
+        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        REQUIRE_MESSAGE(out.good(), "cannot write " << name);
+    }
+}
+
 std::string CountOf(std::size_t characters) {
     return "This page has  " + std::to_string(characters) + " characters.";
 }
@@ -86,6 +102,7 @@ TEST_SUITE("text") {
             const std::u16string typed = qp::utf8ToUtf16(text + " " + text);
             CHECK(Save(app).find(CountOf(typed.size())) != std::string::npos);
             CHECK(folder.Read("notedata.dat") == Twenty({"first", bytes + " " + bytes, "say |hi|"}));
+            KeepForCsv("todays", folder.Read("notedata.dat"), {"first", text + " " + text, "say \"hi\""});
             CHECK(app.Close() == 0);
         }
         // The next start shows the same and reaches every page.
@@ -110,6 +127,7 @@ TEST_SUITE("text") {
             CheckShownUnicode(app, "plain" + pasted);
             CHECK(Save(app).find(CountOf(qp::utf8ToUtf16("plain" + pasted).size())) != std::string::npos);
             CHECK(folder.Read("notedata.dat") == UnicodeForm({"plain" + pasted}));
+            KeepForCsv("unicode", folder.Read("notedata.dat"), {"plain" + pasted});
             CHECK(app.Close() == 0);
         }
         {
@@ -121,5 +139,27 @@ TEST_SUITE("text") {
             CHECK(folder.Read("notedata.dat") == Twenty({"plain |again|"}));
             CHECK(app.Close() == 0);
         }
+    }
+
+    TEST_CASE("the typing limit and the Save message count characters as the text area does, not bytes") {
+        // 800 lines of 78 letters and CR LF: 64000 characters, twice as many bytes in a double-byte
+        // code page and in UTF-8. What is pasted beyond them is refused.
+        const std::string letter = SampleOfSystem().codePage == 1252 ? "é" : "Ж";
+        std::string line;
+        for (int i = 0; i < 78; ++i)
+            line += letter;
+        std::string full;
+        for (int i = 0; i < 800; ++i)
+            full += line + "\r\n";
+        ProgramFolder folder;
+        App app(folder);
+        SetClipboardUnicode(full + letter + letter);
+        app.Focus(app.Control(id::kTextArea));
+        Key('V', {VK_CONTROL});
+        HWND area = app.Control(id::kTextArea);
+        CHECK(WaitUntil([&] { return SendMessageW(area, WM_GETTEXTLENGTH, 0, 0) == 64000; }));
+        CHECK(GetUnicodeText(area) == full);
+        CHECK(Save(app).find(CountOf(64000)) != std::string::npos);
+        CHECK(app.Close() == 0);
     }
 }

@@ -7,9 +7,18 @@ foreach(entry
     list(GET parts 0 locale)
     list(GET parts 1 codePage)
     if(locale STREQUAL "C.UTF-8")
-        # The default prefix's locale: code page 1252, with the other suites.
+        # The default prefix's locale: code page 1252, with the other suites (the labels suite holds
+        # the case of labels in other scripts).
         qp_e2e_suite(text CODE_PAGE ${codePage})
     else()
         qp_e2e_suite(text LOCALE ${locale} CODE_PAGE ${codePage})
+        qp_e2e_suite(labels LOCALE ${locale} CODE_PAGE ${codePage} CASES "labels in other scripts*")
     endif()
 endforeach()
+
+# After the suites: Python's csv module reads what each saved to the same pages, both forms.
+find_program(QP_PYTHON3 python3 REQUIRED)
+add_test(NAME e2e.text.csv
+    COMMAND ${QP_PYTHON3} ${CMAKE_CURRENT_LIST_DIR}/csv_check.py ${CMAKE_BINARY_DIR}/e2e-artifacts)
+set_tests_properties(e2e.text.csv PROPERTIES DEPENDS
+    "e2e.text;e2e.text.pl_PL;e2e.text.ru_RU;e2e.text.el_GR;e2e.text.tr_TR;e2e.text.ja_JP;e2e.text.zh_CN;e2e.text.ko_KR;e2e.text.zh_TW")
