@@ -6,6 +6,7 @@
 #include "Labels.h"
 #include "Load.h"
 #include "Notebook.h"
+#include "Recovery.h"
 #include "Save.h"
 #include "TextForm.h"
 #include "Utf16.h"
@@ -182,4 +183,15 @@ TEST_CASE("a label file whose labels the code page cannot hold is written in the
     const std::string before = fs.Bytes("notepages.dat");
     CHECK(qp::completeLabelFile(fs, qp::test::Cp1252(), kFolder, back));
     CHECK(fs.Bytes("notepages.dat") == before);
+}
+
+TEST_CASE("the recovery file follows the same rule: pages outside the code page come back from the Unicode form") {
+    FakeFileSystem fs;
+    const Notebook loaded = WithPages({"milk"});
+    const Notebook typed = WithPages({"milk | Łódź 😀"});
+    qp::writeRecovery(qp::noteDataBytes(typed, qp::test::Cp1252()), fs, kFolder);
+    CHECK(fs.Bytes("notedata.recovery") == Unicode({"milk | Łódź 😀"}));
+    const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::Cp1252(), kFolder);
+    REQUIRE(found.state == qp::RecoveryState::Differs);
+    CHECK(found.pages[0] == "milk | Łódź 😀");
 }

@@ -27,7 +27,9 @@
 // - App's destructor ends the program if it still runs (TerminateProcess), also when a REQUIRE
 //   fails; ProgramFolder's destructor removes the folder unless the case failed (then it is kept
 //   for a person to look at; the next run replaces it).
-// - Text is ANSI bytes (std::string), as the program sees it; line breaks in controls are CR LF.
+// - Text is the system code page's bytes (std::string) for GetText, SetText, Type and the
+//   clipboard's CF_TEXT; GetUnicodeText, SetUnicodeText, TypeUnicode and SetClipboardUnicode take
+//   UTF-8, for characters outside the code page. Line breaks in controls are CR LF.
 // - Screenshots and other artefacts go to QP_E2E_ARTIFACTS (a folder of the native build), named
 //   after the running case.
 #pragma once

@@ -162,4 +162,33 @@ TEST_SUITE("text") {
         CHECK(Save(app).find(CountOf(64000)) != std::string::npos);
         CHECK(app.Close() == 0);
     }
+
+    TEST_CASE("a byte that maps to no character stays in the text area and goes back into the file unchanged") {
+        // 0xFF is no UTF-8; page 2's "|" keeps the file in the Unicode form.
+        const std::string file = UnicodeForm({"a\xFF"
+                                              "b",
+                                              "|x"});
+        ProgramFolder folder;
+        folder.Write("notedata.dat", file);
+        App app(folder);
+        // The text area holds it as the lone surrogate U+DCFF, between the letters.
+        CheckShownUnicode(app, "a\xED\xB3\xBF"
+                               "b");
+        app.Focus(app.Control(id::kTextArea));
+        Key(VK_END, {VK_CONTROL});
+        TypeUnicode("c");
+        CheckShownUnicode(app, "a\xED\xB3\xBF"
+                               "bc");
+        Save(app);
+        CHECK(folder.Read("notedata.dat") == UnicodeForm({"a\xFF"
+                                                          "bc",
+                                                          "|x"}));
+        // Such a start did not read the file exactly: the first Save kept it as it was.
+        std::vector<std::string> unread;
+        for (const std::string& name : folder.List())
+            if (name.rfind("Unread_", 0) == 0) unread.push_back(name);
+        REQUIRE(unread.size() == 1);
+        CHECK(folder.Read(unread[0]) == file);
+        CHECK(app.Close() == 0);
+    }
 }
