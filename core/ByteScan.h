@@ -71,6 +71,24 @@ inline bool equalsReplaced(std::string_view text, std::string_view bytes, char f
     return true;
 }
 
+// True when every byte of `text` is below 0x80 and neither `a` nor `b`: one pass for the checks a
+// page of plain text passes on every load.
+inline bool asciiWithout(std::string_view text, char a, char b) {
+    std::size_t at = 0;
+#if defined(__SSE2__)
+    const __m128i aPattern = _mm_set1_epi8(a);
+    const __m128i bPattern = _mm_set1_epi8(b);
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        const __m128i hit = _mm_or_si128(_mm_cmpeq_epi8(chunk, aPattern), _mm_cmpeq_epi8(chunk, bPattern));
+        if (_mm_movemask_epi8(_mm_or_si128(chunk, hit)) != 0) return false;
+    }
+#endif
+    for (; at < text.size(); ++at)
+        if (static_cast<unsigned char>(text[at]) >= 0x80 || text[at] == a || text[at] == b) return false;
+    return true;
+}
+
 // Replaces every `from` in [data, data + size) by `to`.
 inline void replaceByte(char* data, std::size_t size, char from, char to) {
     const std::string_view text(data, size);

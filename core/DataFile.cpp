@@ -79,6 +79,19 @@ void noteDataBytes(const Notebook& nb, const CodePage& cp, std::string& out) {
         size += nb.pageText(page).size() + 4;
     out.clear();
     out.reserve(size);
+    bool plain = true;
+    for (int page = 1; page <= PAGE_COUNT && plain; ++page)
+        plain = asciiWithout(nb.pageText(page), '|', '|');
+    if (plain) {
+        // ASCII without a "|", as nearly every notebook: today's form, without a look at the code page.
+        for (int page = 1; page <= PAGE_COUNT; ++page) {
+            const std::string& text = nb.pageText(page);
+            const std::size_t start = out.size() + 1;
+            writeQuotedLine(out, text);
+            replaceByte(out.data() + start, text.size(), '"', '|');
+        }
+        return;
+    }
     if (!HoldsBar(nb) && TodaysForm(nb, cp, out)) return;
     out.clear();
     out += kUtf8Mark;
@@ -107,11 +120,10 @@ bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb) {
 
 bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view bytes) {
     bool plain = true;
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
-        const std::string& text = nb.pageText(page);
-        if (findByte(text, 0, '\0') != text.size()) return false;
-        plain = plain && isAscii(text) && findByte(text, 0, '|') == text.size();
-    }
+    for (int page = 1; page <= PAGE_COUNT && plain; ++page)
+        plain = asciiWithout(nb.pageText(page), '\0', '|');
+    for (int page = 1; page <= PAGE_COUNT && !plain; ++page)
+        if (findByte(nb.pageText(page), 0, '\0') != nb.pageText(page).size()) return false;
     if (hasUtf8Mark(bytes)) {
         // The Unicode form is written only when today's form would not do.
         std::string todays;

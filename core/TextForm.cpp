@@ -5,6 +5,8 @@
 #include "CodePage.h"
 #include "Utf16.h"
 
+#include <utility>
+
 namespace qp {
 
 namespace {
@@ -53,6 +55,11 @@ std::string decodeCodePage(const CodePage& cp, std::string_view bytes, bool& all
     if (cp.Decode(bytes, wide)) return utf16ToUtf8(wide);
     allMapped = false;
     return DecodeByCharacter(cp, bytes);
+}
+
+std::string decodeCodePage(const CodePage& cp, std::string&& bytes, bool& allMapped) {
+    if (isAscii(bytes)) return std::move(bytes);
+    return decodeCodePage(cp, std::string_view(bytes), allMapped);
 }
 
 bool encodeCodePage(const CodePage& cp, std::string_view text, std::string& out) {

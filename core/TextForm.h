@@ -13,6 +13,8 @@ class CodePage;
 // byte of a double-byte character is never taken for a character of its own. A byte sequence that
 // is no character becomes escapes and clears `allMapped` (which is otherwise left alone).
 std::string decodeCodePage(const CodePage& cp, std::string_view bytes, bool& allMapped);
+// The same for bytes the caller gives up: a record of ASCII alone, as most are, is its own text.
+std::string decodeCodePage(const CodePage& cp, std::string&& bytes, bool& allMapped);
 
 // Appends the text's bytes in the code page (an escape as its own byte). False, with `out` as it
 // came plus some unspecified bytes, when a character has no exact form there or the bytes would not

@@ -4,10 +4,20 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace qp {
 
 bool isAscii(std::string_view text) {
     std::size_t at = 0;
+#if defined(__SSE2__)
+    for (; at + 16 <= text.size(); at += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+        if (_mm_movemask_epi8(chunk) != 0) return false;
+    }
+#endif
     constexpr std::uint64_t kHighs = 0x8080808080808080u;
     for (; at + 8 <= text.size(); at += 8) {
         std::uint64_t word;
