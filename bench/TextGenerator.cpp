@@ -1,8 +1,11 @@
 // The text generator's vocabulary and sentence shapes.
 #include "TextGenerator.h"
 
+#include "Utf8.h"
+
 #include <array>
 #include <cctype>
+#include <span>
 
 namespace bench {
 
@@ -23,6 +26,48 @@ constexpr std::array kWords = {
     "receipt", "warranty", "manual",  "printer", "computer", "backup",  "folder",   "reminder",
 };
 
+constexpr std::array kRussianWords = {
+    "и",       "в",         "не",        "на",          "что",         "с",         "по",      "это",      "к",
+    "но",      "как",       "из",        "у",           "за",          "от",        "о",       "для",      "все",
+    "так",     "же",        "уже",       "или",         "если",        "когда",     "время",   "встреча",  "заметки",
+    "сегодня", "завтра",    "неделя",    "заказ",       "список",      "телефон",   "номер",   "адрес",    "сад",
+    "кухня",   "врач",      "школа",     "письмо",      "счёт",        "проект",    "помнить", "до",       "после",
+    "утром",   "вечером",   "пятница",   "понедельник", "принести",    "проверить", "цена",    "доставка", "почта",
+    "пароль",  "день",      "рождения",  "подарок",     "отпуск",      "билет",     "поезд",   "вокзал",   "библиотека",
+    "книга",   "глава",     "рецепт",    "мука",        "масло",       "сахар",     "молоко",  "яйца",     "рынок",
+    "ремонт",  "окно",      "отопление", "сантехник",   "страховка",   "продление", "оплата",  "чек",      "гарантия",
+    "принтер", "компьютер", "копия",     "папка",       "напоминание",
+};
+
+constexpr std::array kChineseWords = {
+    "的",     "是",   "在",   "和",   "了",   "不",   "我们", "他们",   "这个", "一个",   "会议",   "记录",
+    "今天",   "明天", "星期", "订单", "清单", "电话", "号码", "地址",   "花园", "厨房",   "医生",   "学校",
+    "信件",   "发票", "账户", "项目", "记得", "之前", "之后", "早上",   "晚上", "星期五", "星期一", "带来",
+    "检查",   "价格", "送货", "邮件", "密码", "生日", "礼物", "假期",   "车票", "火车",   "车站",   "图书馆",
+    "书",     "章节", "食谱", "面粉", "黄油", "白糖", "牛奶", "鸡蛋",   "市场", "修理",   "窗户",   "暖气",
+    "水管工", "保险", "续期", "付款", "收据", "保修", "手册", "打印机", "电脑", "备份",   "文件夹", "提醒",
+};
+
+std::span<const char* const> Words(TextGenerator::Language language) {
+    switch (language) {
+    case TextGenerator::Language::Russian: return kRussianWords;
+    case TextGenerator::Language::Chinese: return kChineseWords;
+    default: return kWords;
+    }
+}
+
+// The word with its first letter as a capital: ASCII and the Cyrillic small letters а to я.
+std::string Capitalised(std::string word) {
+    const qp::Utf8Char first = qp::decodeUtf8(word, 0);
+    if (first.code >= U'а' && first.code <= U'я') {
+        std::string capital;
+        qp::appendUtf8(capital, first.code - 0x20);
+        return capital + word.substr(first.size);
+    }
+    word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
+    return word;
+}
+
 } // namespace
 
 std::uint32_t TextGenerator::Next() {
@@ -36,34 +81,44 @@ std::string TextGenerator::Word() {
     if (Below(40) == 0) return std::to_string(Below(3000));
     // A rough Zipf law: the square of a uniform number favours the front of the list.
     const std::size_t u = Below(1000);
-    return kWords[u * u * kWords.size() / 1000000];
+    const auto words = Words(m_language);
+    return words[u * u * words.size() / 1000000];
 }
 
 std::string TextGenerator::Sentence() {
+    const bool chinese = m_language == Language::Chinese;
     std::string sentence;
     const std::size_t words = 4 + Below(14);
     const bool quoted = Below(20) == 0;
     for (std::size_t i = 0; i < words; ++i) {
-        if (i > 0) sentence += Below(9) == 0 ? ", " : " ";
+        if (i > 0) sentence += Below(9) == 0 ? (chinese ? "，" : ", ") : (chinese ? "" : " ");
         if (quoted && i == words / 2) sentence += '"';
-        std::string word = Word();
-        if (i == 0) word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
-        sentence += word;
+        const std::string word = Word();
+        sentence += i == 0 ? Capitalised(word) : word;
     }
     if (quoted) sentence += '"';
     if (Below(50) == 0) sentence += " | done";
-    sentence += Below(8) == 0 ? "?" : ".";
+    sentence += Below(8) == 0 ? (chinese ? "？" : "?") : (chinese ? "。" : ".");
     return sentence;
 }
 
 std::string TextGenerator::Text(std::size_t length) {
     std::string text;
-    while (text.size() < length) {
-        text += Sentence();
+    std::size_t units = 0;
+    while (units < length) {
+        std::string piece = Sentence();
         const std::size_t gap = Below(10);
-        text += gap < 5 ? " " : gap < 9 ? "\r\n" : "\r\n\r\n";
+        piece += gap < 5 ? (m_language == Language::Chinese ? "" : " ") : gap < 9 ? "\r\n" : "\r\n\r\n";
+        units += qp::utf16Length(piece);
+        text += piece;
     }
-    text.resize(length);
+    // Cut after the `length`th unit; the generated words hold no character of two units.
+    for (std::size_t at = text.size(); units > length; --units) {
+        do
+            --at;
+        while ((static_cast<unsigned char>(text[at]) & 0xC0) == 0x80);
+        text.resize(at);
+    }
     return text;
 }
 

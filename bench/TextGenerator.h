@@ -9,12 +9,16 @@ namespace bench {
 
 // Sentences of common words (frequent words far more often than rare ones), capitals at sentence
 // starts, commas, some numbers, CR LF line breaks and blank lines between paragraphs, now and then a
-// quotation in double quotes and a "|".
+// quotation in double quotes and a "|". English and Russian words stand between blanks; Chinese
+// words stand side by side, with the Chinese comma and full stop. The text is UTF-8.
 class TextGenerator {
 public:
-    explicit TextGenerator(std::uint32_t seed) : m_state(seed ? seed : 1) {}
+    enum class Language { English, Russian, Chinese };
 
-    // Exactly `length` characters.
+    explicit TextGenerator(std::uint32_t seed, Language language = Language::English)
+        : m_state(seed ? seed : 1), m_language(language) {}
+
+    // Exactly `length` characters as the text area counts them (UTF-16 units).
     std::string Text(std::size_t length);
 
 private:
@@ -24,6 +28,7 @@ private:
     std::string Sentence();
 
     std::uint32_t m_state;
+    Language m_language;
 };
 
 } // namespace bench

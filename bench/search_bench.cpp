@@ -1,62 +1,64 @@
 // Search rows: a full scan of 20 pages of 64000 characters that finds nothing, against the literal
-// per-position rule, for search texts of 1, 8, 100 and 1000 characters.
+// per-character rule, for search texts of 1, 8, 100 and 1000 characters in English notes, and of 1,
+// 8 and 100 characters in Russian and in Chinese notes (there, one turn of the literal rule with 1000
+// characters takes about ten seconds).
 #include "Measurement.h"
 #include "TextGenerator.h"
 
 #include "Search.h"
 #include "SearchReference.h"
+#include "Utf8.h"
 
-#include <cctype>
+#include <initializer_list>
 #include <string>
 
 namespace {
 
-qp::UpperTable AsciiUpper() {
-    // The letters of the generated text are ASCII; the program takes its table from the platform.
-    qp::UpperTable upper{};
-    for (int b = 0; b < 256; ++b)
-        upper[static_cast<std::size_t>(b)] = static_cast<unsigned char>(std::toupper(b));
-    return upper;
-}
+using Language = bench::TextGenerator::Language;
 
-template <typename Scan>
-int CountMatches(const qp::Notebook& notebook, const std::string& key, const qp::UpperTable& upper) {
-    Scan scan(key, upper);
+template <typename Scan> int CountMatches(const qp::Notebook& notebook, const std::string& key) {
+    Scan scan(key);
     int matches = 0;
     while (scan.next(notebook))
         ++matches;
     return matches;
 }
 
-std::vector<bench::Row> SearchRows() {
-    const qp::UpperTable upper = AsciiUpper();
+void AddRows(std::vector<bench::Row>& rows, Language language, const std::string& what,
+             std::initializer_list<std::size_t> lengths) {
     qp::Notebook notebook;
-    bench::TextGenerator pages(1);
+    bench::TextGenerator pages(1, language);
     for (int page = 1; page <= qp::PAGE_COUNT; ++page)
         notebook.pageText(page) = pages.Text(qp::PAGE_TEXT_LIMIT);
 
-    std::vector<bench::Row> rows;
-    bench::TextGenerator keys(2);
-    for (const std::size_t length : {1, 8, 100, 1000}) {
+    bench::TextGenerator keys(2, language);
+    for (const std::size_t length : lengths) {
         // Text of the same kind, so that its last characters are as common as in a real search; the
         // first is a "#", which the generated pages never hold, so nothing is found.
         std::string key = keys.Text(length);
-        key[0] = '#';
+        key = "#" + key.substr(qp::decodeUtf8(key, 0).size);
 
         int ours = -1;
         int reference = -1;
         // Ours at most as slow as the literal rule; for long search texts at most 1/50 of its time.
         const double target = length >= 100 ? 1.0 / 50 : 1;
         bench::Row row = bench::MakeRow(
-            "search, nothing found, " + std::to_string(length) + " character" + (length > 1 ? "s" : ""),
-            bench::Alternate([&] { ours = CountMatches<qp::SearchScan>(notebook, key, upper); },
-                             [&] { reference = CountMatches<qp::LiteralSearchScan>(notebook, key, upper); }, 5, 300),
+            "search, " + what + std::to_string(length) + " character" + (length > 1 ? "s" : ""),
+            bench::Alternate([&] { ours = CountMatches<qp::SearchScan>(notebook, key); },
+                             [&] { reference = CountMatches<qp::LiteralSearchScan>(notebook, key); }, 5, 300),
             target);
         if (ours != 0 || reference != 0)
             bench::ReportFault(row.name + ": matches found, ours " + std::to_string(ours) + ", reference " +
                                std::to_string(reference));
         rows.push_back(row);
     }
+}
+
+std::vector<bench::Row> SearchRows() {
+    std::vector<bench::Row> rows;
+    AddRows(rows, Language::English, "nothing found, ", {1, 8, 100, 1000});
+    AddRows(rows, Language::Russian, "Cyrillic, none found, ", {1, 8, 100});
+    AddRows(rows, Language::Chinese, "Chinese, none found, ", {1, 8, 100});
     return rows;
 }
 

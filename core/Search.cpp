@@ -1,99 +1,201 @@
-// The search scan: a Horspool search over the stored page texts that ignores letter case.
+// The search scan: the byte forms of the case-folded search text, found by a Horspool search over
+// the stored page texts.
 #include "Search.h"
+
+#include "ByteScan.h"
+#include "CaseFold.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 namespace qp {
 
-namespace {
-
-constexpr std::size_t npos = std::string::npos;
-
-// Beyond this many byte forms of a one-character key, one pass with the table beats a memchr per form.
-constexpr std::size_t kMaxByteForms = 4;
-
-} // namespace
-
 std::string matchSnippet(const std::string& text, int pos) {
     if (pos < 1 || static_cast<std::size_t>(pos) > text.size()) return {};
-    return text.substr(static_cast<std::size_t>(pos - 1), SNIPPET_LENGTH);
-}
-
-SearchScan::SearchScan(std::string key, const UpperTable& upper) : m_upper(upper), m_key(std::move(key)) {
-    for (char& c : m_key)
-        c = static_cast<char>(m_upper[static_cast<unsigned char>(c)]);
-    const std::size_t n = m_key.size();
-
-    // The shift when the window's last byte is c: how far back the upper-cased c last occurs in the
-    // key before its last position (n when it does not).
-    std::array<std::size_t, 256> folded;
-    folded.fill(n);
-    for (std::size_t i = 0; i + 1 < n; ++i)
-        folded[static_cast<unsigned char>(m_key[i])] = n - 1 - i;
-    for (std::size_t b = 0; b < 256; ++b)
-        m_shift[b] = folded[m_upper[b]];
-
-    if (n == 1)
-        for (std::size_t b = 0; b < 256; ++b)
-            if (m_upper[b] == static_cast<unsigned char>(m_key[0]))
-                m_byteForms.push_back(static_cast<unsigned char>(b));
-}
-
-std::size_t SearchScan::FindByte(const std::string& text, std::size_t from, std::size_t end) const {
-    const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
-    if (m_byteForms.size() > kMaxByteForms) {
-        for (std::size_t s = from; s < end; ++s)
-            if (m_upper[hay[s]] == static_cast<unsigned char>(m_key[0])) return s;
-        return npos;
+    const std::size_t begin = static_cast<std::size_t>(pos - 1);
+    std::size_t at = begin;
+    std::size_t units = 0;
+    while (at < text.size()) {
+        const Utf8Char c = decodeUtf8(text, at);
+        if (units + utf16Units(c) > static_cast<std::size_t>(SNIPPET_LENGTH)) break;
+        units += utf16Units(c);
+        at += c.size;
     }
-    // Each form is looked for only before the nearest hit so far, so a call costs the distance to its
-    // result once per form, however many matches the page holds.
-    std::size_t best = end;
-    for (const unsigned char form : m_byteForms) {
-        const void* hit = std::memchr(hay + from, form, best - from);
-        if (hit) best = static_cast<std::size_t>(static_cast<const unsigned char*>(hit) - hay);
-    }
-    return best < end ? best : npos;
+    return text.substr(begin, at - begin);
 }
 
-std::size_t SearchScan::Find(const std::string& text, std::size_t from, std::size_t end) const {
-    const std::size_t n = m_key.size();
-    if (n == 1) return FindByte(text, from, end);
+std::pair<std::size_t, std::size_t> matchInUtf16(std::string_view text, const Match& match) {
+    const auto start = std::min(text.size(), static_cast<std::size_t>(match.pos - 1));
+    const std::size_t begin = utf16Length(text.substr(0, start));
+    return {begin, begin + utf16Length(text.substr(start, static_cast<std::size_t>(match.size)))};
+}
 
-    const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
-    const auto* key = reinterpret_cast<const unsigned char*>(m_key.data());
-    const unsigned char last = key[n - 1];
-    for (std::size_t s = from; s < end;) {
-        const unsigned char c = hay[s + n - 1];
-        if (m_upper[c] == last) {
-            std::size_t i = 0;
-            while (i + 1 < n && m_upper[hay[s + i]] == key[i])
-                ++i;
-            if (i + 1 == n) return s;
+SearchScan::SearchScan(std::string_view key) {
+    for (std::size_t at = 0; at < key.size();) {
+        const Utf8Char c = decodeUtf8(key, at);
+        at += c.size;
+        if (!c.valid) {
+            m_matchesNothing = true;
+            continue;
         }
+        const char32_t folded = foldCase(c.code);
+        std::vector<char32_t> codes{folded};
+        for (const char32_t variant : caseVariants(folded))
+            codes.push_back(variant);
+        KeyLetter letter;
+        std::string encoded;
+        appendUtf8(encoded, folded);
+        const std::size_t principalSize = encoded.size();
+        std::vector<Form> other;
+        for (const char32_t code : codes) {
+            encoded.clear();
+            appendUtf8(encoded, code);
+            Form form;
+            form.size = static_cast<unsigned char>(encoded.size());
+            std::memcpy(form.bytes.data(), encoded.data(), encoded.size());
+            if (encoded.size() == principalSize)
+                letter.forms[letter.principal++] = form;
+            else
+                other.push_back(form);
+        }
+        letter.count = letter.principal;
+        for (const Form& form : other)
+            letter.forms[letter.count++] = form;
+        m_principalSize += principalSize;
+        std::size_t longest = 0;
+        for (std::size_t k = 0; k < letter.count; ++k)
+            longest = std::max<std::size_t>(longest, letter.forms[k].size);
+        m_maxSize += longest;
+        for (const Form& form : other) {
+            const auto same = [&](const Form& f) { return f.size == form.size && f.bytes == form.bytes; };
+            if (std::none_of(m_otherLength.begin(), m_otherLength.end(), same)) m_otherLength.push_back(form);
+            if (std::find(m_otherFirstBytes.begin(), m_otherFirstBytes.end(), form.bytes[0]) == m_otherFirstBytes.end())
+                m_otherFirstBytes.push_back(form.bytes[0]);
+        }
+        m_key.push_back(letter);
+    }
+    if (m_key.empty()) m_matchesNothing = true;
+    if (m_matchesNothing) return;
+
+    // Horspool over the principal forms, each byte offset j of a match holding any of its letters'
+    // forms' bytes there: the shift for a window whose last byte is b is how far back b last can
+    // occur before the last offset (m when it cannot).
+    const std::size_t m = m_principalSize;
+    m_shift.fill(m);
+    std::size_t offset = 0;
+    for (const KeyLetter& letter : m_key) {
+        for (std::size_t k = 0; k < letter.principal; ++k) {
+            const Form& form = letter.forms[k];
+            for (std::size_t t = 0; t < form.size; ++t) {
+                const std::size_t j = offset + t;
+                if (j + 1 < m)
+                    m_shift[form.bytes[t]] = std::min(m_shift[form.bytes[t]], m - 1 - j);
+                else
+                    m_lastByte[form.bytes[t]] = true;
+            }
+        }
+        offset += letter.forms[0].size;
+    }
+    const KeyLetter& first = m_key.front();
+    for (std::size_t k = 0; k < first.principal; ++k)
+        if (std::find(m_firstBytes.begin(), m_firstBytes.end(), first.forms[k].bytes[0]) == m_firstBytes.end())
+            m_firstBytes.push_back(first.forms[k].bytes[0]);
+}
+
+std::size_t SearchScan::MatchAt(std::string_view text, std::size_t at) const {
+    const std::size_t start = at;
+    for (const KeyLetter& letter : m_key) {
+        std::size_t k = 0;
+        for (; k < letter.count; ++k) {
+            const Form& form = letter.forms[k];
+            if (text.size() - at >= form.size && std::memcmp(text.data() + at, form.bytes.data(), form.size) == 0)
+                break;
+        }
+        if (k == letter.count) return 0;
+        at += letter.forms[k].size;
+    }
+    return at - start;
+}
+
+std::size_t SearchScan::FindPrincipal(std::string_view text, std::size_t from, std::size_t end) const {
+    const std::size_t m = m_principalSize;
+    if (text.size() < m) return npos;
+    const std::size_t last = std::min(end, text.size() - m + 1);
+    if (m_key.size() == 1) {
+        // Each first byte is looked for only before the nearest match so far, so a call costs the
+        // distance to its result once per byte, however many matches the page holds.
+        std::size_t best = last;
+        for (const unsigned char byte : m_firstBytes) {
+            const std::string_view before = text.substr(0, best);
+            for (std::size_t at = findByte(before, from, static_cast<char>(byte)); at < best;
+                 at = findByte(before, at + 1, static_cast<char>(byte)))
+                if (MatchAt(text, at) != 0) {
+                    best = at;
+                    break;
+                }
+        }
+        return best < last ? best : npos;
+    }
+    const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t s = from; s < last;) {
+        const unsigned char c = hay[s + m - 1];
+        if (m_lastByte[c] && MatchAt(text, s) != 0) return s;
         s += m_shift[c];
     }
     return npos;
 }
 
+std::size_t SearchScan::FindOtherLength(std::string_view text, std::size_t from) const {
+    std::size_t best = text.size();
+    for (const unsigned char byte : m_otherFirstBytes) {
+        const std::string_view before = text.substr(0, best);
+        for (std::size_t at = findByte(before, from, static_cast<char>(byte)); at < best;
+             at = findByte(before, at + 1, static_cast<char>(byte))) {
+            const auto here = [&](const Form& f) {
+                return text.size() - at >= f.size && std::memcmp(text.data() + at, f.bytes.data(), f.size) == 0;
+            };
+            if (std::any_of(m_otherLength.begin(), m_otherLength.end(), here)) {
+                best = at;
+                break;
+            }
+        }
+    }
+    return best < text.size() ? best : npos;
+}
+
+std::size_t SearchScan::Find(std::string_view text, std::size_t from, std::size_t end) const {
+    while (from < end) {
+        const std::size_t other = FindOtherLength(text, from);
+        if (other == npos) return FindPrincipal(text, from, end);
+        // A match that starts m_maxSize bytes or more before the variant cannot reach it, and no
+        // variant of another length lies between `from` and it: such matches are of principal forms.
+        const std::size_t principalEnd = std::min(end, other >= m_maxSize ? other - m_maxSize + 1 : 0);
+        if (from < principalEnd) {
+            const std::size_t found = FindPrincipal(text, from, principalEnd);
+            if (found != npos) return found;
+        }
+        for (std::size_t s = std::max(from, principalEnd); s <= other && s < end; ++s)
+            if (MatchAt(text, s) != 0) return s;
+        from = other + 1;
+    }
+    return npos;
+}
+
 std::optional<Match> SearchScan::next(const Notebook& notebook) {
-    const std::size_t n = m_key.size();
-    while (n > 0 && m_page <= PAGE_COUNT) {
+    while (!m_matchesNothing && m_page <= PAGE_COUNT) {
         const std::string& text = notebook.pageText(m_page);
         if (!m_pageBegun) {
             m_pageBegun = true;
             m_limit = text.size();
             m_next = 0;
         }
-        // Starts beyond L are not tried, and a candidate cut short by the page's end cannot match.
-        const std::size_t end = text.size() < n ? 0 : std::min(m_limit, text.size() - n + 1);
+        const std::size_t end = std::min(m_limit, text.size());
         if (m_next < end) {
             const std::size_t found = Find(text, m_next, end);
             if (found != npos) {
                 m_next = found + 1;
-                return Match{m_page, static_cast<int>(found + 1)};
+                return Match{m_page, static_cast<int>(found + 1), static_cast<int>(MatchAt(text, found))};
             }
         }
         ++m_page;

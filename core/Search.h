@@ -7,60 +7,93 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace qp {
 
-// The platform's upper-casing of each byte of the ANSI code page, taken once from the platform.
-using UpperTable = std::array<unsigned char, 256>;
-
-// An occurrence: page 1..PAGE_COUNT, position 1-based in that page's text.
+// An occurrence: page 1..PAGE_COUNT, the 1-based byte offset in that page's UTF-8 text where it
+// starts, and how many bytes of the text it covers (a folded letter may be shorter or longer than
+// the one typed: the Kelvin sign is three bytes, its k one).
 struct Match {
     int page = 0;
     int pos = 0;
+    int size = 0;
     bool operator==(const Match&) const = default;
 };
 
-// The SNIPPET_LENGTH characters of the text from `pos` (1-based) on, fewer where the text ends first.
+// Where the match lies as the text area counts characters (UTF-16 units): its start and its end,
+// exclusive, in `text`, the page's text it was found in.
+std::pair<std::size_t, std::size_t> matchInUtf16(std::string_view text, const Match& match);
+
+// The text of the question: the characters of `text` from byte offset `pos` (1-based) on, as many
+// as make SNIPPET_LENGTH UTF-16 units or fewer where the text ends first. A character beyond the
+// Basic Multilingual Plane that would leave only its first half inside is left out.
 std::string matchSnippet(const std::string& text, int pos);
 
 // A search in progress. Every call of next() goes on from the last match over the page texts as they
 // are stored at that moment: the notebook may change between two calls (the user switches pages or
 // renames them while a question is open), and what is scanned next is the text as it is then.
 //
-// The result is that of trying every position: page p's length L is taken when the scan of page p
-// begins; positions 1..L are tried in order; a position matches when the n characters from it,
-// upper-cased through the table, equal the upper-cased search text. Overlapping occurrences are all
-// reported. The scan reads the stored text itself, upper-casing only the bytes it looks at, with a
-// Horspool search whose shifts are those of the upper-cased bytes; so it keeps no copy that could
-// go stale, and it looks at far fewer than n bytes per position.
+// The result is that of trying every character: page p's length L is taken when the scan of page p
+// begins; every byte offset below L where a character of the page's text starts is tried in order;
+// it matches when the n characters from it, case-folded (foldCase), equal the case-folded search
+// text. Overlapping occurrences are all reported. A byte that is no valid UTF-8 matches nothing.
+//
+// The scan reads the stored text itself, so it keeps no copy that could go stale. It looks for the
+// byte forms of the search text's letters: each folded letter with its variants (k, K and the Kelvin
+// sign), each a whole UTF-8 sequence, so that a form found is always a whole character of the text.
+// A Horspool search over the forms as long as their folded letter finds the matches made of those;
+// the rare variants of another length (the Kelvin sign, dotless i, old Cyrillic forms) are looked for
+// on their own, and the few starts that could reach one are tried one by one.
 class SearchScan {
 public:
     // `key` must not be empty (an empty search box means no search).
-    SearchScan(std::string key, const UpperTable& upper);
+    explicit SearchScan(std::string_view key);
 
     // The next match, or nothing once page PAGE_COUNT has been passed (then always nothing).
     std::optional<Match> next(const Notebook& notebook);
 
-    // n, the number of characters a match covers.
-    int keyLength() const { return static_cast<int>(m_key.size()); }
-
 private:
-    // First 0-based start in [from, end) of the key in the text, or npos; end + n - 1 <= text size.
-    std::size_t Find(const std::string& text, std::size_t from, std::size_t end) const;
-    std::size_t FindByte(const std::string& text, std::size_t from, std::size_t end) const;
+    struct Form {
+        unsigned char size = 0;
+        std::array<unsigned char, 4> bytes{};
+    };
+    // The forms of one letter of the search text: first those as long as the folded letter.
+    struct KeyLetter {
+        std::array<Form, 4> forms{};
+        unsigned char count = 0;
+        unsigned char principal = 0;
+    };
 
-    UpperTable m_upper;
-    std::string m_key; // upper-cased
-    // Horspool's shift for each byte of the page as it is stored (that is, of its upper-cased form).
+    static constexpr std::size_t npos = std::string_view::npos;
+
+    // The size in bytes of the match that starts at `at`, or 0 when none does.
+    std::size_t MatchAt(std::string_view text, std::size_t at) const;
+    // First start in [from, end) of a match made of principal forms only, or npos.
+    std::size_t FindPrincipal(std::string_view text, std::size_t from, std::size_t end) const;
+    // First offset at or after `from` where a form of another length begins, or npos.
+    std::size_t FindOtherLength(std::string_view text, std::size_t from) const;
+    // First start in [from, end) of any match, or npos.
+    std::size_t Find(std::string_view text, std::size_t from, std::size_t end) const;
+
+    std::vector<KeyLetter> m_key;
+    bool m_matchesNothing = false;
+    std::size_t m_principalSize = 0; // bytes of a match of principal forms
+    std::size_t m_maxSize = 0;       // bytes of the longest possible match
+    // Horspool's shifts over the principal forms' bytes, and which bytes can end such a match.
     std::array<std::size_t, 256> m_shift{};
-    // For a one-character key: the bytes whose upper-cased form it is (for 'A': 'A' and 'a').
-    std::vector<unsigned char> m_byteForms;
+    std::array<bool, 256> m_lastByte{};
+    // The first bytes of the first letter's principal forms, for a search text of one letter.
+    std::vector<unsigned char> m_firstBytes;
+    std::vector<Form> m_otherLength;
+    std::vector<unsigned char> m_otherFirstBytes;
 
     int m_page = 1;
     bool m_pageBegun = false;
     std::size_t m_limit = 0; // L of the page being scanned
-    std::size_t m_next = 0;  // 0-based position to try next
+    std::size_t m_next = 0;  // 0-based offset to try next
 };
 
 } // namespace qp

@@ -10,21 +10,6 @@
 
 namespace {
 
-// The platform's upper-casing of each byte of the ANSI code page, taken once. One byte per call, so
-// that no byte is read as part of another's character.
-const qp::UpperTable& PlatformUpperTable() {
-    static const qp::UpperTable table = [] {
-        qp::UpperTable upper{};
-        for (std::size_t b = 0; b < upper.size(); ++b) {
-            char c = static_cast<char>(b);
-            CharUpperBuffA(&c, 1);
-            upper[b] = static_cast<unsigned char>(c);
-        }
-        return upper;
-    }();
-    return table;
-}
-
 std::string QuestionCaption(const qp::Notebook& notebook, int page) {
     return "Stop here? Match on page " + std::to_string(page) + " (" + notebook.pageLabel(page) +
            ") - Info copied to clipboard.";
@@ -38,8 +23,9 @@ bool MayGoOn(const Session& s) {
 }
 
 // What was typed into the text area while the question was open is kept, as a page switch keeps it.
-void ShowMatch(Session& s, const qp::Match& match, int keyLength) {
-    s.showPage(match.page, TextSelection{match.pos - 1, match.pos - 1 + keyLength});
+void ShowMatch(Session& s, const qp::Match& match) {
+    const auto [start, end] = qp::matchInUtf16(s.notebook.pageText(match.page), match);
+    s.showPage(match.page, TextSelection{static_cast<int>(start), static_cast<int>(end)});
 }
 
 } // namespace
@@ -53,7 +39,7 @@ void searchPages(Session& s) {
         return;
     }
 
-    qp::SearchScan scan(key, PlatformUpperTable());
+    qp::SearchScan scan(key);
     while (const auto match = scan.next(s.notebook)) {
         const std::string snippet = qp::matchSnippet(s.notebook.pageText(match->page), match->pos);
         // A clipboard held by another program does not stop the search: the question comes all the same.
@@ -62,7 +48,7 @@ void searchPages(Session& s) {
             tk::askQuestion(s.window, snippet.c_str(), QuestionCaption(s.notebook, match->page).c_str());
         if (!MayGoOn(s)) return;
         if (answer == tk::Answer::Yes) {
-            ShowMatch(s, *match, scan.keyLength());
+            ShowMatch(s, *match);
             return;
         }
     }

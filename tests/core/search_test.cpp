@@ -1,15 +1,18 @@
-// The search scan: its matches against the literal per-position rule, the snippet, and the scan
-// following page texts that change between two matches.
+// The search scan: its matches against the literal per-character rule, the snippet, the scan
+// following page texts that change between two matches, and the UTF-8 decoding they share.
 #include "Search.h"
 #include "SearchReference.h"
 #include "TestData.h"
+#include "Utf8.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using qp::LiteralSearchScan;
@@ -19,28 +22,6 @@ using qp::SearchScan;
 
 namespace {
 
-// CharUpperBuffA under Windows-1252, byte by byte: a-z, the small letters 0xE0-0xFE (not the division
-// sign 0xF7) and the small s, oe, z with caron and y with diaeresis (0x9A 0x9C 0x9E 0xFF) have
-// capitals; sharp s (0xDF) and micro (0xB5) stay as they are.
-constexpr qp::UpperTable kUpper1252 = {
-    0x00, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, // 0x00
-    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, // 0x10
-    0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x29, 0x2A, 0x2B, 0x2C, 0x2D, 0x2E, 0x2F, // 0x20
-    0x30, 0x31, 0x32, 0x33, 0x34, 0x35, 0x36, 0x37, 0x38, 0x39, 0x3A, 0x3B, 0x3C, 0x3D, 0x3E, 0x3F, // 0x30
-    0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, // 0x40
-    0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x5B, 0x5C, 0x5D, 0x5E, 0x5F, // 0x50
-    0x60, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D, 0x4E, 0x4F, // 0x60
-    0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A, 0x7B, 0x7C, 0x7D, 0x7E, 0x7F, // 0x70
-    0x80, 0x81, 0x82, 0x83, 0x84, 0x85, 0x86, 0x87, 0x88, 0x89, 0x8A, 0x8B, 0x8C, 0x8D, 0x8E, 0x8F, // 0x80
-    0x90, 0x91, 0x92, 0x93, 0x94, 0x95, 0x96, 0x97, 0x98, 0x99, 0x8A, 0x9B, 0x8C, 0x9D, 0x8E, 0x9F, // 0x90
-    0xA0, 0xA1, 0xA2, 0xA3, 0xA4, 0xA5, 0xA6, 0xA7, 0xA8, 0xA9, 0xAA, 0xAB, 0xAC, 0xAD, 0xAE, 0xAF, // 0xA0
-    0xB0, 0xB1, 0xB2, 0xB3, 0xB4, 0xB5, 0xB6, 0xB7, 0xB8, 0xB9, 0xBA, 0xBB, 0xBC, 0xBD, 0xBE, 0xBF, // 0xB0
-    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, // 0xC0
-    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xD7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0xDF, // 0xD0
-    0xC0, 0xC1, 0xC2, 0xC3, 0xC4, 0xC5, 0xC6, 0xC7, 0xC8, 0xC9, 0xCA, 0xCB, 0xCC, 0xCD, 0xCE, 0xCF, // 0xE0
-    0xD0, 0xD1, 0xD2, 0xD3, 0xD4, 0xD5, 0xD6, 0xF7, 0xD8, 0xD9, 0xDA, 0xDB, 0xDC, 0xDD, 0xDE, 0x9F, // 0xF0
-};
-
 Notebook Pages(const std::vector<std::string>& texts) {
     Notebook notebook;
     for (std::size_t i = 0; i < texts.size(); ++i)
@@ -48,20 +29,20 @@ Notebook Pages(const std::vector<std::string>& texts) {
     return notebook;
 }
 
-template <typename Scan>
-std::vector<Match> AllMatches(const Notebook& notebook, const std::string& key,
-                              const qp::UpperTable& upper = kUpper1252) {
-    Scan scan(key, upper);
+template <typename Scan> std::vector<Match> AllMatches(const Notebook& notebook, const std::string& key) {
+    Scan scan(key);
     std::vector<Match> matches;
     while (const auto match = scan.next(notebook))
         matches.push_back(*match);
     return matches;
 }
 
+// page:offset+bytes
 std::string Shown(const std::vector<Match>& matches) {
     std::string out = "{";
     for (const Match& m : matches)
-        out += (out.size() > 1 ? " " : "") + std::to_string(m.page) + ":" + std::to_string(m.pos);
+        out += (out.size() > 1 ? " " : "") + std::to_string(m.page) + ":" + std::to_string(m.pos) + "+" +
+               std::to_string(m.size);
     return out + "}";
 }
 
@@ -73,7 +54,7 @@ std::string Shown(const std::optional<Match>& match) {
 struct BothScans {
     SearchScan fast;
     LiteralSearchScan literal;
-    BothScans(const std::string& key) : fast(key, kUpper1252), literal(key, kUpper1252) {}
+    BothScans(const std::string& key) : fast(key), literal(key) {}
     std::optional<Match> Next(const Notebook& notebook) {
         const auto expected = literal.next(notebook);
         const auto got = fast.next(notebook);
@@ -82,55 +63,80 @@ struct BothScans {
     }
 };
 
-// A fixed-seed source of texts over a small alphabet, so that random keys do occur; it holds both
-// cases of letters that have capitals, ones that have none, line breaks, blanks, quotes and bars.
+// Letters in all their forms, each group folding to one letter: variants as long as the folded letter
+// and variants of another length (the Kelvin sign, dotted and dotless i, capital sharp s, an old
+// Cyrillic o), letters without case, and characters beyond the Basic Multilingual Plane.
+const std::vector<std::vector<std::string>> kLetterGroups = {
+    {"a", "A"},
+    {"b", "B"},
+    {"k", "K", "\u212A"},
+    {"i", "I", "\u0130", "\u0131"},
+    {"s", "S", "\u017F"},
+    {"\u00E9", "\u00C9"},
+    {"\u00DF", "\u1E9E"},
+    {"\u03C3", "\u03C2", "\u03A3"},
+    {"\u043E", "\u041E", "\u1C82"},
+    {"\u4E2D"},
+    {"\U0001F600"},
+    {"\U00010428", "\U00010400"},
+};
+// Pieces that are no letters: blanks, line breaks, quotes, bars, and bytes that are no valid UTF-8
+// on their own (a cut-off sequence, a stray continuation byte, a surrogate), which may join others.
+const std::vector<std::string> kOtherPieces = {" ", "\r", "\n", "\"", "|", "\xC3", "\xA9", "\xED\xA0\x80"};
+
+// A fixed-seed source of texts made of the pieces above, so that random keys do occur.
 class RandomText {
 public:
     explicit RandomText(std::uint32_t seed) : m_engine(seed) {}
     std::size_t Below(std::size_t n) { return static_cast<std::size_t>(m_engine() % n); }
-    char Byte() {
-        static const std::string alphabet = "aAbB \r\n\"|\xE9\xC9\xDF\xFF\x9F\xB5";
-        return alphabet[Below(alphabet.size())];
+    // One piece as a list index: letters far more often than the rest.
+    std::string Piece() {
+        if (Below(5) == 0) return kOtherPieces[Below(kOtherPieces.size())];
+        const auto& group = kLetterGroups[Below(kLetterGroups.size())];
+        return group[Below(group.size())];
     }
-    std::string Text(std::size_t length) {
+    char Byte() { return Piece()[0]; }
+    std::string Text(std::size_t pieces) {
         std::string text;
-        for (std::size_t i = 0; i < length; ++i)
-            text += Byte();
+        for (std::size_t i = 0; i < pieces; ++i)
+            text += Piece();
         return text;
     }
-    // A piece of the text with letters flipped to the other case at random, or random bytes.
+    // A piece of a page with letters changed to other forms of theirs at random, or random pieces.
     std::string Key(const Notebook& notebook) {
-        const std::size_t length = Below(8) == 0 ? 20 + Below(300) : 1 + Below(6);
+        const std::size_t length = Below(8) == 0 ? 20 + Below(300) : 1 + Below(8);
         const std::string& page = notebook.pageText(1 + static_cast<int>(Below(qp::PAGE_COUNT)));
-        if (page.size() < length || Below(4) == 0) return Text(length);
-        std::string key = page.substr(Below(page.size() - length + 1), length);
-        for (char& c : key) {
-            if (Below(2)) continue;
-            if (c == 'a')
-                c = 'A';
-            else if (c == 'B')
-                c = 'b';
-            else if (c == '\xE9')
-                c = '\xC9';
-            else if (c == '\x9F')
-                c = '\xFF';
+        if (page.size() < length || Below(4) == 0) return Text(1 + length / 2);
+        const std::string piece = page.substr(Below(page.size() - length + 1), length);
+        std::string key;
+        for (std::size_t at = 0; at < piece.size();) {
+            const qp::Utf8Char c = qp::decodeUtf8(piece, at);
+            const std::string character = piece.substr(at, c.size);
+            at += c.size;
+            key += Below(2) ? OtherForm(character) : character;
         }
         return key;
     }
     Notebook Book() {
         Notebook notebook;
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            notebook.pageText(page) = Below(5) == 0 ? std::string() : Text(Below(300));
+            notebook.pageText(page) = Below(5) == 0 ? std::string() : Text(Below(200));
         return notebook;
     }
 
 private:
+    std::string OtherForm(const std::string& character) {
+        for (const auto& group : kLetterGroups)
+            if (std::find(group.begin(), group.end(), character) != group.end()) return group[Below(group.size())];
+        return character;
+    }
+
     std::mt19937 m_engine;
 };
 
 } // namespace
 
-TEST_CASE("the scan finds what trying every position finds, in the same order") {
+TEST_CASE("the scan finds what trying every character finds, in the same order") {
     struct Case {
         const char* what;
         std::vector<std::string> pages;
@@ -140,22 +146,45 @@ TEST_CASE("the scan finds what trying every position finds, in the same order") 
     const std::vector<std::string> sparse = {"", "", "x", "", "", "", "", "", "", "",
                                              "", "", "",  "", "", "", "", "", "", "X"};
     const Case cases[] = {
-        {"overlapping occurrences one by one", {"aaaa"}, "aa", {{1, 1}, {1, 2}, {1, 3}}},
-        {"letter case ignored", {"Milk MILK milk mIlK"}, "milk", {{1, 1}, {1, 6}, {1, 11}, {1, 16}}},
-        {"accented capitals", {"caf\xC9 caf\xE9"}, "CAF\xE9", {{1, 1}, {1, 6}}},
-        {"y with diaeresis and its capital", {"\x9F\xFF"}, "\xFF", {{1, 1}, {1, 2}}},
-        {"sharp s has no capital", {"STRASSE stra\xDF\x65"}, "stra\xDF\x65", {{1, 9}}},
-        {"signs above 0x7F are compared as they are", {"\x80\xA9\xF7\xD7"}, "\xF7", {{1, 3}}},
-        {"leading blank", {" milk milk"}, " milk", {{1, 1}, {1, 6}}},
-        {"trailing blank", {"milk milk"}, "milk ", {{1, 1}}},
-        {"key longer than the page", {"mil", "milk"}, "milk", {{2, 1}}},
-        {"key is the whole page", {"milk"}, "MILK", {{1, 1}}},
-        {"match at the page's end", {"abcab"}, "ab", {{1, 1}, {1, 4}}},
-        {"one character at the page's end", {"abcab"}, "b", {{1, 2}, {1, 5}}},
-        {"line breaks inside the key", {"milk\r\nmilk\r\n"}, "k\r\nm", {{1, 4}}},
-        {"a line break as the key", {"milk\r\nmilk\r\n"}, "\r\n", {{1, 5}, {1, 11}}},
-        {"near misses of a repeating key", {"abcabcabd abcabd"}, "abcabd", {{1, 4}, {1, 11}}},
-        {"empty pages passed over, pages in order", sparse, "x", {{3, 1}, {20, 1}}},
+        {"overlapping occurrences one by one", {"aaaa"}, "aa", {{1, 1, 2}, {1, 2, 2}, {1, 3, 2}}},
+        {"letter case ignored", {"Milk MILK milk mIlK"}, "milk", {{1, 1, 4}, {1, 6, 4}, {1, 11, 4}, {1, 16, 4}}},
+        {"accented capitals", {"caf\u00C9 caf\u00E9"}, "CAF\u00E9", {{1, 1, 5}, {1, 7, 5}}},
+        {"y with diaeresis and its capital", {"\u0178\u00FF"}, "\u00FF", {{1, 1, 2}, {1, 3, 2}}},
+        {"sharp s folds to its capital, not to ss",
+         {"STRASSE stra\u00DF\u0065 STRA\u1E9EE"},
+         "stra\u00DF\u0065",
+         {{1, 9, 7}, {1, 17, 8}}},
+        {"signs are compared as they are", {"\u20AC\u00A9\u00F7\u00D7"}, "\u00F7", {{1, 6, 2}}},
+        {"Cyrillic",
+         {"\u041F\u0440\u0438\u0432\u0435\u0442 \u041F\u0420\u0418\u0412\u0415\u0422 "
+          "\u043F\u0440\u0438\u0432\u0435\u0442"},
+         "\u043F\u0440\u0438\u0432\u0435\u0442",
+         {{1, 1, 12}, {1, 14, 12}, {1, 27, 12}}},
+        {"Greek with the final sigma",
+         {"\u03A4\u0397\u03A3 \u03C4\u03B7\u03C2 \u03C4\u03B7\u03C3"},
+         "\u03C4\u03B7\u03C2",
+         {{1, 1, 6}, {1, 8, 6}, {1, 15, 6}}},
+        {"Turkish dotted capital I", {"\u0130STANBUL \u0131rmak IRMAK istanbul"}, "istanbul", {{1, 1, 9}, {1, 24, 8}}},
+        {"Turkish dotless small i", {"\u0130STANBUL \u0131rmak IRMAK istanbul"}, "IRMAK", {{1, 11, 6}, {1, 18, 5}}},
+        {"the Kelvin sign, longer than its k", {"\u212A k K"}, "k", {{1, 1, 3}, {1, 5, 1}, {1, 7, 1}}},
+        {"an old Cyrillic o, longer than its o",
+         {"\u0434\u1C82\u043C \u0434\u043E\u043C"},
+         "\u0414\u041E\u041C",
+         {{1, 1, 7}, {1, 9, 6}}},
+        {"characters beyond the Basic Multilingual Plane", {"a\U0001F600b\U00010400"}, "\U00010428", {{1, 7, 4}}},
+        {"a Chinese character is not found in another", {"\u4F38\u4EBA"}, "\u4EBA", {{1, 4, 3}}},
+        {"a byte that is no UTF-8 is no character of the key", {"\xC3\xA9\xA9 \xA9"}, "\u00E9", {{1, 1, 2}}},
+        {"a search text that is no UTF-8 finds nothing", {"\xA9 \xA9"}, "\xA9", {}},
+        {"leading blank", {" milk milk"}, " milk", {{1, 1, 5}, {1, 6, 5}}},
+        {"trailing blank", {"milk milk"}, "milk ", {{1, 1, 5}}},
+        {"key longer than the page", {"mil", "milk"}, "milk", {{2, 1, 4}}},
+        {"key is the whole page", {"milk"}, "MILK", {{1, 1, 4}}},
+        {"match at the page's end", {"abcab"}, "ab", {{1, 1, 2}, {1, 4, 2}}},
+        {"one character at the page's end", {"abcab"}, "b", {{1, 2, 1}, {1, 5, 1}}},
+        {"line breaks inside the key", {"milk\r\nmilk\r\n"}, "k\r\nm", {{1, 4, 4}}},
+        {"a line break as the key", {"milk\r\nmilk\r\n"}, "\r\n", {{1, 5, 2}, {1, 11, 2}}},
+        {"near misses of a repeating key", {"abcabcabd abcabd"}, "abcabd", {{1, 4, 6}, {1, 11, 6}}},
+        {"empty pages passed over, pages in order", sparse, "x", {{3, 1, 1}, {20, 1, 1}}},
         {"nothing found", {"abc", "def"}, "xyz", {}},
     };
     for (const Case& c : cases) {
@@ -178,58 +207,43 @@ TEST_CASE("the scan and the literal rule agree over random texts") {
         CHECK(Shown(AllMatches<SearchScan>(notebook, key)) == Shown(expected));
         matches += expected.size();
     }
-    CHECK(matches > 5000); // the rounds did meet many matches, overlapping ones included
-}
-
-TEST_CASE("a code page whose upper-casing gives one capital to many bytes") {
-    // Every byte of the random texts becomes one of two, so one-character keys have many forms.
-    qp::UpperTable upper = kUpper1252;
-    for (std::size_t b = 0; b < 256; ++b)
-        upper[b] = b % 2 ? 'X' : 'Y';
-    RandomText random(5);
-    for (int round = 0; round < 50; ++round) {
-        const Notebook notebook = random.Book();
-        const std::string key = round % 2 ? "x" : random.Key(notebook);
-        CAPTURE(round);
-        CHECK(Shown(AllMatches<SearchScan>(notebook, key, upper)) ==
-              Shown(AllMatches<LiteralSearchScan>(notebook, key, upper)));
-    }
+    CHECK(matches > 3000); // the rounds did meet many matches, overlapping ones included
 }
 
 TEST_CASE("the scan goes on over the page texts as they are stored at each step") {
     SUBCASE("a page that grew is tried only up to its length when its scan began") {
         Notebook notebook = Pages({"abxa", "ab"});
         BothScans scan("ab");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1}");
+        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
         notebook.pageText(1) = "abxabab";
-        CHECK(Shown(scan.Next(notebook)) == "{1:4}"); // starts within the first 4, runs into new text
-        CHECK(Shown(scan.Next(notebook)) == "{2:1}"); // position 6 is beyond that length
+        CHECK(Shown(scan.Next(notebook)) == "{1:4+2}"); // starts within the first 4, runs into new text
+        CHECK(Shown(scan.Next(notebook)) == "{2:1+2}"); // position 6 is beyond that length
     }
     SUBCASE("an edit of the same length ahead of the last match") {
         Notebook notebook = Pages({"ab ab ab"});
         BothScans scan("AB");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1}");
+        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
         notebook.pageText(1)[3] = 'x';
-        CHECK(Shown(scan.Next(notebook)) == "{1:7}");
+        CHECK(Shown(scan.Next(notebook)) == "{1:7+2}");
         notebook.pageText(1) = "ab ab ab";
         CHECK(Shown(scan.Next(notebook)) == "none");
     }
     SUBCASE("an edit of the same length that makes a new match ahead") {
         Notebook notebook = Pages({"ab xb ab"});
         BothScans scan("ab");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1}");
+        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
         notebook.pageText(1)[3] = 'A';
-        CHECK(Shown(scan.Next(notebook)) == "{1:4}");
-        CHECK(Shown(scan.Next(notebook)) == "{1:7}");
+        CHECK(Shown(scan.Next(notebook)) == "{1:4+2}");
+        CHECK(Shown(scan.Next(notebook)) == "{1:7+2}");
     }
     SUBCASE("a page that shrank or was emptied, a later page that changed before its turn") {
         Notebook notebook = Pages({"ab ab ab", "", "ab ab"});
         BothScans scan("ab");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1}");
+        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
         notebook.pageText(1) = "ab";
         notebook.pageText(2) = "xab";
         notebook.pageText(3).clear();
-        CHECK(Shown(scan.Next(notebook)) == "{2:2}");
+        CHECK(Shown(scan.Next(notebook)) == "{2:2+2}");
         notebook.pageText(1) = "ab ab ab ab"; // already passed: not scanned again
         CHECK(Shown(scan.Next(notebook)) == "none");
     }
@@ -268,22 +282,78 @@ TEST_CASE("the match snippet") {
     for (int i = 0; i < 25; ++i)
         page += "word" + std::string(i % 5 == 4 ? "\r\n" : " ");
     REQUIRE(page.size() == 130);
+    // 130 Cyrillic letters of two bytes, and a page where a character of two UTF-16 units falls on
+    // the 100th unit.
+    std::string cyrillic;
+    for (int i = 0; i < 130; ++i)
+        cyrillic += i % 2 ? "\u0436" : "\u0416";
+    const std::string emoji = std::string(98, 'a') + "\U0001F600\U0001F600b";
     struct Case {
+        const std::string& text;
         int pos;
         std::string expected;
     };
     const Case cases[] = {
-        {1, page.substr(0, 100)},   // 100 characters from the match
-        {20, page.substr(19, 100)}, // holds line breaks unchanged
-        {31, page.substr(30)},      // exactly 100 to the page's end
-        {100, page.substr(99)},     // shorter where the page ends
-        {130, "\n"},
-        {131, ""},
+        {page, 1, page.substr(0, 100)},   // 100 characters from the match
+        {page, 20, page.substr(19, 100)}, // holds line breaks unchanged
+        {page, 31, page.substr(30)},      // exactly 100 to the page's end
+        {page, 100, page.substr(99)},     // shorter where the page ends
+        {page, 130, "\n"},
+        {page, 131, ""},
+        {cyrillic, 1, cyrillic.substr(0, 200)}, // characters, not bytes
+        {cyrillic, 61, cyrillic.substr(60)},
+        {emoji, 1, std::string(98, 'a') + "\U0001F600"}, // 98 + 2 units; the next one would pass 100
+        {emoji, 2, std::string(97, 'a') + "\U0001F600"}, // 97 + 2, and half of the second is left out
+        {emoji, 3, std::string(96, 'a') + "\U0001F600\U0001F600"},
     };
     for (const Case& c : cases) {
         CAPTURE(c.pos);
-        CHECK(qp::test::Escaped(qp::matchSnippet(page, c.pos)) == qp::test::Escaped(c.expected));
+        CHECK(qp::test::Escaped(qp::matchSnippet(c.text, c.pos)) == qp::test::Escaped(c.expected));
     }
-    CHECK(qp::matchSnippet(page, 20).find("\r\n") != std::string::npos);
-    CHECK(qp::matchSnippet(page, 31).size() == 100);
+}
+
+TEST_CASE("a match as the text area counts characters") {
+    const std::string page = "a\u00E9\u4E2D\U0001F600 \u212A\u0130x";
+    SearchScan scan("\u00C9\u4E2D\U0001F600 KI");
+    Notebook notebook;
+    notebook.pageText(1) = page;
+    const auto match = scan.next(notebook);
+    REQUIRE(match);
+    // a | e acute, the Chinese character, the emoji (two units), the blank, the Kelvin sign, dotted I
+    CHECK(qp::matchInUtf16(page, *match) == std::pair<std::size_t, std::size_t>{1, 8});
+    CHECK(qp::matchInUtf16("abc", Match{1, 2, 1}) == std::pair<std::size_t, std::size_t>{1, 2});
+}
+
+TEST_CASE("UTF-8 characters and their length in UTF-16 units") {
+    struct Case {
+        std::string text;
+        std::vector<std::size_t> sizes; // of its characters, in order
+        std::size_t units;
+    };
+    const Case cases[] = {
+        {"a\r\n", {1, 1, 1}, 3},
+        {"\u00E9\u4E2D\U0001F600", {2, 3, 4}, 4},
+        {"\xC3", {1}, 1},                             // cut off
+        {"\xC3\xA9\xA9", {2, 1}, 2},                  // a stray continuation byte
+        {"\xC0\xAF\xE0\x80\xAF", {1, 1, 1, 1, 1}, 5}, // overlong forms
+        {"\xED\xA0\x80", {1, 1, 1}, 3},               // a surrogate
+        {"\xF4\x90\x80\x80", {1, 1, 1, 1}, 4},        // beyond U+10FFFF
+        {"\xE4\xB8\x41", {1, 1, 1}, 3},               // a letter where a continuation byte belongs
+    };
+    for (const Case& c : cases) {
+        CAPTURE(qp::test::Escaped(c.text));
+        std::vector<std::size_t> sizes;
+        for (std::size_t at = 0; at < c.text.size(); at += sizes.back())
+            sizes.push_back(qp::decodeUtf8(c.text, at).size);
+        CHECK(sizes == c.sizes);
+        CHECK(qp::utf16Length(c.text) == c.units);
+    }
+    for (const char32_t code : {U'\0', U'\x7F', U'\x80', U'\x7FF', U'\x800', U'\xFFFF', U'\x10000', U'\x10FFFF'}) {
+        std::string encoded;
+        qp::appendUtf8(encoded, code);
+        const qp::Utf8Char c = qp::decodeUtf8(encoded, 0);
+        CHECK(c.valid);
+        CHECK(c.code == code);
+        CHECK(c.size == encoded.size());
+    }
 }

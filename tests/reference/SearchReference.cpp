@@ -1,13 +1,34 @@
 // The literal search rule.
 #include "SearchReference.h"
 
-#include <utility>
+#include "CaseFold.h"
+#include "Utf8.h"
 
 namespace qp {
+namespace {
 
-LiteralSearchScan::LiteralSearchScan(std::string key, const UpperTable& upper) : m_upper(upper), m_key(std::move(key)) {
-    for (char& c : m_key)
-        c = static_cast<char>(m_upper[static_cast<unsigned char>(c)]);
+// Beyond every Unicode value: what a byte that is no valid UTF-8 stands for in the text, and in the
+// search text, so that neither equals anything of the other.
+constexpr char32_t kInvalidInText = 0x110000;
+constexpr char32_t kInvalidInKey = 0x120000;
+
+// Whether a character of the text starts at `at`: no well-formed sequence begun before it covers it.
+bool StartsCharacter(std::string_view text, std::size_t at) {
+    for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
+        const Utf8Char c = decodeUtf8(text, at - back);
+        if (c.valid && c.size > back) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+LiteralSearchScan::LiteralSearchScan(std::string_view key) {
+    for (std::size_t at = 0; at < key.size();) {
+        const Utf8Char c = decodeUtf8(key, at);
+        m_key += c.valid ? foldCase(c.code) : kInvalidInKey + c.code;
+        at += c.size;
+    }
 }
 
 std::optional<Match> LiteralSearchScan::next(const Notebook& notebook) {
@@ -16,14 +37,20 @@ std::optional<Match> LiteralSearchScan::next(const Notebook& notebook) {
         if (!m_pageBegun) {
             m_pageBegun = true;
             m_limit = text.size();
-            m_pos = 1;
+            m_next = 0;
         }
-        while (m_pos <= m_limit) {
-            const std::size_t pos = m_pos++;
-            std::string candidate = pos <= text.size() ? text.substr(pos - 1, m_key.size()) : std::string();
-            for (char& c : candidate)
-                c = static_cast<char>(m_upper[static_cast<unsigned char>(c)]);
-            if (candidate == m_key) return Match{m_page, static_cast<int>(pos)};
+        while (m_next < m_limit) {
+            const std::size_t start = m_next++;
+            if (start >= text.size() || !StartsCharacter(text, start)) continue;
+            std::u32string& candidate = m_candidate;
+            candidate.clear();
+            std::size_t at = start;
+            while (candidate.size() < m_key.size() && at < text.size()) {
+                const Utf8Char c = decodeUtf8(text, at);
+                candidate += c.valid ? foldCase(c.code) : kInvalidInText + c.code;
+                at += c.size;
+            }
+            if (candidate == m_key) return Match{m_page, static_cast<int>(start + 1), static_cast<int>(at - start)};
         }
         ++m_page;
         m_pageBegun = false;
