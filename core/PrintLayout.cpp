@@ -1,6 +1,9 @@
-// The printed layout: a line buffer that a carriage return, a late space or its length ends, and
-// pages of 56 counted lines below 4 uncounted header lines.
+// The printed layout: a line buffer that a carriage return, a late space or its length in
+// characters ends, and pages of 56 counted lines below 4 uncounted header lines.
 #include "PrintLayout.h"
+
+#include "Utf8.h"
+#include "WideChars.h"
 
 #include <utility>
 
@@ -39,23 +42,28 @@ std::vector<PrintedPage> layoutPrint(std::string_view text) {
     PageSink sink;
     PrintBlankLines(sink, kPrintHeaderLines);
     std::string buffer;
+    std::size_t columns = 0; // the buffer's characters, a wide one counted twice
     // The count starts at 1 and the page ends when it reaches 57: 56 counted lines a page, the
     // 56th printed line ending it even when the text stops right there.
     int lineCount = 1;
     const auto flush = [&] {
         sink.PrintLine(buffer);
         buffer.clear();
+        columns = 0;
         ++lineCount;
     };
-    for (const char c : text) {
-        buffer += c;
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Char c = decodeUtf8(text, at);
+        buffer.append(text.substr(at, c.size));
+        at += c.size;
+        columns += c.valid && isWideChar(c.code) ? 2 : 1;
         // Only the carriage return ends a line; the line feed after it opens the next buffer and
         // counts toward that line's length.
-        if (c == '\r') {
+        if (c.code == '\r') {
             flush();
-        } else if (c == ' ' && buffer.size() > kPrintSoftBreakAfter) {
+        } else if (c.code == ' ' && columns > kPrintSoftBreakAfter) {
             flush();
-        } else if (buffer.size() > kPrintHardBreakAfter) {
+        } else if (columns > kPrintHardBreakAfter) {
             flush();
         }
         if (lineCount == kPrintLinesPerPage + 1) {

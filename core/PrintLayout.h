@@ -7,7 +7,9 @@
 
 namespace qp {
 
-// The counting rules of the printout. Nothing of it is configurable.
+// The counting rules of the printout, in characters of the UTF-8 text. A wide character (Chinese,
+// Japanese, Korean, most emoji) counts as two, the columns it takes in the fixed-pitch print, so
+// that its lines fit the sheet as the Latin ones do. Nothing of it is configurable.
 inline constexpr std::size_t kPrintSoftBreakAfter = 64; // a space ends the line once it holds more
 inline constexpr std::size_t kPrintHardBreakAfter = 74; // the line is cut when it holds more
 inline constexpr int kPrintLinesPerPage = 56;           // counted lines; the header does not count
@@ -20,8 +22,9 @@ inline constexpr std::string_view kPrintBlankLine = " "; // header and trailer l
 // feed; the drawing code leaves both out of what it draws.
 using PrintedPage = std::vector<std::string>;
 
-// Lays out `text` as the printer gets it. Never empty: even an empty text gives one page of header,
-// the empty last line and trailer (the caller refuses to print an empty text before this).
+// Lays out `text` (UTF-8) as the printer gets it; a line is never cut inside a character. Never empty: even an empty
+// text gives one page of header, the empty last line and trailer (the caller refuses to print an empty text before
+// this).
 std::vector<PrintedPage> layoutPrint(std::string_view text);
 
 } // namespace qp

@@ -1,5 +1,7 @@
-// The printed layout: line breaks by character count, pages of 56 counted lines, header and trailer.
+// The printed layout: line breaks by character count, pages of 56 counted lines, header and trailer;
+// which characters are wide.
 #include "PrintLayout.h"
+#include "WideChars.h"
 
 #include <doctest/doctest.h>
 
@@ -81,6 +83,21 @@ std::vector<LayoutCase> Cases() {
          Repeat(line, 56) + "last",
          {Sheet(fullPage), LastSheet({"\nlast"})}},
         {"a page ended by its 56th hard break", Letters('h', 56 * 75), {Sheet(hardLines), LastSheet({""})}},
+        {"Cyrillic letters count as characters, not as their two bytes",
+         Repeat("\u0436", 100),
+         {LastSheet({Repeat("\u0436", 75), Repeat("\u0436", 25)})}},
+        {"a Chinese character takes two columns: 37 fill 74, the 38th passes them",
+         Repeat("\u4E2D", 40),
+         {LastSheet({Repeat("\u4E2D", 38), Repeat("\u4E2D", 2)})}},
+        {"a space after 32 Chinese characters is past the 64th column",
+         Repeat("\u4E2D", 32) + " x",
+         {LastSheet({Repeat("\u4E2D", 32) + " ", "x"})}},
+        {"a character beyond the Basic Multilingual Plane is never cut",
+         "a" + Repeat("\U0001F600", 40),
+         {LastSheet({"a" + Repeat("\U0001F600", 37), Repeat("\U0001F600", 3)})}},
+        {"a byte that is no UTF-8 counts as one character",
+         Repeat("\xE9", 80),
+         {LastSheet({Repeat("\xE9", 75), Repeat("\xE9", 5)})}},
     };
 }
 
@@ -113,4 +130,13 @@ TEST_CASE("print layout: a full page of text runs onto many pages of 56 counted 
         for (std::size_t i = 4; i < page.size(); ++i)
             joined += page[i];
     CHECK(joined == text + "  "); // nothing lost or doubled; the trailer's two blanks at the end
+}
+
+TEST_CASE("wide characters: those of Chinese, Japanese and Korean text, full-width forms and emoji") {
+    for (const char32_t wide :
+         {U'\u1100', U'\u3042', U'\u30DD', U'\u4E2D', U'\uAC00', U'\uD7A3', U'\uFF21', U'\U0001F600', U'\U00020000'})
+        CHECK(qp::isWideChar(wide));
+    for (const char32_t narrow :
+         {U'\0', U'a', U'\u00E9', U'\u0436', U'\u03A3', U'\u0301', U'\u2014', U'\uFF61', U'\U00010400', U'\U0010FFFF'})
+        CHECK_FALSE(qp::isWideChar(narrow));
 }
