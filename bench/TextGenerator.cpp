@@ -1,7 +1,7 @@
 // The text generator's vocabulary and sentence shapes.
 #include "TextGenerator.h"
 
-#include "Utf8.h"
+#include "Utf16.h"
 
 #include <array>
 #include <cctype>
@@ -58,11 +58,12 @@ std::span<const char* const> Words(TextGenerator::Language language) {
 
 // The word with its first letter as a capital: ASCII and the Cyrillic small letters а to я.
 std::string Capitalised(std::string word) {
-    const qp::Utf8Char first = qp::decodeUtf8(word, 0);
-    if (first.code >= U'а' && first.code <= U'я') {
+    std::size_t size = 0;
+    const char32_t first = qp::nextCodePoint(word, size);
+    if (first >= U'а' && first <= U'я') {
         std::string capital;
-        qp::appendUtf8(capital, first.code - 0x20);
-        return capital + word.substr(first.size);
+        qp::appendUtf8(capital, first - 0x20);
+        return capital + word.substr(size);
     }
     word[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(word[0])));
     return word;

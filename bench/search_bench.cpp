@@ -7,7 +7,7 @@
 
 #include "Search.h"
 #include "SearchReference.h"
-#include "Utf8.h"
+#include "Utf16.h"
 
 #include <initializer_list>
 #include <string>
@@ -36,7 +36,9 @@ void AddRows(std::vector<bench::Row>& rows, Language language, const std::string
         // Text of the same kind, so that its last characters are as common as in a real search; the
         // first is a "#", which the generated pages never hold, so nothing is found.
         std::string key = keys.Text(length);
-        key = "#" + key.substr(qp::decodeUtf8(key, 0).size);
+        std::size_t first = 0;
+        qp::nextCodePoint(key, first);
+        key = "#" + key.substr(first);
 
         int ours = -1;
         int reference = -1;

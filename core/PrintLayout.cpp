@@ -2,7 +2,7 @@
 // characters ends, and pages of 56 counted lines below 4 uncounted header lines.
 #include "PrintLayout.h"
 
-#include "Utf8.h"
+#include "Utf16.h"
 #include "WideChars.h"
 
 #include <utility>
@@ -53,15 +53,15 @@ std::vector<PrintedPage> layoutPrint(std::string_view text) {
         ++lineCount;
     };
     for (std::size_t at = 0; at < text.size();) {
-        const Utf8Char c = decodeUtf8(text, at);
-        buffer.append(text.substr(at, c.size));
-        at += c.size;
-        columns += c.valid && isWideChar(c.code) ? 2 : 1;
+        const std::size_t from = at;
+        const char32_t c = nextCodePoint(text, at);
+        buffer.append(text.substr(from, at - from));
+        columns += isWideChar(c) ? 2 : 1;
         // Only the carriage return ends a line; the line feed after it opens the next buffer and
         // counts toward that line's length.
-        if (c.code == '\r') {
+        if (c == '\r') {
             flush();
-        } else if (c.code == ' ' && columns > kPrintSoftBreakAfter) {
+        } else if (c == ' ' && columns > kPrintSoftBreakAfter) {
             flush();
         } else if (columns > kPrintHardBreakAfter) {
             flush();

@@ -4,7 +4,7 @@
 
 #include "ByteScan.h"
 #include "CaseFold.h"
-#include "Utf8.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +17,11 @@ std::string matchSnippet(const std::string& text, int pos) {
     std::size_t at = begin;
     std::size_t units = 0;
     while (at < text.size()) {
-        const Utf8Char c = decodeUtf8(text, at);
-        if (units + utf16Units(c) > static_cast<std::size_t>(SNIPPET_LENGTH)) break;
-        units += utf16Units(c);
-        at += c.size;
+        std::size_t next = at;
+        const std::size_t size = nextCodePoint(text, next) >= 0x10000 ? 2 : 1;
+        if (units + size > static_cast<std::size_t>(SNIPPET_LENGTH)) break;
+        units += size;
+        at = next;
     }
     return text.substr(begin, at - begin);
 }
@@ -33,13 +34,13 @@ std::pair<std::size_t, std::size_t> matchInUtf16(std::string_view text, const Ma
 
 SearchScan::SearchScan(std::string_view key) {
     for (std::size_t at = 0; at < key.size();) {
-        const Utf8Char c = decodeUtf8(key, at);
-        at += c.size;
-        if (!c.valid) {
+        const std::size_t from = at;
+        const char32_t code = nextCodePoint(key, at);
+        if (at - from == 1 && code >= 0x80) { // a byte that starts no UTF-8 sequence
             m_matchesNothing = true;
             continue;
         }
-        const char32_t folded = foldCase(c.code);
+        const char32_t folded = foldCase(code);
         std::vector<char32_t> codes{folded};
         for (const char32_t variant : caseVariants(folded))
             codes.push_back(variant);

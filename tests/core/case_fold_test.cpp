@@ -1,7 +1,7 @@
 // The case-folding table: the letters a reader expects to be one, checked by hand, and every
 // character checked against the platform's own upper and lower case where it has them.
 #include "CaseFold.h"
-#include "Utf8.h"
+#include "Utf16.h"
 
 #include <doctest/doctest.h>
 
@@ -20,10 +20,10 @@ using qp::foldCase;
 namespace {
 
 char32_t Only(const std::string& utf8) {
-    const qp::Utf8Char c = qp::decodeUtf8(utf8, 0);
-    REQUIRE(c.valid);
-    REQUIRE(c.size == utf8.size());
-    return c.code;
+    std::size_t size = 0;
+    const char32_t c = qp::nextCodePoint(utf8, size, true);
+    REQUIRE(size == utf8.size());
+    return c;
 }
 
 bool IsScalarValue(char32_t c) {

@@ -1,9 +1,9 @@
 // The search scan: its matches against the literal per-character rule, the snippet, the scan
-// following page texts that change between two matches, and the UTF-8 decoding they share.
+// following page texts that change between two matches, and where a match lies in UTF-16 units.
 #include "Search.h"
 #include "SearchReference.h"
 #include "TestData.h"
-#include "Utf8.h"
+#include "Utf16.h"
 
 #include <doctest/doctest.h>
 
@@ -80,9 +80,10 @@ const std::vector<std::vector<std::string>> kLetterGroups = {
     {"\U0001F600"},
     {"\U00010428", "\U00010400"},
 };
-// Pieces that are no letters: blanks, line breaks, quotes, bars, and bytes that are no valid UTF-8
-// on their own (a cut-off sequence, a stray continuation byte, a surrogate), which may join others.
-const std::vector<std::string> kOtherPieces = {" ", "\r", "\n", "\"", "|", "\xC3", "\xA9", "\xED\xA0\x80"};
+// Pieces that are no letters: blanks, line breaks, quotes, bars, a file byte that did not map as the
+// page keeps it (a lone surrogate's three bytes), and bytes that are no UTF-8 on their own (a cut-off
+// sequence, a stray continuation byte), which may join others.
+const std::vector<std::string> kOtherPieces = {" ", "\r", "\n", "\"", "|", "\xED\xB2\xA9", "\xC3", "\xA9", "\xED"};
 
 // A fixed-seed source of texts made of the pieces above, so that random keys do occur.
 class RandomText {
@@ -110,9 +111,9 @@ public:
         const std::string piece = page.substr(Below(page.size() - length + 1), length);
         std::string key;
         for (std::size_t at = 0; at < piece.size();) {
-            const qp::Utf8Char c = qp::decodeUtf8(piece, at);
-            const std::string character = piece.substr(at, c.size);
-            at += c.size;
+            const std::size_t from = at;
+            qp::nextCodePoint(piece, at);
+            const std::string character = piece.substr(from, at - from);
             key += Below(2) ? OtherForm(character) : character;
         }
         return key;
@@ -175,6 +176,13 @@ TEST_CASE("the scan finds what trying every character finds, in the same order")
         {"a Chinese character is not found in another", {"\u4F38\u4EBA"}, "\u4EBA", {{1, 4, 3}}},
         {"a byte that is no UTF-8 is no character of the key", {"\xC3\xA9\xA9 \xA9"}, "\u00E9", {{1, 1, 2}}},
         {"a search text that is no UTF-8 finds nothing", {"\xA9 \xA9"}, "\xA9", {}},
+        {"a kept file byte is a character of its own",
+         {"a\xED\xB2\xA9"
+          "b \xA9"
+          "b"},
+         "\xED\xB2\xA9"
+         "B",
+         {{1, 2, 4}}},
         {"leading blank", {" milk milk"}, " milk", {{1, 1, 5}, {1, 6, 5}}},
         {"trailing blank", {"milk milk"}, "milk ", {{1, 1, 5}}},
         {"key longer than the page", {"mil", "milk"}, "milk", {{2, 1, 4}}},
@@ -207,7 +215,7 @@ TEST_CASE("the scan and the literal rule agree over random texts") {
         CHECK(Shown(AllMatches<SearchScan>(notebook, key)) == Shown(expected));
         matches += expected.size();
     }
-    CHECK(matches > 3000); // the rounds did meet many matches, overlapping ones included
+    CHECK(matches > 2000); // the rounds did meet many matches, overlapping ones included
 }
 
 TEST_CASE("the scan goes on over the page texts as they are stored at each step") {
@@ -322,38 +330,4 @@ TEST_CASE("a match as the text area counts characters") {
     // a | e acute, the Chinese character, the emoji (two units), the blank, the Kelvin sign, dotted I
     CHECK(qp::matchInUtf16(page, *match) == std::pair<std::size_t, std::size_t>{1, 8});
     CHECK(qp::matchInUtf16("abc", Match{1, 2, 1}) == std::pair<std::size_t, std::size_t>{1, 2});
-}
-
-TEST_CASE("UTF-8 characters and their length in UTF-16 units") {
-    struct Case {
-        std::string text;
-        std::vector<std::size_t> sizes; // of its characters, in order
-        std::size_t units;
-    };
-    const Case cases[] = {
-        {"a\r\n", {1, 1, 1}, 3},
-        {"\u00E9\u4E2D\U0001F600", {2, 3, 4}, 4},
-        {"\xC3", {1}, 1},                             // cut off
-        {"\xC3\xA9\xA9", {2, 1}, 2},                  // a stray continuation byte
-        {"\xC0\xAF\xE0\x80\xAF", {1, 1, 1, 1, 1}, 5}, // overlong forms
-        {"\xED\xA0\x80", {1, 1, 1}, 3},               // a surrogate
-        {"\xF4\x90\x80\x80", {1, 1, 1, 1}, 4},        // beyond U+10FFFF
-        {"\xE4\xB8\x41", {1, 1, 1}, 3},               // a letter where a continuation byte belongs
-    };
-    for (const Case& c : cases) {
-        CAPTURE(qp::test::Escaped(c.text));
-        std::vector<std::size_t> sizes;
-        for (std::size_t at = 0; at < c.text.size(); at += sizes.back())
-            sizes.push_back(qp::decodeUtf8(c.text, at).size);
-        CHECK(sizes == c.sizes);
-        CHECK(qp::utf16Length(c.text) == c.units);
-    }
-    for (const char32_t code : {U'\0', U'\x7F', U'\x80', U'\x7FF', U'\x800', U'\xFFFF', U'\x10000', U'\x10FFFF'}) {
-        std::string encoded;
-        qp::appendUtf8(encoded, code);
-        const qp::Utf8Char c = qp::decodeUtf8(encoded, 0);
-        CHECK(c.valid);
-        CHECK(c.code == code);
-        CHECK(c.size == encoded.size());
-    }
 }

@@ -2,7 +2,7 @@
 #include "SearchReference.h"
 
 #include "CaseFold.h"
-#include "Utf8.h"
+#include "Utf16.h"
 
 namespace qp {
 namespace {
@@ -12,11 +12,19 @@ namespace {
 constexpr char32_t kInvalidInText = 0x110000;
 constexpr char32_t kInvalidInKey = 0x120000;
 
-// Whether a character of the text starts at `at`: no well-formed sequence begun before it covers it.
+// The character at `at` (advancing `at`), folded; a byte that starts no sequence stands for itself.
+char32_t Folded(std::string_view text, std::size_t& at, char32_t invalid) {
+    const std::size_t from = at;
+    const char32_t c = nextCodePoint(text, at);
+    return at - from == 1 && c >= 0x80 ? invalid + static_cast<unsigned char>(text[from]) : foldCase(c);
+}
+
+// Whether a character of the text starts at `at`: no sequence begun before it covers it.
 bool StartsCharacter(std::string_view text, std::size_t at) {
     for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
-        const Utf8Char c = decodeUtf8(text, at - back);
-        if (c.valid && c.size > back) return false;
+        std::size_t next = at - back;
+        nextCodePoint(text, next);
+        if (next > at) return false;
     }
     return true;
 }
@@ -24,11 +32,8 @@ bool StartsCharacter(std::string_view text, std::size_t at) {
 } // namespace
 
 LiteralSearchScan::LiteralSearchScan(std::string_view key) {
-    for (std::size_t at = 0; at < key.size();) {
-        const Utf8Char c = decodeUtf8(key, at);
-        m_key += c.valid ? foldCase(c.code) : kInvalidInKey + c.code;
-        at += c.size;
-    }
+    for (std::size_t at = 0; at < key.size();)
+        m_key += Folded(key, at, kInvalidInKey);
 }
 
 std::optional<Match> LiteralSearchScan::next(const Notebook& notebook) {
@@ -45,11 +50,8 @@ std::optional<Match> LiteralSearchScan::next(const Notebook& notebook) {
             std::u32string& candidate = m_candidate;
             candidate.clear();
             std::size_t at = start;
-            while (candidate.size() < m_key.size() && at < text.size()) {
-                const Utf8Char c = decodeUtf8(text, at);
-                candidate += c.valid ? foldCase(c.code) : kInvalidInText + c.code;
-                at += c.size;
-            }
+            while (candidate.size() < m_key.size() && at < text.size())
+                candidate += Folded(text, at, kInvalidInText);
             if (candidate == m_key) return Match{m_page, static_cast<int>(start + 1), static_cast<int>(at - start)};
         }
         ++m_page;
