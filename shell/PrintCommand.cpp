@@ -1,5 +1,6 @@
 // The Print button: the text area's text, laid out by the core, on the default printer.
 #include "Commands.h"
+#include "PrintFonts.h"
 #include "PrintHandles.h"
 #include "PrintJob.h"
 
@@ -10,7 +11,6 @@
 
 #include <commdlg.h>
 
-#include <cstring>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,8 +19,6 @@ namespace {
 
 constexpr const char* kCaption = "Attention!";
 constexpr const char* kDocumentName = "Print Job";
-constexpr const char* kFontFace = "Lucida Console";
-constexpr int kFontPoints = 11;
 constexpr int kLeftMargin = 200; // printer dots from the printable area's edges
 constexpr int kTopMargin = 70;
 
@@ -61,21 +59,6 @@ PrinterDc OpenDefaultPrinter() {
     return dc;
 }
 
-tk::Font MakePrinterFont(HDC dc) {
-    LOGFONTA font{};
-    font.lfHeight = -MulDiv(GetDeviceCaps(dc, LOGPIXELSY), kFontPoints, 72);
-    font.lfWeight = FW_NORMAL;
-    font.lfCharSet = ANSI_CHARSET;
-    font.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    font.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    font.lfQuality = DEFAULT_QUALITY;
-    // Where the face is not installed, the fixed pitch and modern family steer the font mapper to
-    // the platform's own fixed-pitch face, so that the columns still line up.
-    font.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-    std::strncpy(font.lfFaceName, kFontFace, LF_FACESIZE - 1);
-    return tk::Font(CreateFontIndirectA(&font));
-}
-
 // The carriage return that ends a line and the line feed that opens the next one stay in the laid-out
 // lines (they count toward the breaks) but are not drawn: a printer font shows them as boxes.
 std::string DrawnText(const std::string& line) {
@@ -86,23 +69,19 @@ std::string DrawnText(const std::string& line) {
     return drawn;
 }
 
-bool PrintSheet(HDC dc, HFONT font, const qp::PrintedPage& lines) {
+bool PrintSheet(HDC dc, const PrintFonts& fonts, const qp::PrintedPage& lines) {
     if (StartPage(dc) <= 0) return false;
     // StartPage resets the DC's attributes on some systems: the font and modes are chosen anew on
     // every sheet.
-    tk::SelectedObject selected(dc, font);
+    tk::SelectedObject selected(dc, fonts.PrintFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
-    SetTextAlign(dc, TA_LEFT | TA_TOP | TA_NOUPDATECP);
-    TEXTMETRICA metrics{};
-    if (!GetTextMetricsA(dc, &metrics)) return false;
+    TEXTMETRICW metrics{};
+    if (!GetTextMetricsW(dc, &metrics)) return false;
     const int advance = metrics.tmHeight + metrics.tmExternalLeading;
     int y = kTopMargin;
     for (const std::string& line : lines) {
-        const std::string drawn = DrawnText(line);
-        if (!drawn.empty() &&
-            !ExtTextOutA(dc, kLeftMargin, y, 0, nullptr, drawn.data(), static_cast<UINT>(drawn.size()), nullptr))
-            return false;
+        if (!fonts.DrawLine(dc, kLeftMargin, y, DrawnText(line))) return false;
         y += advance;
     }
     return EndPage(dc) > 0;
@@ -111,12 +90,12 @@ bool PrintSheet(HDC dc, HFONT font, const qp::PrintedPage& lines) {
 PrintOutcome PrintPages(const std::vector<qp::PrintedPage>& pages) {
     PrinterDc dc = OpenDefaultPrinter();
     if (!dc) return PrintOutcome::NoPrinter;
-    tk::Font font = MakePrinterFont(dc.get());
-    if (!font) return PrintOutcome::PrinterFailed;
+    const PrintFonts fonts(dc.get());
+    if (!fonts) return PrintOutcome::PrinterFailed;
     PrintJob job(dc.get(), kDocumentName);
     if (!job.Started()) return PrintOutcome::PrinterFailed;
     for (const qp::PrintedPage& page : pages)
-        if (!PrintSheet(dc.get(), font.get(), page)) return PrintOutcome::PrinterFailed; // the job aborts
+        if (!PrintSheet(dc.get(), fonts, page)) return PrintOutcome::PrinterFailed; // the job aborts
     return job.Finish() ? PrintOutcome::Spooled : PrintOutcome::PrinterFailed;
 }
 
