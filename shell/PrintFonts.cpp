@@ -18,7 +18,7 @@ constexpr const wchar_t* kStandInFaces[] = {
     L"MingLiU",          L"Gulim",
     L"Microsoft YaHei",  L"Meiryo",
     L"Malgun Gothic",    L"Segoe UI Symbol",
-    L"Arial Unicode MS", L"Droid Sans Fallback",
+    L"Arial Unicode MS", L"WenQuanYi Micro Hei", L"Droid Sans Fallback",
     L"DejaVu Sans",      L"Arial",
 };
 

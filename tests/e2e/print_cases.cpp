@@ -29,8 +29,8 @@ void RequirePrintPath(std::string_view expected) {
     REQUIRE_MESSAGE((path && expected == path), "this case runs from tests/print/suite.sh, which sets up its printer");
 }
 
-// The sample page as the text area holds it: ANSI bytes with CR LF line breaks. The file is UTF-8
-// with LF breaks.
+// The sample page as the text area holds it: its characters with CR LF line breaks. The file is
+// UTF-8 with LF breaks.
 std::string SamplePageText() {
     const char* unixPath = std::getenv("QP_PRINT_SAMPLE");
     REQUIRE(unixPath);
@@ -38,20 +38,8 @@ std::string SamplePageText() {
     REQUIRE(in);
     std::ostringstream all;
     all << in.rdbuf();
-    const std::string utf8 = all.str();
-    std::wstring wide(utf8.size(), L'\0');
-    wide.resize(static_cast<std::size_t>(MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(),
-                                                             static_cast<int>(utf8.size()), wide.data(),
-                                                             static_cast<int>(wide.size()))));
-    REQUIRE(!wide.empty());
-    std::string ansi(wide.size(), '\0');
-    BOOL lost = FALSE;
-    ansi.resize(static_cast<std::size_t>(WideCharToMultiByte(1252, WC_NO_BEST_FIT_CHARS, wide.data(),
-                                                             static_cast<int>(wide.size()), ansi.data(),
-                                                             static_cast<int>(ansi.size()), nullptr, &lost)));
-    REQUIRE_FALSE(lost);
     std::string text;
-    for (const char c : ansi) {
+    for (const char c : all.str()) {
         if (c == '\n') text += '\r';
         text += c;
     }
@@ -92,10 +80,10 @@ TEST_SUITE("print") {
         REQUIRE(GetText(textArea) == pages[0]);
 
         // An unsaved edit: Print takes the text area as it is at the click. suite.sh compares the PDF
-        // with the layout of the same sample.
+        // with the layout of the same sample, which may hold characters of any script.
         const std::string sample = SamplePageText();
-        SetText(textArea, sample);
-        REQUIRE(GetText(textArea) == sample);
+        SetUnicodeText(textArea, sample);
+        REQUIRE(GetUnicodeText(textArea) == sample);
         const FolderSnapshot before = folder.Snapshot();
 
         app.Focus(textArea);
@@ -109,7 +97,7 @@ TEST_SUITE("print") {
         app.CheckNoMessageBox();
 
         // Printing changes neither the text area nor any file.
-        CHECK(GetText(textArea) == sample);
+        CHECK(GetUnicodeText(textArea) == sample);
         CHECK(folder.Snapshot() == before);
     }
 

@@ -4,10 +4,12 @@
 //
 //   print_pdf_check SAMPLE.txt PAGES LAYOUT.txt BBOX.html
 //
-// SAMPLE.txt: the page text as UTF-8 with LF line breaks (the driver turned it into the text area's
-// ANSI bytes with CR LF breaks; this does the same). PAGES: pdfinfo's page count. LAYOUT.txt:
+// SAMPLE.txt: the page text as UTF-8 with LF line breaks (the driver put it into the text area with
+// CR LF breaks; this does the same). PAGES: pdfinfo's page count. LAYOUT.txt:
 // `pdftotext -layout` (a form feed ends each page). BBOX.html: `pdftotext -bbox-layout`.
 #include "PrintLayout.h"
+#include "Utf16.h"
+#include "WideChars.h"
 
 #include <algorithm>
 #include <cmath>
@@ -38,43 +40,6 @@ std::string ReadFile(const char* path) {
     return all.str();
 }
 
-// The sample holds only characters of Latin-1 above ASCII, which code page 1252 keeps at the same
-// numbers: two UTF-8 bytes become one ANSI byte and back.
-std::string AnsiFromUtf8(const std::string& utf8) {
-    std::string ansi;
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto b = static_cast<unsigned char>(utf8[i]);
-        if (b < 0x80) {
-            ansi += static_cast<char>(b);
-        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < utf8.size()) {
-            const unsigned code = ((b & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[++i]) & 0x3Fu);
-            if (code < 0xA0) {
-                std::cerr << "the sample holds a control character of Latin-1\n";
-                std::exit(2);
-            }
-            ansi += static_cast<char>(code);
-        } else {
-            std::cerr << "the sample holds a character outside Latin-1\n";
-            std::exit(2);
-        }
-    }
-    return ansi;
-}
-
-std::string Utf8FromAnsi(const std::string& ansi) {
-    std::string utf8;
-    for (const char c : ansi) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x80) {
-            utf8 += c;
-        } else {
-            utf8 += static_cast<char>(0xC0 | (b >> 6));
-            utf8 += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return utf8;
-}
-
 std::string TrimRight(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r'))
         s.pop_back();
@@ -94,16 +59,57 @@ struct Row {
     std::vector<int> wordColumns;
 };
 
-std::vector<int> WordColumns(const std::string& ansi) {
+// The characters of a printed line, each with whether it is wide and its column.
+struct Printed {
+    std::string character;
+    bool wide;
+    int column;
+};
+
+std::vector<Printed> Characters(const std::string& text) {
+    std::vector<Printed> characters;
+    int column = 0;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const bool wide = qp::isWideChar(qp::nextCodePoint(text, at));
+        characters.push_back({text.substr(from, at - from), wide, column});
+        column += wide ? 2 : 1;
+    }
+    return characters;
+}
+
+std::vector<int> WordColumns(const std::string& text) {
+    const std::vector<Printed> characters = Characters(text);
     std::vector<int> columns;
-    for (std::size_t i = 0; i < ansi.size(); ++i)
-        if (ansi[i] != ' ' && (i == 0 || ansi[i - 1] == ' ')) columns.push_back(static_cast<int>(i));
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        if (characters[i].character != " " && (i == 0 || characters[i - 1].character == " "))
+            columns.push_back(characters[i].column);
     return columns;
+}
+
+bool HasWide(const std::string& text) {
+    for (const Printed& c : Characters(text))
+        if (c.wide) return true;
+    return false;
+}
+
+// The line without the blanks beside its wide characters. A wide character's glyph is narrower than
+// its two columns, and pdftotext reads the gaps after such glyphs as blanks or not, depending on the
+// line; every other character must come back as it was drawn.
+std::string WithoutBlanksAtWide(const std::string& text) {
+    const std::vector<Printed> characters = Characters(text);
+    std::string out;
+    for (std::size_t i = 0; i < characters.size(); ++i) {
+        const bool besideWide =
+            (i > 0 && characters[i - 1].wide) || (i + 1 < characters.size() && characters[i + 1].wide);
+        if (characters[i].character != " " || !besideWide) out += characters[i].character;
+    }
+    return out;
 }
 
 std::vector<std::vector<Row>> ExpectedSheets(const std::string& sample) {
     std::string text;
-    for (const char c : AnsiFromUtf8(sample)) {
+    for (const char c : sample) {
         if (c == '\n') text += '\r';
         text += c;
     }
@@ -115,7 +121,7 @@ std::vector<std::vector<Row>> ExpectedSheets(const std::string& sample) {
             for (const char c : page[i])
                 if (c != '\r' && c != '\n') drawn += c;
             drawn = TrimRight(drawn);
-            if (!Blank(drawn)) rows.push_back({static_cast<int>(i), Utf8FromAnsi(drawn), WordColumns(drawn)});
+            if (!Blank(drawn)) rows.push_back({static_cast<int>(i), drawn, WordColumns(drawn)});
         }
         sheets.push_back(std::move(rows));
     }
@@ -248,7 +254,7 @@ int main(int argc, char** argv) {
             Fail(where + " has " + std::to_string(printed[s].size()) + " text lines, the layout " +
                  std::to_string(expected[s].size()));
         for (std::size_t i = 0; i < std::min(printed[s].size(), expected[s].size()); ++i, ++lines)
-            if (printed[s][i] != expected[s][i].text)
+            if (WithoutBlanksAtWide(printed[s][i]) != WithoutBlanksAtWide(expected[s][i].text))
                 Fail(where + " line " + std::to_string(i + 1) + ":\n  printed [" + printed[s][i] + "]\n  layout  [" +
                      expected[s][i].text + "]");
     }
@@ -267,6 +273,8 @@ int main(int argc, char** argv) {
         }
         for (std::size_t i = 0; i < boxes[s].size(); ++i) {
             rows.emplace_back(expected[s][i].row, boxes[s][i].top);
+            // Words of wide characters are not cut where the blanks are: only their row is checked.
+            if (HasWide(expected[s][i].text)) continue;
             const std::vector<int>& want = expected[s][i].wordColumns;
             const std::vector<double>& got = boxes[s][i].wordLefts;
             if (want.size() != got.size()) {

@@ -3,7 +3,11 @@
 # needs (no printer at all, a cups-pdf queue, a queue that refuses jobs) and checks what reached the
 # queue: the PDF of a printed page against the layout, no job at all where nothing is to be printed.
 #
-#   suite.sh DRIVER.exe PDF_CHECK
+#   suite.sh DRIVER.exe PDF_CHECK [SAMPLE...]
+#
+# With SAMPLE files (UTF-8 texts beside this script) only the printed page is tried, once with each;
+# without them every case runs, the printed page with sample-page.txt and sample-unicode.txt. The
+# locale is the environment's (tests/wine/env.sh): the same cases run under other code pages.
 #
 # Exits 77 (skipped) where the print path cannot be set up, that is without root. The CUPS
 # scheduler is the machine's: one print suite at a time uses it (a lock), and whatever this suite
@@ -16,7 +20,7 @@ driver=${1:?driver}
 checker=${2:?pdf checker}
 state=${QP_PRINT_STATE:-$PWD/print-state}
 artifacts=${QP_E2E_ARTIFACTS:-$PWD/e2e-artifacts}
-sample="$here/sample-page.txt"
+samples=("${@:3}")
 mkdir -p "$state" "$artifacts"
 
 cups() {
@@ -32,7 +36,7 @@ skipped=0
 # One case of the driver, alone; it must run and pass. QP_PRINT_PRINTER tells the case which print
 # path is set up, so that a case run outside this script refuses instead of passing by chance.
 run_case() {
-    local name=$1 printer=$2 log="$state/case.log"
+    local name=$1 printer=$2 sample=${3:-$here/sample-page.txt} log="$state/case.log"
     QP_PRINT_PRINTER=$printer QP_PRINT_SAMPLE=$sample \
         timeout 120 "$here/../wine/run.sh" "$driver" --test-suite=print "--test-case=$name" >"$log" 2>&1
     local rc=$?
@@ -58,6 +62,8 @@ expect_no_job() {
 
 # After the page was printed: one job, one PDF named after the document, holding the layout.
 expect_pdf_of_sample() {
+    local sample=$1 shot
+    shot=print-$(basename "$sample" .txt)-${QP_LOCALE%%.*}
     cups wait-idle 60 || return 1
     local pdfs=("$state"/out/*.pdf)
     if [ ${#pdfs[@]} -ne 1 ]; then
@@ -65,8 +71,8 @@ expect_pdf_of_sample() {
         return 1
     fi
     local pdf=${pdfs[0]} info pages title
-    cp "$pdf" "$artifacts/print-sample-page.pdf"
-    pdftoppm -png -r 40 "$pdf" "$artifacts/print-sample-page" 2>/dev/null || true
+    cp "$pdf" "$artifacts/$shot.pdf"
+    pdftoppm -png -r 40 "$pdf" "$artifacts/$shot" 2>/dev/null || true
     info=$(pdfinfo "$pdf")
     pages=$(sed -n 's/^Pages: *//p' <<<"$info")
     title=$(sed -n 's/^Title: *//p' <<<"$info")
@@ -93,8 +99,9 @@ no_printer() {
 }
 
 page_printed() {
+    local sample=$here/${2:-sample-page.txt}
     cups clear-out
-    run_case "$1" pdf && expect_pdf_of_sample
+    run_case "$1" pdf "$sample" && expect_pdf_of_sample "$sample"
 }
 
 empty_text_area() {
@@ -145,11 +152,22 @@ cups start
 rc=$?
 [ $rc -eq 0 ] || exit $rc
 
-outcome no_printer "no printer: nothing is printed and the failure is reported"
-cups add-queue || exit 1
-outcome page_printed "the page reaches the default printer as laid out"
-outcome empty_text_area "an empty text area: nothing to print and no job"
-outcome job_refused "a printer that refuses the job: the failure is reported"
+printed="the page reaches the default printer as laid out"
+if [ ${#samples[@]} -gt 0 ]; then
+    cups add-queue || exit 1
+    for sample in "${samples[@]}"; do
+        echo "--- $sample under $QP_LOCALE"
+        outcome page_printed "$printed" "$sample"
+    done
+else
+    outcome no_printer "no printer: nothing is printed and the failure is reported"
+    cups add-queue || exit 1
+    outcome page_printed "$printed"
+    echo "--- sample-unicode.txt"
+    outcome page_printed "$printed" sample-unicode.txt
+    outcome empty_text_area "an empty text area: nothing to print and no job"
+    outcome job_refused "a printer that refuses the job: the failure is reported"
+fi
 
 echo "print: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] || exit 1
