@@ -908,6 +908,19 @@ std::optional<std::string> ClipboardText() {
     return text;
 }
 
+std::optional<std::string> ClipboardUnicode() {
+    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+    std::optional<std::string> text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* p = static_cast<const char16_t*>(GlobalLock(data))) {
+            text = qp::utf16ToUtf8(p);
+            GlobalUnlock(data);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 void SetClipboardUnicode(std::string_view utf8) {
     const std::u16string wide = qp::utf8ToUtf16(utf8);
     REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");

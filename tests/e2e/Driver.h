@@ -345,6 +345,8 @@ POINT ScreenPoint(HWND window, std::optional<POINT> client = {});
 
 std::optional<std::string> ClipboardText();
 void SetClipboardText(std::string_view text);
+// The clipboard's CF_UNICODETEXT as UTF-8, or nothing.
+std::optional<std::string> ClipboardUnicode();
 // Puts UTF-8 text on the clipboard as CF_UNICODETEXT.
 void SetClipboardUnicode(std::string_view utf8);
 

@@ -1,6 +1,7 @@
 // End-to-end cases of the search across pages and Clear Search.
 #include "Checks.h"
 #include "Driver.h"
+#include "Utf16.h"
 
 #include <doctest/doctest.h>
 
@@ -63,9 +64,77 @@ void ExpectCompleted(App& app, const MessageBoxInfo& lastQuestion) {
     app.CheckNoMessageBox();
 }
 
+// One page in the system's code page where it holds every character (the file the single-byte
+// program would have written), else in the Unicode form.
+std::string NotebookOf(const std::string& page) {
+    const std::u16string wide = qp::utf8ToUtf16(page);
+    const auto* units = reinterpret_cast<const wchar_t*>(wide.data());
+    const int count = static_cast<int>(wide.size());
+    BOOL lost = FALSE;
+    std::string bytes(wide.size() * 2, '\0');
+    bytes.resize(static_cast<std::size_t>(WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, units, count, bytes.data(),
+                                                              static_cast<int>(bytes.size()), nullptr, &lost)));
+    if (!lost) return Pages({{1, bytes}});
+    std::string unicode = "\xEF\xBB\xBF\"" + page + "\"\r\n";
+    for (int i = 2; i <= 20; ++i)
+        unicode += "\"\"\r\n";
+    return unicode;
+}
+
 } // namespace
 
 TEST_SUITE("search") {
+
+    TEST_CASE("letter case in every script: each match asked in its own letters, Yes selects it by characters") {
+        struct Case {
+            const char* what;
+            std::string page;
+            std::string key;
+            std::vector<std::size_t> starts; // in UTF-16 units; the last one is answered Yes
+            std::size_t length;
+        };
+        const Case cases[] = {
+            {"Cyrillic", "Привет мир. ПРИВЕТ! привет", "пРИВЕТ", {0, 12, 20}, 6},
+            {"Greek with the final sigma", "ΤΗΣ ΘΑΛΑΣΣΑΣ της", "της", {0, 13}, 3},
+            {"Turkish dotted capital I", "İSTANBUL ve ırmak, IRMAK", "istanbul", {0}, 8},
+            {"Turkish dotless small i", "İSTANBUL ve ırmak, IRMAK", "irmak", {12, 19}, 5},
+            {"accented Latin", "Café CAFÉ café, Łódź ŁÓDŹ", "CAFÉ", {0, 5, 10}, 4},
+            {"Polish", "Café CAFÉ café, Łódź ŁÓDŹ", "łódź", {16, 21}, 4},
+            // In code page 932 the second byte of 人 is "l" and that of 伸 is "L"; ポ's is "|".
+            {"Japanese", "スポーツ 人 伸 ポ", "人", {5}, 1},
+            {"Japanese with a second byte |", "スポーツ 人 伸 ポ", "ポ", {1, 9}, 1},
+            {"simplified Chinese", "中国 億 東 中国", "中国", {0, 7}, 2},
+            {"traditional Chinese", "四 會 育 院", "會", {2}, 1},
+            {"Korean", "한국어 메모 한국어", "한국어", {0, 7}, 3},
+            {"beyond the Basic Multilingual Plane", "a😀b 😀B", "😀b", {1, 5}, 3},
+        };
+        for (const Case& c : cases) {
+            CAPTURE(c.what);
+            const std::u16string page = qp::utf8ToUtf16(c.page);
+            ProgramFolder folder;
+            folder.Write("notedata.dat", NotebookOf(c.page));
+            App app(folder);
+            HWND area = app.Control(id::kTextArea);
+            REQUIRE(GetUnicodeText(area) == c.page);
+            SetUnicodeText(app.Control(id::kSearchBox), c.key);
+            app.Click(id::kSearch);
+            for (std::size_t i = 0; i < c.starts.size(); ++i) {
+                CAPTURE(i);
+                const MessageBoxInfo box = app.WaitMessageBox(QuestionCaption(1));
+                const std::string snippet = qp::utf16ToUtf8(page.substr(c.starts[i]));
+                CHECK(GetUnicodeText(GetDlgItem(box.window, 0xFFFF)) == snippet);
+                CHECK(ClipboardUnicode() == snippet);
+                app.Answer(box, i + 1 == c.starts.size() ? IDYES : IDNO);
+            }
+            app.Settle();
+            app.CheckNoMessageBox();
+            const DWORD start = static_cast<DWORD>(c.starts.back());
+            CHECK(GetSelection(area) == Selection{start, start + static_cast<DWORD>(c.length)});
+            CHECK(qp::utf16ToUtf8(qp::utf8ToUtf16(GetUnicodeText(area)).substr(start, c.length)) ==
+                  qp::utf16ToUtf8(page.substr(start, c.length)));
+            CHECK(app.Close() == 0);
+        }
+    }
 
     TEST_CASE("an empty search box only alerts; a search finds text typed but not yet stored") {
         ProgramFolder folder;

@@ -273,10 +273,14 @@ int main(int argc, char** argv) {
         }
         for (std::size_t i = 0; i < boxes[s].size(); ++i) {
             rows.emplace_back(expected[s][i].row, boxes[s][i].top);
-            // Words of wide characters are not cut where the blanks are: only their row is checked.
-            if (HasWide(expected[s][i].text)) continue;
             const std::vector<int>& want = expected[s][i].wordColumns;
             const std::vector<double>& got = boxes[s][i].wordLefts;
+            // Words of wide characters are not cut where the blanks are: only the line's first word
+            // is placed.
+            if (HasWide(expected[s][i].text)) {
+                if (!want.empty() && !got.empty()) columns.emplace_back(want.front(), got.front());
+                continue;
+            }
             if (want.size() != got.size()) {
                 Fail(where + " line " + std::to_string(i + 1) + " has " + std::to_string(got.size()) +
                      " words, the layout " + std::to_string(want.size()));

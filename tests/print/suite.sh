@@ -23,10 +23,11 @@ artifacts=${QP_E2E_ARTIFACTS:-$PWD/e2e-artifacts}
 samples=("${@:3}")
 mkdir -p "$state" "$artifacts"
 
+# The CUPS tools speak the locale's language: cups.sh, which reads their answers, runs in C.
 cups() {
     local command=$1
     shift
-    bash "$here/cups.sh" "$command" "$state" "$@"
+    LC_ALL=C LANG=C bash "$here/cups.sh" "$command" "$state" "$@"
 }
 
 passed=0

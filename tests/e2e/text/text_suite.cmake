@@ -1,5 +1,5 @@
-# The "text" cases under one locale per ANSI code page, each in its own Wine prefix and display, so
-# that they run side by side.
+# The "text" cases, and the search's cases of letter case, under one locale per ANSI code page, each
+# in its own Wine prefix and display, so that they run side by side.
 foreach(entry
         C.UTF-8:1252 pl_PL.UTF-8:1250 ru_RU.UTF-8:1251 el_GR.UTF-8:1253 tr_TR.UTF-8:1254
         ja_JP.UTF-8:932 zh_CN.UTF-8:936 ko_KR.UTF-8:949 zh_TW.UTF-8:950)
@@ -13,6 +13,8 @@ foreach(entry
     else()
         qp_e2e_suite(text LOCALE ${locale} CODE_PAGE ${codePage})
         qp_e2e_suite(labels LOCALE ${locale} CODE_PAGE ${codePage} CASES "labels in other scripts*")
+        # The search's letter case in each script, over files in the code page where it holds them.
+        qp_e2e_suite(search LOCALE ${locale} CODE_PAGE ${codePage} CASES "letter case*")
     endif()
 endforeach()
 
