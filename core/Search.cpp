@@ -32,6 +32,33 @@ std::pair<std::size_t, std::size_t> matchInUtf16(std::string_view text, const Ma
     return {begin, begin + utf16Length(text.substr(start, static_cast<std::size_t>(match.size)))};
 }
 
+SearchScan::KeyLetter SearchScan::LetterOf(char32_t code) {
+    const char32_t folded = foldCase(code);
+    std::vector<char32_t> codes{folded};
+    for (const char32_t variant : caseVariants(folded))
+        codes.push_back(variant);
+    KeyLetter letter;
+    std::vector<Form> other;
+    std::size_t principalSize = 0;
+    for (const char32_t c : codes) {
+        std::string encoded;
+        appendUtf8(encoded, c);
+        Form form;
+        form.size = static_cast<unsigned char>(encoded.size());
+        std::memcpy(form.bytes.data(), encoded.data(), encoded.size());
+        // The folded letter comes first: its length is the principal one.
+        if (principalSize == 0) principalSize = form.size;
+        if (form.size == principalSize)
+            letter.forms[letter.principal++] = form;
+        else
+            other.push_back(form);
+    }
+    letter.count = letter.principal;
+    for (const Form& form : other)
+        letter.forms[letter.count++] = form;
+    return letter;
+}
+
 SearchScan::SearchScan(std::string_view key) {
     for (std::size_t at = 0; at < key.size();) {
         const std::size_t from = at;
@@ -40,40 +67,19 @@ SearchScan::SearchScan(std::string_view key) {
             m_matchesNothing = true;
             continue;
         }
-        const char32_t folded = foldCase(code);
-        std::vector<char32_t> codes{folded};
-        for (const char32_t variant : caseVariants(folded))
-            codes.push_back(variant);
-        KeyLetter letter;
-        std::string encoded;
-        appendUtf8(encoded, folded);
-        const std::size_t principalSize = encoded.size();
-        std::vector<Form> other;
-        for (const char32_t code : codes) {
-            encoded.clear();
-            appendUtf8(encoded, code);
-            Form form;
-            form.size = static_cast<unsigned char>(encoded.size());
-            std::memcpy(form.bytes.data(), encoded.data(), encoded.size());
-            if (encoded.size() == principalSize)
-                letter.forms[letter.principal++] = form;
-            else
-                other.push_back(form);
-        }
-        letter.count = letter.principal;
-        for (const Form& form : other)
-            letter.forms[letter.count++] = form;
-        m_principalSize += principalSize;
+        const KeyLetter letter = LetterOf(code);
+        m_principalSize += letter.forms[0].size;
         std::size_t longest = 0;
-        for (std::size_t k = 0; k < letter.count; ++k)
-            longest = std::max<std::size_t>(longest, letter.forms[k].size);
-        m_maxSize += longest;
-        for (const Form& form : other) {
+        for (std::size_t k = 0; k < letter.count; ++k) {
+            const Form& form = letter.forms[k];
+            longest = std::max<std::size_t>(longest, form.size);
+            if (k < letter.principal) continue;
             const auto same = [&](const Form& f) { return f.size == form.size && f.bytes == form.bytes; };
             if (std::none_of(m_otherLength.begin(), m_otherLength.end(), same)) m_otherLength.push_back(form);
             if (std::find(m_otherFirstBytes.begin(), m_otherFirstBytes.end(), form.bytes[0]) == m_otherFirstBytes.end())
                 m_otherFirstBytes.push_back(form.bytes[0]);
         }
+        m_maxSize += longest;
         m_key.push_back(letter);
     }
     if (m_key.empty()) m_matchesNothing = true;

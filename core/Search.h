@@ -69,6 +69,8 @@ private:
 
     static constexpr std::size_t npos = std::string_view::npos;
 
+    // The forms of a letter of the search text: its folded letter and the variants of that.
+    static KeyLetter LetterOf(char32_t code);
     // The size in bytes of the match that starts at `at`, or 0 when none does.
     std::size_t MatchAt(std::string_view text, std::size_t at) const;
     // First start in [from, end) of a match made of principal forms only, or npos.
