@@ -5,6 +5,7 @@
 #include "UniqueHandle.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace tk {
 namespace {
@@ -21,22 +22,22 @@ bool IsMessageBox(HWND window) {
     return lstrcmpA(cls, "#32770") == 0 && GetDlgItem(window, kStaticTextId) != nullptr;
 }
 
-int CaptionTextWidth(const char* caption) {
-    NONCLIENTMETRICSA metrics{};
+int CaptionTextWidth(const wchar_t* caption) {
+    NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
-    if (!SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-    Font font(CreateFontIndirectA(&metrics.lfCaptionFont));
+    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
+    Font font(CreateFontIndirectW(&metrics.lfCaptionFont));
     WindowDc screen(nullptr);
     if (!font || !screen.get()) return 0;
     SelectedObject selected(screen.get(), font.get());
     RECT r{};
-    DrawTextA(screen.get(), caption, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(screen.get(), caption, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return r.right - r.left;
 }
 
 // The outer width that shows `caption` whole in the window's title bar: the caption in the system's
 // caption font, the window's frame, its close button and a button's width of air.
-int CaptionOuterWidth(HWND window, const char* caption) {
+int CaptionOuterWidth(HWND window, const wchar_t* caption) {
     RECT outer{}, client{};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
@@ -67,8 +68,9 @@ void MoveButtons(HWND box, int grown) {
 }
 
 void WidenToCaption(HWND box) {
-    char caption[512] = {};
-    GetWindowTextA(box, caption, sizeof caption);
+    // Wide: the caption may name a label in any script.
+    wchar_t caption[512] = {};
+    GetWindowTextW(box, caption, static_cast<int>(std::size(caption)));
     RECT outer{};
     GetWindowRect(box, &outer);
     const int width = outer.right - outer.left;
