@@ -13,6 +13,7 @@
 #include "MainWindowLayout.h"
 #include "Notebook.h"
 #include "Save.h"
+#include "Win32CodePage.h"
 
 #include <windows.h>
 
@@ -53,7 +54,7 @@ std::vector<bench::Row> HistoryRows() {
         std::snprintf(number, sizeof number, "%03d", i);
         nb.pageText(kPage) = page;
         nb.pageText(kPage).replace(0, 3, number);
-        const std::string bytes = qp::noteDataBytes(nb);
+        const std::string bytes = qp::noteDataBytes(nb, qp::systemCodePage());
         const qp::LocalTime time{2020, 1, 1 + i / (24 * 60), (i / 60) % 24, i % 60, 0, 0};
         backups.push_back(qp::backupFileName(qp::backupStamp(time), i % 100));
         folder.Write(backups.back(), bytes);

@@ -47,10 +47,10 @@ std::vector<VersionFile> VersionFiles(FileSystem& fs, const std::string& folder)
 
 // The page's text in the file, or nothing when the file cannot be read or is not a notebook. The
 // file's bytes go as soon as the page is out of them. Never throws: it runs on the readers' threads.
-std::optional<std::string> PageOf(FileSystem& fs, const std::string& folder, const std::string& name,
-                                  int page) noexcept {
+std::optional<std::string> PageOf(FileSystem& fs, const CodePage& cp, const std::string& folder,
+                                  const std::string& name, int page) noexcept {
     try {
-        NotePage found = readNotePage(fs.ReadWhole(folder + name), page);
+        NotePage found = readNotePage(fs.ReadWhole(folder + name), cp, page);
         if (!found.writesBack) return std::nullopt;
         return std::move(found.text);
     } catch (...) {
@@ -59,13 +59,13 @@ std::optional<std::string> PageOf(FileSystem& fs, const std::string& folder, con
 }
 
 // The page's text in each file (nothing where PageOf gives none), `readers` files at a time.
-std::vector<std::optional<std::string>> PagesOf(FileSystem& fs, const std::string& folder,
+std::vector<std::optional<std::string>> PagesOf(FileSystem& fs, const CodePage& cp, const std::string& folder,
                                                 const std::vector<VersionFile>& files, int page, unsigned readers) {
     std::vector<std::optional<std::string>> texts(files.size());
     std::atomic<std::size_t> next{0};
     const auto read = [&]() noexcept {
         for (std::size_t i = next++; i < files.size(); i = next++)
-            texts[i] = PageOf(fs, folder, files[i].name, page);
+            texts[i] = PageOf(fs, cp, folder, files[i].name, page);
     };
     {
         std::vector<std::jthread> others;
@@ -103,11 +103,11 @@ constexpr const char* kGap = "   ";
 
 } // namespace
 
-PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now,
-                            unsigned readers) {
+PageHistory readPageHistory(FileSystem& fs, const CodePage& cp, const std::string& folder, int page,
+                            std::string_view now, unsigned readers) {
     PageHistory history;
     const std::vector<VersionFile> files = VersionFiles(fs, folder);
-    std::vector<std::optional<std::string>> texts = PagesOf(fs, folder, files, page, readers);
+    std::vector<std::optional<std::string>> texts = PagesOf(fs, cp, folder, files, page, readers);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const VersionFile& file = files[i];
         std::optional<std::string>& text = texts[i];

@@ -10,6 +10,7 @@
 
 namespace qp {
 
+class CodePage;
 class FileSystem;
 
 enum class VersionKind { Saved, Backup, Unread, Unsaved };
@@ -30,13 +31,13 @@ struct PageHistory {
     int leftOut = 0;
 };
 
-// The versions of `page` in `folder` (with its trailing backslash): the last save first, then the
-// others dated by their names, newest first. `readers` files are read at once, each on a thread of its own (reading 50
-// full notebooks is bound by copying their bytes, which several processors share); `fs` must then take ReadWhole calls
-// from several threads at once. Only those files are held in memory at a time, and only this page's texts are kept.
-// Throws FileFailure when the folder cannot be listed.
-PageHistory readPageHistory(FileSystem& fs, const std::string& folder, int page, std::string_view now,
-                            unsigned readers = 1);
+// The versions of `page` in `folder` (with its trailing backslash), files in today's form read in the
+// code page `cp`: the last save first, then the others dated by their names, newest first. `readers` files are read at
+// once, each on a thread of its own (reading 50 full notebooks is bound by copying their bytes, which several
+// processors share); `fs` must then take ReadWhole calls from several threads at once. Only those files are held in
+// memory at a time, and only this page's texts are kept. Throws FileFailure when the folder cannot be listed.
+PageHistory readPageHistory(FileSystem& fs, const CodePage& cp, const std::string& folder, int page,
+                            std::string_view now, unsigned readers = 1);
 
 // "12-19-2026 14:02:11   backup   1,204 characters"; "last save   the page as saved   1,204 characters".
 std::string historyRowText(const PageVersion& version);

@@ -4,6 +4,7 @@
 #include "FileError.h"
 #include "PageHistory.h"
 #include "Toolkit.h"
+#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <algorithm>
@@ -168,7 +169,7 @@ std::optional<std::string> showPageHistory(HWND owner, int page, const std::stri
         qp::Win32FileSystem fs;
         // Reading is bound by copying the files' bytes; a few processors share it.
         const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-        history = qp::readPageHistory(fs, qp::ProgramFolder(), page, now, readers);
+        history = qp::readPageHistory(fs, qp::systemCodePage(), qp::ProgramFolder(), page, now, readers);
     } catch (const qp::FileFailure& failure) {
         tk::showErrorNotice(owner, failure.what());
         return std::nullopt;

@@ -1,6 +1,7 @@
 // The history of one page: which files it reads, how their versions are ordered and folded, what
 // it leaves out, and the rows it shows.
 #include "DataFile.h"
+#include "FakeCodePage.h"
 #include "FakeFileSystem.h"
 #include "Notebook.h"
 #include "PageHistory.h"
@@ -23,7 +24,7 @@ std::string NotebookWith(const std::string& page2, const std::string& page1 = "f
     qp::Notebook nb;
     nb.pageText(1) = page1;
     nb.pageText(2) = page2;
-    return qp::noteDataBytes(nb);
+    return qp::noteDataBytes(nb, qp::test::Cp1252());
 }
 
 std::vector<std::string> Texts(const PageHistory& history) {
@@ -50,7 +51,7 @@ TEST_CASE("the history lists the page's versions newest first, neighbours with t
     fs.Put("Prev_Data_01-06-2027_08-00-00 rnd 4.txt", NotebookWith("as it is now"));
     fs.Put("Prev_Data_01-06-2027_09-00-00 rnd 7.txt", NotebookWith("as it is now"));
 
-    const PageHistory history = qp::readPageHistory(fs, kFolder, 2, "as it is now");
+    const PageHistory history = qp::readPageHistory(fs, qp::test::Cp1252(), kFolder, 2, "as it is now");
     CHECK(Texts(history) ==
           std::vector<std::string>{"newest, before now", "typed, never saved", "older", "kept \"aside\"", "oldest"});
     REQUIRE(history.versions.size() == 5);
@@ -68,7 +69,7 @@ TEST_CASE("the last save comes first, undated, when the page has changed since")
     fs.Put("notedata.dat", NotebookWith("as saved"));
     fs.Put("Prev_Data_12-01-2026_10-00-00 rnd 1.txt", NotebookWith("as saved")); // the same: one row
     fs.Put("Prev_Data_11-30-2026_10-00-00 rnd 2.txt", NotebookWith("before"));
-    const PageHistory history = qp::readPageHistory(fs, kFolder, 2, "typed since");
+    const PageHistory history = qp::readPageHistory(fs, qp::test::Cp1252(), kFolder, 2, "typed since");
     CHECK(Texts(history) == std::vector<std::string>{"as saved", "before"});
     REQUIRE(!history.versions.empty());
     CHECK(qp::historyRowText(history.versions[0]) == "last save   the page as saved   8 characters");
@@ -90,7 +91,7 @@ TEST_CASE("files that cannot be read or are not a notebook are left out and coun
     fs.Put("Prev_Data_02-30-2026_10-00-00 rnd 1.txt", NotebookWith("on no calendar"));
     fs.Put("Unsaved_12-06-2026_10-00-00.txt.bak", NotebookWith("a copy"));
 
-    const PageHistory history = qp::readPageHistory(fs, kFolder, 2, "now");
+    const PageHistory history = qp::readPageHistory(fs, qp::test::Cp1252(), kFolder, 2, "now");
     CHECK(Texts(history) == std::vector<std::string>{"a good version"});
     CHECK(history.leftOut == 6);
     CHECK(fs.Count("read") == 7);
@@ -99,14 +100,14 @@ TEST_CASE("files that cannot be read or are not a notebook are left out and coun
 TEST_CASE("a page beyond the records a file holds reads as empty") {
     FakeFileSystem fs;
     fs.Put("Prev_Data_12-01-2026_10-00-00 rnd 1.txt", NotebookWith("two"));
-    const PageHistory history = qp::readPageHistory(fs, kFolder, 20, "now on page 20");
+    const PageHistory history = qp::readPageHistory(fs, qp::test::Cp1252(), kFolder, 20, "now on page 20");
     CHECK(Texts(history) == std::vector<std::string>{""});
     CHECK(qp::historyRowText(history.versions[0]) == "12-01-2026 10:00:00   backup   0 characters");
 }
 
 TEST_CASE("a folder that cannot be listed fails the history") {
     FakeFileSystem fs;
-    CHECK_THROWS_AS(qp::readPageHistory(fs, "C:\\Gone\\", 1, ""), qp::FileFailure);
+    CHECK_THROWS_AS(qp::readPageHistory(fs, qp::test::Cp1252(), "C:\\Gone\\", 1, ""), qp::FileFailure);
 }
 
 TEST_CASE("the rows tell the date, the kind and the length with thousands separated") {
@@ -139,13 +140,13 @@ TEST_CASE("several readers at once give the history that one gives") {
         std::snprintf(name, sizeof name, "Prev_Data_12-01-2026_10-%02d-00 rnd %d.txt", i, i);
         qp::Notebook nb;
         nb.pageText(3) = "version " + std::to_string(i / 3);
-        fs.Put(name, i % 7 == 6 ? std::string("not a notebook") : qp::noteDataBytes(nb));
+        fs.Put(name, i % 7 == 6 ? std::string("not a notebook") : qp::noteDataBytes(nb, qp::test::Cp1252()));
         if (i % 11 == 10) fs.failRead[std::string(kFolder) + name] = qp::FileError::DiskMediaError;
     }
-    const PageHistory one = qp::readPageHistory(fs, kFolder, 3, "now");
+    const PageHistory one = qp::readPageHistory(fs, qp::test::Cp1252(), kFolder, 3, "now");
     for (unsigned readers : {2u, 4u, 64u}) {
         CAPTURE(readers);
-        const PageHistory many = qp::readPageHistory(fs, kFolder, 3, "now", readers);
+        const PageHistory many = qp::readPageHistory(fs, qp::test::Cp1252(), kFolder, 3, "now", readers);
         CHECK(Texts(many) == Texts(one));
         CHECK(many.leftOut == one.leftOut);
     }

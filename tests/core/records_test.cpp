@@ -183,7 +183,8 @@ TEST_CASE("reading the note data file: short files, long pages, records beyond 2
 }
 
 TEST_CASE("one page is read out of a file by the same rules, the others passed over") {
-    const std::string exact = qp::noteDataBytes(WithPages({"one", "say |hi|", "", "four\r\nlines"}));
+    const std::string exact =
+        qp::noteDataBytes(WithPages({"one", "say \"hi\"", "", "four\r\nlines"}), qp::test::Cp1252());
     struct Case {
         std::string name;
         std::string bytes;
@@ -198,18 +199,21 @@ TEST_CASE("one page is read out of a file by the same rules, the others passed o
         {"exact, page 2", exact, 2, "say \"hi\"", true},
         {"exact, page 4", exact, 4, "four\r\nlines", true},
         {"exact, the last page", exact, 20, "", true},
-        {"a byte-order mark", "\xEF\xBB\xBF" + exact, 1, "one", false},
+        // Read in the Unicode form; its plain pages would be written in today's form.
+        {"a byte-order mark", "\xEF\xBB\xBF" + qp::noteDataBytes(WithPages({"one"}), qp::test::Cp1252()), 1, "one",
+         false},
         {"ten records", tenRecords, 10, "page 10", false},
         {"beyond ten records", tenRecords, 15, "", false},
         {"unquoted lines", "abc,def\r\nghi\r\n", 2, "def", false},
-        {"a NUL byte in another page", qp::noteDataBytes(WithPages({std::string("a\0b", 3), "two"})), 2, "two", false},
+        {"a NUL byte in another page",
+         qp::noteDataBytes(WithPages({std::string("a\0b", 3), "two"}), qp::test::Cp1252()), 2, "two", false},
         {"bytes after the 20th record", exact + "\"21\"\r\n", 1, "one", false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
-        const qp::NotePage page = qp::readNotePage(c.bytes, c.page);
+        const qp::NotePage page = qp::readNotePage(c.bytes, qp::test::Cp1252(), c.page);
         CHECK(page.text == c.text);
         CHECK(page.writesBack == c.writesBack);
     }
-    CHECK_THROWS_AS(qp::readNotePage("\"one\"\r\n   ", 1), FileFailure);
+    CHECK_THROWS_AS(qp::readNotePage("\"one\"\r\n   ", qp::test::Cp1252(), 1), FileFailure);
 }
