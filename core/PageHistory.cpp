@@ -7,6 +7,7 @@
 #include "FileSystem.h"
 #include "Recovery.h"
 #include "Save.h"
+#include "Utf16.h"
 
 #include <algorithm>
 #include <atomic>
@@ -91,7 +92,7 @@ const char* KindText(VersionKind kind) {
     return "";
 }
 
-// "1,204 characters".
+// "1,204 characters", counted as the text area counts them.
 std::string LengthText(std::size_t length) {
     std::string digits = std::to_string(length);
     for (std::size_t at = digits.size(); at > 3; at -= 3)
@@ -124,18 +125,18 @@ PageHistory readPageHistory(FileSystem& fs, const CodePage& cp, const std::strin
 
 std::string historyRowText(const PageVersion& version) {
     if (version.kind == VersionKind::Saved)
-        return "last save" + std::string(kGap) + KindText(version.kind) + kGap + LengthText(version.text.size());
+        return "last save" + std::string(kGap) + KindText(version.kind) + kGap + LengthText(utf16Length(version.text));
     // The time is YYYYMMDDHHMMSS; the rows show it month first, as the file names do.
     const std::int64_t t = version.time;
     char date[32];
     std::snprintf(date, sizeof date, "%02d-%02d-%04d %02d:%02d:%02d", static_cast<int>(t / 100000000 % 100),
                   static_cast<int>(t / 1000000 % 100), static_cast<int>(t / 10000000000),
                   static_cast<int>(t / 10000 % 100), static_cast<int>(t / 100 % 100), static_cast<int>(t % 100));
-    return date + std::string(kGap) + KindText(version.kind) + kGap + LengthText(version.text.size());
+    return date + std::string(kGap) + KindText(version.kind) + kGap + LengthText(utf16Length(version.text));
 }
 
 std::string currentRowText(std::string_view now) {
-    return "now" + std::string(kGap) + "the page as it is" + kGap + LengthText(now.size());
+    return "now" + std::string(kGap) + "the page as it is" + kGap + LengthText(utf16Length(now));
 }
 
 std::string leftOutRowText(int leftOut) {

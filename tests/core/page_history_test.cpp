@@ -128,6 +128,7 @@ TEST_CASE("the rows tell the date, the kind and the length with thousands separa
         CHECK(qp::historyRowText(c.version) == c.row);
     CHECK(qp::currentRowText("") == "now   the page as it is   0 characters");
     CHECK(qp::currentRowText(std::string(999, 'x')) == "now   the page as it is   999 characters");
+    CHECK(qp::currentRowText("\u041F\u0440\u0438 \U0001F600") == "now   the page as it is   6 characters");
     CHECK(qp::leftOutRowText(1) == "1 file left out: it could not be read or is not a notebook");
     CHECK(qp::leftOutRowText(3) == "3 files left out: they could not be read or are not a notebook");
 }
