@@ -34,8 +34,15 @@ if [ "${1:-}" = --desktop-entry ]; then exec bash scripts/desktop-entry.sh write
 
 folder=${QP_PROGRAM_FOLDER:-$HOME/QuillmoorPagewick}
 mkdir -p "$folder"
-cp build/windows/shell/QuillmoorPagewick.exe "$folder/"
-cp docs/README.txt "$folder/"
+# A file in use is never written in place: Wine maps the program file, and a copy over it changes
+# the pages that a copy already running (a second start) has yet to read, which then ends it. A new
+# build goes in beside the old file and takes its name in one step.
+install_file() {
+    cmp -s "$1" "$2" && return 0
+    cp "$1" "$2.new" && mv -f "$2.new" "$2"
+}
+install_file build/windows/shell/QuillmoorPagewick.exe "$folder/QuillmoorPagewick.exe"
+install_file docs/README.txt "$folder/README.txt"
 echo "Program folder: $folder (notedata.dat, notepages.dat and the backups live here)"
 
 xvfb_pid=
