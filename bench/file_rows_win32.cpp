@@ -8,6 +8,7 @@
 #include "Constants.h"
 #include "Load.h"
 #include "Notebook.h"
+#include "Backups.h"
 #include "Save.h"
 #include "Win32FileSystem.h"
 

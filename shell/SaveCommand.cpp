@@ -23,7 +23,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
             const std::string folder = qp::ProgramFolder();
             qp::savePages(nb, fs, folder, LocalNow(), s.saveBuffer);
             saved = true;
-            s.recovery.Discard();
+            s.recovery.Discard(s.window);
         }
         const std::string message = qp::saveMessage(mode, nb.pageText(nb.currentPage).size());
         tk::showNotice(s.window, message.c_str(), tk::kProgramCaption);
