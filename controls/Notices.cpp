@@ -22,7 +22,8 @@ void showNotice(HWND owner, const char* text, const char* caption) {
 }
 
 void showErrorNotice(HWND owner, const char* description, const char* caption) {
-    char text[128] = "Error!: ";
+    // Room for a description that names a file as well as the reason.
+    char text[512] = "Error!: ";
     std::size_t at = 8;
     for (; description && *description && at + 1 < sizeof text; ++description)
         text[at++] = *description;

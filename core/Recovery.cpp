@@ -130,8 +130,8 @@ std::string recoveryKeptAsideNotice(RecoveryState state, const std::string& unsa
 std::string recoveryFailureText(RecoveryStep step, FileError error) {
     constexpr const char* kVerbs[] = {"read", "renamed", "written", "removed"};
     const char* verb = kVerbs[static_cast<int>(step)];
-    std::string text = "The recovery file " + Quoted(kRecoveryFileName) + " could not be " + verb + ": " +
-                       Describe(error) + ".  ";
+    std::string text =
+        "The recovery file " + Quoted(kRecoveryFileName) + " could not be " + verb + ": " + Describe(error) + ".  ";
     if (step == RecoveryStep::Read || step == RecoveryStep::Rename) {
         text += "It is left as it is, and until the program starts again notes you have not saved are lost if it "
                 "does not close normally.";

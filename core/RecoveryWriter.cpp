@@ -74,9 +74,8 @@ void RecoveryWriter::Run() {
         // A file another program has open for a moment (a virus scanner, a backup tool) is no
         // reason to alarm the user: the job is tried once more after a pause, unless a newer one
         // comes first.
-        if (failure && !m_stop && m_changed.wait_for(lock, m_retryDelay, [this] {
-                return m_stop || m_job != Job::None;
-            }) == false) {
+        if (failure && !m_stop &&
+            m_changed.wait_for(lock, m_retryDelay, [this] { return m_stop || m_job != Job::None; }) == false) {
             lock.unlock();
             failure = Do(job, pages.get());
             lock.lock();

@@ -212,7 +212,8 @@ WriteTime Win32FileSystem::LastWrite(const std::string& path) {
         !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
         FailLast();
     }
-    time.local = {local.wYear, local.wMonth, local.wDay, local.wHour, local.wMinute, local.wSecond, local.wMilliseconds};
+    time.local = {local.wYear,   local.wMonth,  local.wDay,         local.wHour,
+                  local.wMinute, local.wSecond, local.wMilliseconds};
     return time;
 }
 

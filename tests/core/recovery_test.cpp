@@ -71,13 +71,15 @@ TEST_CASE("start-up offers a recovery file only when it was read whole and exact
              fs.files.erase(std::string(kFolder) + "notedata.dat");
              fs.Put("notedata.recovery", typed);
          },
-         RecoveryState::Offered, {}},
+         RecoveryState::Offered,
+         {}},
         {"written before notedata.dat",
          [&](FakeFileSystem& fs) {
              fs.Put("notedata.recovery", typed);
              fs.Put("notedata.dat", qp::noteDataBytes(loaded));
          },
-         RecoveryState::Older, {}},
+         RecoveryState::Older,
+         {}},
         {"cut short", recovery(typed.substr(0, 12)), RecoveryState::NotWhole, {}},
         {"empty", recovery(""), RecoveryState::NotWhole, {}},
         {"NUL bytes", recovery(std::string(200, '\0')), RecoveryState::NotWhole, {}},

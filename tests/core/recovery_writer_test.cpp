@@ -42,7 +42,8 @@ TEST_CASE("the writer writes the newest snapshot, writes the same pages once and
     FakeFileSystem fs;
     std::atomic<int> reported{0};
     {
-        RecoveryWriter writer(fs, kFolder, false, [&] { ++reported; }, kRetry);
+        RecoveryWriter writer(
+            fs, kFolder, false, [&] { ++reported; }, kRetry);
         writer.Remove(); // known not to be there: nothing to do
         writer.WaitIdle();
         CHECK(fs.Count("delete") == 0);
@@ -84,7 +85,8 @@ TEST_CASE("the writer writes the newest snapshot, writes the same pages once and
 TEST_CASE("a failed job is tried once more, and a failure of both is reported once with its step and reason") {
     FakeFileSystem fs;
     std::atomic<int> reported{0};
-    RecoveryWriter writer(fs, kFolder, true, [&] { ++reported; }, kRetry);
+    RecoveryWriter writer(
+        fs, kFolder, true, [&] { ++reported; }, kRetry);
 
     SUBCASE("a write on a full disk") {
         fs.failReplace[kRecoveryPath] = FileError::DiskFull;

@@ -1,10 +1,10 @@
 // The save's file steps with a fake folder: backups, retention, the data file, and the notice.
+#include "Backups.h"
+#include "Calendar.h"
 #include "DataFile.h"
 #include "FakeFileSystem.h"
 #include "Notebook.h"
 #include "Records.h"
-#include "Backups.h"
-#include "Calendar.h"
 #include "Save.h"
 #include "TestData.h"
 

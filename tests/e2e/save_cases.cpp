@@ -498,6 +498,44 @@ TEST_SUITE("save") {
         }
     }
 
+    TEST_CASE("a clock set back two hours wears no backup away: 50 backups named up to two hours ahead and three "
+              "Saves keep all 53") {
+        ProgramFolder folder;
+        folder.Write(kData, Pages({"before"}));
+        const SYSTEMTIME now = LocalNow();
+        std::set<std::string> ahead;
+        // From an hour to two hours after the clock, as after a change of time zone.
+        for (int i = 0; i < 50; ++i) {
+            const std::string name = NameOfBackup(AddSeconds(now, 3600 + i * 72), i);
+            folder.Write(name, "ahead: " + name);
+            ahead.insert(name);
+        }
+        App app(folder);
+        std::vector<std::string> saves;
+        for (int save = 1; save <= 3; ++save) {
+            MESSAGE("save " << save << " of 3");
+            SetText(app.Control(id::kTextArea), "save " + std::to_string(save));
+            std::set<std::string> known = ahead;
+            known.insert({kExe, kData});
+            known.insert(saves.begin(), saves.end());
+            SaveWithButton(app);
+            const std::vector<std::string> made = NewFiles(folder, known);
+            REQUIRE(made.size() == 1);
+            CHECK(folder.Read(made[0]) ==
+                  (save == 1 ? Pages({"before"}) : Pages({"save " + std::to_string(save - 1)})));
+            saves.push_back(made[0]);
+        }
+        CHECK(app.Close() == 0);
+        for (const std::string& name : ahead) {
+            CAPTURE(name);
+            REQUIRE(folder.Exists(name));
+            CHECK(folder.Read(name) == "ahead: " + name);
+        }
+        for (const std::string& name : saves)
+            CHECK(folder.Exists(name));
+        CHECK(folder.List().size() == 2 + 50 + 3);
+    }
+
     TEST_CASE("closing asks only when a page changed, writes nothing on No and saves on Yes") {
         enum class Edit { None, Overtype, Append };
         struct Case {
