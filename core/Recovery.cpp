@@ -136,7 +136,7 @@ std::string recoveryFailureText(RecoveryStep step, FileError error) {
         text += "It is left as it is, and until the program starts again notes you have not saved are lost if it "
                 "does not close normally.";
     } else {
-        text += "Until it can be, notes you have not saved are lost if the program does not close normally.";
+        text += "Until this is put right, notes you have not saved are lost if the program does not close normally.";
     }
     return text;
 }

@@ -170,9 +170,10 @@ TEST_CASE("the texts about a recovery file that is not offered or cannot be kept
     CHECK(qp::recoveryFailureText(qp::RecoveryStep::Read, FileError::PermissionDenied) ==
           "The recovery file \"notedata.recovery\" could not be read: Permission denied.  It is left as it is, and "
           "until the program starts again notes you have not saved are lost if it does not close normally.");
-    CHECK(qp::recoveryFailureText(qp::RecoveryStep::Write, FileError::DiskFull) ==
-          "The recovery file \"notedata.recovery\" could not be written: Disk full.  Until it can be, notes you "
-          "have not saved are lost if the program does not close normally.");
+    CHECK(
+        qp::recoveryFailureText(qp::RecoveryStep::Write, FileError::DiskFull) ==
+        "The recovery file \"notedata.recovery\" could not be written: Disk full.  Until this is put right, notes you "
+        "have not saved are lost if the program does not close normally.");
     CHECK(qp::recoveryFailureText(qp::RecoveryStep::Remove, FileError::PermissionDenied)
               .starts_with("The recovery file \"notedata.recovery\" could not be removed: Permission denied.  "));
 }

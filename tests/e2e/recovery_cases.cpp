@@ -139,7 +139,7 @@ std::string CannotReadError(const char* reason) {
 }
 std::string ProtectionOffError(const char* step, const char* reason) {
     return std::string("Error!: The recovery file \"notedata.recovery\" could not be ") + step + ": " + reason +
-           ".  Until it can be, notes you have not saved are lost if the program does not close normally.";
+           ".  Until this is put right, notes you have not saved are lost if the program does not close normally.";
 }
 
 // Acknowledges the Save button's notice.
