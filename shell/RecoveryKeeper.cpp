@@ -32,6 +32,7 @@ qp::RecoveryWriter* RecoveryKeeper::Writer(HWND window) {
     if (m_leftAlone) return nullptr;
     // Made at the first need, so that a start-up with nothing typed starts no thread.
     if (!m_writer) {
+        m_window = window; // the main window, which owns the notice of a failure
         try {
             m_writer = std::make_unique<qp::RecoveryWriter>(m_fs, qp::ProgramFolder(), m_mayExist, [window] {
                 // From the writer's thread: the window shows the notice on its own thread.
@@ -99,8 +100,8 @@ void RecoveryKeeper::OnFailed() {
     if (!failure || m_told) return;
     m_told = true;
     try {
-        tk::showErrorNotice(qp::recoveryFailureText(failure->step, failure->error).c_str());
+        tk::showErrorNotice(m_window, qp::recoveryFailureText(failure->step, failure->error).c_str());
     } catch (const std::bad_alloc&) {
-        tk::showErrorNotice(qp::Describe(qp::FileError::OutOfMemory));
+        tk::showErrorNotice(m_window, qp::Describe(qp::FileError::OutOfMemory));
     }
 }

@@ -48,6 +48,7 @@ private:
 
     qp::Win32FileSystem m_fs; // the writer's thread's
     std::unique_ptr<qp::RecoveryWriter> m_writer;
+    HWND m_window = nullptr;
     bool m_armed = false;
     bool m_leftAlone = false;
     bool m_mayExist = true;

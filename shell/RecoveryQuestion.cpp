@@ -11,8 +11,9 @@
 
 namespace {
 
+// Every box here comes before the main window exists: no window to own it.
 void ShowFailure(qp::RecoveryStep step, qp::FileError error) {
-    tk::showErrorNotice(qp::recoveryFailureText(step, error).c_str());
+    tk::showErrorNotice(nullptr, qp::recoveryFailureText(step, error).c_str());
 }
 
 // Renames the file to an "Unsaved_" name; a failure is reported and the file left alone.
@@ -58,17 +59,17 @@ void offerRecovery(Session& s) {
     case qp::RecoveryState::Older:
     case qp::RecoveryState::NotWhole:
         if (KeepAside(s, fs, folder, unsaved))
-            tk::showNotice(qp::recoveryKeptAsideNotice(found.state, unsaved).c_str(), "Quillmoor Pagewick");
+            tk::showNotice(nullptr, qp::recoveryKeptAsideNotice(found.state, unsaved).c_str(), tk::kProgramCaption);
         return;
     case qp::RecoveryState::Offered: break;
     }
     const std::string question = qp::recoveryQuestion(found);
-    const int answer = MessageBoxA(nullptr, question.c_str(), "Quillmoor Pagewick", MB_YESNO);
-    if (answer == IDYES) {
+    const tk::Answer answer = tk::askQuestion(nullptr, question.c_str());
+    if (answer == tk::Answer::Yes) {
         qp::restoreRecovery(s.notebook, found);
         return;
     }
-    if (answer != IDNO) {
+    if (answer == tk::Answer::None) {
         // A box that could not be shown decides nothing: the file stays for the next start.
         s.recovery.LeaveAlone();
         return;

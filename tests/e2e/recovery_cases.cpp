@@ -293,7 +293,7 @@ TEST_SUITE("recovery") {
             {"read-only", Kind::ReadOnly, typed},
         };
         for (const Case& c : cases) {
-            MESSAGE("recovery file: " << std::string(c.name));
+            ReportStep(std::string("recovery file: ") + c.name);
             CAPTURE(c.name);
             ProgramFolder folder(std::to_string(&c - cases));
             folder.Write(kData, saved);

@@ -534,7 +534,6 @@ TEST_SUITE("save") {
         App app(folder);
         std::vector<std::string> saves;
         for (int save = 1; save <= 3; ++save) {
-            MESSAGE("save " << save << " of 3");
             SetText(app.Control(id::kTextArea), "save " + std::to_string(save));
             std::set<std::string> known = ahead;
             known.insert({kExe, kData});
