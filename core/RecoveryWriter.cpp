@@ -82,14 +82,15 @@ void RecoveryWriter::Run() {
         }
         const bool report = failure && m_job == Job::None && !m_failure;
         if (report) m_failure = failure;
-        if (pages) m_spare = std::move(pages);
-        m_busy = false;
-        m_changed.notify_all();
+        // Told before the writer counts as idle, so that a caller of WaitIdle finds it told.
         if (report && m_onFailure) {
             lock.unlock();
             m_onFailure();
             lock.lock();
         }
+        if (pages) m_spare = std::move(pages);
+        m_busy = false;
+        m_changed.notify_all();
     }
 }
 

@@ -44,7 +44,8 @@ public:
     std::unique_ptr<Notebook> Spare();
     // Removes the recovery file after the job in hand; a write still waiting is dropped.
     void Remove();
-    // Returns once no job is in hand or waiting.
+    // Returns once no job is in hand or waiting, and a failure of the last one has been told to
+    // `onFailure`.
     void WaitIdle();
     // The first failure not yet taken, if any.
     std::optional<Failure> TakeFailure();
