@@ -6,6 +6,7 @@
 #include "DataFile.h"
 #include "Notebook.h"
 #include "Records.h"
+#include "Backups.h"
 #include "Save.h"
 #include "Win32CodePage.h"
 

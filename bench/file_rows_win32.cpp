@@ -9,6 +9,7 @@
 #include "DataFile.h"
 #include "Load.h"
 #include "Notebook.h"
+#include "Backups.h"
 #include "Save.h"
 #include "Win32CodePage.h"
 #include "Win32FileSystem.h"

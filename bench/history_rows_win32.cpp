@@ -12,7 +12,7 @@
 #include "DataFile.h"
 #include "MainWindowLayout.h"
 #include "Notebook.h"
-#include "Save.h"
+#include "Backups.h"
 #include "Win32CodePage.h"
 
 #include <windows.h>

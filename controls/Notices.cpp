@@ -29,12 +29,18 @@ void showNotice(HWND owner, const char* text, const char* caption) {
 }
 
 void showErrorNotice(HWND owner, const char* description, const char* caption) {
-    // The descriptions and captions are ASCII: each byte is its own UTF-16 unit.
-    wchar_t text[128] = L"Error!: ";
-    std::size_t at = 8;
-    for (; description && *description && at + 1 < std::size(text); ++description)
-        text[at++] = static_cast<unsigned char>(*description);
-    text[at] = L'\0';
+    // Room for a description that names a file as well as the reason. The description is UTF-8 (a
+    // file name may be in any script) and is widened into the buffer, without allocating.
+    wchar_t text[512] = L"Error!: ";
+    constexpr int kPrefix = 8;
+    const int room = static_cast<int>(std::size(text)) - kPrefix;
+    if (!description || MultiByteToWideChar(CP_UTF8, 0, description, -1, text + kPrefix, room) == 0) {
+        std::size_t at = kPrefix;
+        for (; description && *description && at + 1 < std::size(text); ++description)
+            text[at++] = static_cast<unsigned char>(*description);
+        text[at] = L'\0';
+    }
+    // The captions are ASCII: each byte is its own UTF-16 unit.
     wchar_t title[64] = {};
     for (std::size_t i = 0; caption && caption[i] && i + 1 < std::size(title); ++i)
         title[i] = static_cast<unsigned char>(caption[i]);

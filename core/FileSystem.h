@@ -5,11 +5,21 @@
 // Every operation reports a failure by throwing FileFailure.
 #pragma once
 
+#include "LocalTime.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace qp {
+
+// When a file was last written: `ticks` orders it against other files' times (100-nanosecond
+// units on the platform's universal clock), `local` is the same moment on the local clock.
+struct WriteTime {
+    std::int64_t ticks = 0;
+    LocalTime local{};
+};
 
 class FileSystem {
 public:
@@ -20,6 +30,10 @@ public:
 
     // The whole file, opened for exclusive use (no sharing with other programs).
     virtual std::string ReadWhole(const std::string& path) = 0;
+
+    // When the ordinary file was last written; a missing file (or a folder of that name) fails
+    // with FileNotFound.
+    virtual WriteTime LastWrite(const std::string& path) = 0;
 
     // Replaces the file safely: the bytes go to a temporary file in the same folder (whose name
     // never begins with "Prev_data"), which is flushed and then moved over the target in one step.

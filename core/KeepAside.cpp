@@ -1,31 +1,15 @@
 // Dated names for files kept aside, and the move or copy under the first name not taken.
 #include "KeepAside.h"
 
+#include "Backups.h"
+#include "Calendar.h"
 #include "FileError.h"
 #include "FileSystem.h"
-
-#include <chrono>
 
 namespace qp {
 
 std::string keptAsideName(std::string_view prefix, const LocalTime& time) {
     return std::string(prefix) + backupStamp(time) + ".txt";
-}
-
-LocalTime nextSecond(const LocalTime& t) {
-    using namespace std::chrono;
-    const sys_days date{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
-    const sys_seconds moment = date + hours{t.hour} + minutes{t.minute} + seconds{t.second} + seconds{1};
-    const sys_days newDate = floor<days>(moment);
-    const year_month_day ymd{newDate};
-    const auto ofDay = static_cast<int>((moment - newDate).count());
-    return {static_cast<int>(ymd.year()),
-            static_cast<int>(static_cast<unsigned>(ymd.month())),
-            static_cast<int>(static_cast<unsigned>(ymd.day())),
-            ofDay / 3600,
-            ofDay / 60 % 60,
-            ofDay % 60,
-            t.millisecond};
 }
 
 std::string keepAside(FileSystem& fs, const std::string& path, const std::string& folder, std::string_view prefix,

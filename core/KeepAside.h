@@ -2,7 +2,7 @@
 // to restore, a notebook the program could not read.
 #pragma once
 
-#include "Save.h"
+#include "LocalTime.h"
 
 #include <string>
 #include <string_view>
@@ -15,9 +15,6 @@ enum class KeepAsideMode { Move, Copy };
 
 // The name prefix + backupStamp(time) + ".txt", e.g. "Unsaved_12-18-2026_20-41-07.txt".
 std::string keptAsideName(std::string_view prefix, const LocalTime& time);
-
-// The same local time one second later, across minute, hour, day, month and year.
-LocalTime nextSecond(const LocalTime& time);
 
 // Moves or copies the file `path` into `folder` (with its trailing backslash) under
 // keptAsideName(prefix, time). A name that is taken is never overwritten: the stamp of the next

@@ -6,7 +6,7 @@
 #include "FileError.h"
 #include "FileSystem.h"
 #include "Recovery.h"
-#include "Save.h"
+#include "Backups.h"
 #include "Utf16.h"
 
 #include <algorithm>

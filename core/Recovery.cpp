@@ -1,14 +1,72 @@
-// Writing, finding, restoring and keeping aside the recovery file.
+// Writing, finding, restoring and keeping aside the recovery file, and the texts about it.
 #include "Recovery.h"
 
+#include "Constants.h"
 #include "DataFile.h"
 #include "FileSystem.h"
 #include "KeepAside.h"
 
+#include <cstdio>
 #include <memory>
 #include <new>
 
 namespace qp {
+
+namespace {
+
+std::string Quoted(std::string_view name) {
+    return "\"" + std::string(name) + "\"";
+}
+
+// "Page 3", "Pages 3 and 6", "Pages 1, 2 and 3".
+std::string PageList(const std::vector<int>& pages) {
+    std::string list = pages.size() == 1 ? "Page " : "Pages ";
+    for (std::size_t i = 0; i < pages.size(); ++i) {
+        if (i > 0) list += i + 1 == pages.size() ? " and " : ", ";
+        list += std::to_string(pages[i]);
+    }
+    return list;
+}
+
+// Judges bytes read whole from the disk; the pages only when they are offered.
+void Judge(RecoveryFound& found, const std::string& bytes, const Notebook& loaded, const CodePage& cp,
+           FileSystem& fs, const std::string& programFolder) {
+    const auto pages = std::make_unique<Notebook>();
+    try {
+        // Exact as the load means it for "notedata.dat": every byte mapped, and the pages would be
+        // written back as these bytes.
+        if (!readNoteData(bytes, cp, *pages) || !noteDataWritesBack(*pages, cp, bytes)) {
+            found.state = RecoveryState::NotWhole;
+            return;
+        }
+    } catch (const FileFailure&) {
+        // A record that cannot be read: the bytes are not what the program writes.
+        found.state = RecoveryState::NotWhole;
+        return;
+    }
+    for (int page = 1; page <= PAGE_COUNT; ++page) {
+        if (pages->pageText(page) != loaded.pageText(page)) found.changedPages.push_back(page);
+    }
+    if (found.changedPages.empty()) {
+        found.state = RecoveryState::SameAsLoaded;
+        return;
+    }
+    // Written after the last save, or it is left from before it (a session that could not remove
+    // it, a notebook copied in): only then are its pages the newest the user typed.
+    const WriteTime recoveryTime = fs.LastWrite(programFolder + kRecoveryFileName);
+    const std::string dataPath = programFolder + kDataFileName;
+    if (fs.FileExists(dataPath) && fs.LastWrite(dataPath).ticks >= recoveryTime.ticks) {
+        found.state = RecoveryState::Older;
+        found.changedPages.clear();
+        return;
+    }
+    found.state = RecoveryState::Offered;
+    found.lastWrite = recoveryTime.local;
+    for (int page = 1; page <= PAGE_COUNT; ++page)
+        found.pages[static_cast<std::size_t>(page - 1)] = std::move(pages->pageText(page));
+}
+
+} // namespace
 
 void writeRecovery(std::string_view bytes, FileSystem& fs, const std::string& programFolder) {
     fs.ReplaceWhole(programFolder + kRecoveryFileName, bytes);
@@ -29,32 +87,61 @@ RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const CodePag
         // Read straight away rather than looked up first: a folder of that name must fail the
         // read and be reported, where a look-up would call it absent.
         const std::string bytes = fs.ReadWhole(programFolder + kRecoveryFileName);
-        const auto pages = std::make_unique<Notebook>();
-        readNoteData(bytes, cp, *pages);
-        found.state = RecoveryState::SameAsLoaded;
-        for (int page = 1; page <= PAGE_COUNT; ++page) {
-            if (pages->pageText(page) != loaded.pageText(page)) found.state = RecoveryState::Differs;
-            found.pages[static_cast<std::size_t>(page - 1)] = std::move(pages->pageText(page));
-        }
+        Judge(found, bytes, loaded, cp, fs, programFolder);
     } catch (const FileFailure& failure) {
+        found = {};
         found.state = failure.error() == FileError::FileNotFound ? RecoveryState::Absent : RecoveryState::Unreadable;
         found.error = failure.error();
     } catch (const std::bad_alloc&) {
+        found = {};
         found.state = RecoveryState::Unreadable;
         found.error = FileError::OutOfMemory;
     }
-    if (found.state != RecoveryState::Differs) found.pages = {};
     return found;
+}
+
+std::string recoveryQuestion(const RecoveryFound& found) {
+    const LocalTime& t = found.lastWrite;
+    char when[64];
+    std::snprintf(when, sizeof when, ", last typed %02d-%02d-%04d at %02d:%02d.", t.month, t.day, t.year, t.hour,
+                  t.minute);
+    return "Notes typed after the last Save were found (the program did not close normally).  Restore them?\r\n\r\n" +
+           PageList(found.changedPages) + when;
 }
 
 void restoreRecovery(Notebook& nb, RecoveryFound& found) {
     for (int page = 1; page <= PAGE_COUNT; ++page)
         nb.pageText(page) = std::move(found.pages[static_cast<std::size_t>(page - 1)]);
     nb.currentPage = 1;
+    // The restored pages replace all twenty at the next save, so what "notedata.dat" holds now is
+    // kept first, never counted or deleted as a backup is.
+    nb.dataFileUnread = true;
 }
 
 std::string keepRecoveryAside(FileSystem& fs, const std::string& programFolder, const LocalTime& time) {
     return keepAside(fs, programFolder + kRecoveryFileName, programFolder, kUnsavedPrefix, time, KeepAsideMode::Move);
+}
+
+std::string recoveryKeptAsideNotice(RecoveryState state, const std::string& unsavedName) {
+    const std::string why = state == RecoveryState::Older
+                                ? " is older than " + Quoted(kDataFileName) + ", so it was not offered for restoring."
+                                : " could not be read whole, so it was not offered for restoring.";
+    return "The recovery file " + Quoted(kRecoveryFileName) + why + "  It was renamed to " + Quoted(unsavedName) +
+           "; open it in any text editor to copy text from it.";
+}
+
+std::string recoveryFailureText(RecoveryStep step, FileError error) {
+    constexpr const char* kVerbs[] = {"read", "renamed", "written", "removed"};
+    const char* verb = kVerbs[static_cast<int>(step)];
+    std::string text =
+        "The recovery file " + Quoted(kRecoveryFileName) + " could not be " + verb + ": " + Describe(error) + ".  ";
+    if (step == RecoveryStep::Read || step == RecoveryStep::Rename) {
+        text += "It is left as it is, and until the program starts again notes you have not saved are lost if it "
+                "does not close normally.";
+    } else {
+        text += "Until this is put right, notes you have not saved are lost if the program does not close normally.";
+    }
+    return text;
 }
 
 } // namespace qp

@@ -198,6 +198,25 @@ std::string Win32FileSystem::ReadWhole(const std::string& path) {
     return ReadAll(file.Get());
 }
 
+WriteTime Win32FileSystem::LastWrite(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) FailLast();
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Fail(ERROR_FILE_NOT_FOUND);
+    WriteTime time;
+    time.ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
+                                           data.ftLastWriteTime.dwLowDateTime);
+    // The local time of that moment, with the daylight-saving rule of its date rather than today's.
+    SYSTEMTIME universal{};
+    SYSTEMTIME local{};
+    if (!FileTimeToSystemTime(&data.ftLastWriteTime, &universal) ||
+        !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
+        FailLast();
+    }
+    time.local = {local.wYear,   local.wMonth,  local.wDay,         local.wHour,
+                  local.wMinute, local.wSecond, local.wMilliseconds};
+    return time;
+}
+
 void Win32FileSystem::ReplaceWhole(const std::string& path, std::string_view bytes) {
     const std::wstring target = Wide(path);
     // The temporary name extends the target's, so it never begins with "Prev_data" and a listing

@@ -11,6 +11,7 @@ class Win32FileSystem final : public FileSystem {
 public:
     bool FileExists(const std::string& path) override;
     std::string ReadWhole(const std::string& path) override;
+    WriteTime LastWrite(const std::string& path) override;
     void ReplaceWhole(const std::string& path, std::string_view bytes) override;
     bool CopyToNew(const std::string& from, const std::string& to) override;
     bool MoveToNew(const std::string& from, const std::string& to) override;

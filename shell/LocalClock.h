@@ -1,7 +1,7 @@
 // The local date and time, for the names of backups and of files kept aside.
 #pragma once
 
-#include "Save.h"
+#include "LocalTime.h"
 
 #include <windows.h>
 

@@ -5,6 +5,7 @@
 #include "Load.h"
 #include "MainWindow.h"
 #include "Notices.h"
+#include "RecoveryQuestion.h"
 #include "RichEditLibrary.h"
 #include "SingleInstance.h"
 #include "SystemLibrary.h"

@@ -70,6 +70,7 @@ LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (OnShortcutKey(wParam)) return 0;
         return FormDefault(msg, wParam, lParam);
     case kShowFirstPage: OnShowFirstPage(); return 0;
+    case RecoveryKeeper::kFailedMessage: m_session.recovery.OnFailed(); return 0;
     default: return FormDefault(msg, wParam, lParam);
     }
 }
@@ -221,11 +222,15 @@ void MainWindow::OnClose() {
         m_closing = false;
         throw;
     }
-    m_closing = false;
     HWND w = handle();
+    if (mayClose && w) {
+        // Saved, declined or unchanged: the recovery file holds nothing the user still wants. A
+        // notice that it could not be removed may come first; this close is still the one running.
+        m_session.recovery.DiscardAtClose(w);
+    }
+    m_closing = false;
+    w = handle();
     if (!mayClose || !w) return;
-    // Saved, declined or unchanged: the recovery file holds nothing the user still wants.
-    m_session.recovery.Discard();
     // No owner to enable again: the main window runs as a modal form without one.
     ShowWindow(w, SW_HIDE);
     DestroyWindow(w);

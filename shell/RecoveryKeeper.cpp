@@ -1,15 +1,13 @@
-// The recovery file's timers, snapshots and removal, and the start-up question about it.
+// The recovery file's timers, snapshots and removal, and the notice when it cannot be kept.
 #include "RecoveryKeeper.h"
 
 #include "Controls.h"
 #include "FileError.h"
-#include "LocalClock.h"
 #include "Notices.h"
 #include "Recovery.h"
 #include "RecoveryWriter.h"
 #include "Session.h"
 #include "Win32CodePage.h"
-#include "Win32FileSystem.h"
 
 #include <new>
 #include <string>
@@ -26,22 +24,21 @@ constexpr UINT kIntervalMs = 10000;
 constexpr UINT_PTR kPauseTimer = 0x5201;
 constexpr UINT_PTR kIntervalTimer = 0x5202;
 
-// Only at start-up, before the main window exists.
-void ShowFailure(qp::FileError error) {
-    tk::showErrorNotice(nullptr, qp::Describe(error));
-}
-
 } // namespace
 
 RecoveryKeeper::RecoveryKeeper() = default;
 RecoveryKeeper::~RecoveryKeeper() = default;
 
-RecoveryWriter* RecoveryKeeper::Writer() {
+qp::RecoveryWriter* RecoveryKeeper::Writer(HWND window) {
     if (m_leftAlone) return nullptr;
     // Made at the first need, so that a start-up with nothing typed starts no thread.
     if (!m_writer) {
+        m_window = window; // the main window, which owns the notice of a failure
         try {
-            m_writer = std::make_unique<RecoveryWriter>(qp::ProgramFolder());
+            m_writer = std::make_unique<qp::RecoveryWriter>(m_fs, qp::systemCodePage(), qp::ProgramFolder(), m_mayExist, [window] {
+                // From the writer's thread: the window shows the notice on its own thread.
+                PostMessageA(window, kFailedMessage, 0, 0);
+            });
         } catch (...) {
             // No folder or no thread: the notes are still in the window and the save still works.
             return nullptr;
@@ -68,10 +65,10 @@ bool RecoveryKeeper::OnTimer(Session& s, UINT_PTR timerId) {
         // Until the first page has been put into the text area, the page itself is what it shows.
         std::string live = s.textAreaHoldsPage ? tk::getControlText(s.textArea) : nb.pageText(nb.currentPage);
         if (!nb.hasChanges(nb.currentPage, live)) {
-            Discard();
+            Discard(s.window);
             return true;
         }
-        RecoveryWriter* writer = Writer();
+        qp::RecoveryWriter* writer = Writer(s.window);
         if (!writer) return true;
         auto pages = writer->Spare();
         for (int page = 1; page <= qp::PAGE_COUNT; ++page)
@@ -83,49 +80,29 @@ bool RecoveryKeeper::OnTimer(Session& s, UINT_PTR timerId) {
     return true;
 }
 
-void RecoveryKeeper::Discard() {
-    if (RecoveryWriter* writer = Writer()) writer->Remove();
+void RecoveryKeeper::Discard(HWND window) {
+    // A click with nothing typed finds no file to remove: no thread is started for it.
+    if (!m_writer && !m_mayExist) return;
+    if (qp::RecoveryWriter* writer = Writer(window)) writer->Remove();
 }
 
-void offerRecovery(Session& s) {
-    std::string folder;
+void RecoveryKeeper::DiscardAtClose(HWND window) {
+    Discard(window);
+    if (!m_writer) return;
+    m_writer->WaitIdle();
+    OnFailed();
+}
+
+void RecoveryKeeper::OnFailed() {
+    if (!m_writer) return;
+    const auto failure = m_writer->TakeFailure();
+    // Once in a session: the notes are in the window and a Save still works, and every later
+    // failure would have the same cause.
+    if (!failure || m_told) return;
+    m_told = true;
     try {
-        folder = qp::ProgramFolder();
-    } catch (const qp::FileFailure&) {
-        s.recovery.LeaveAlone(); // the load has reported it
-        return;
-    }
-    qp::Win32FileSystem fs;
-    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, qp::systemCodePage(), folder);
-    switch (found.state) {
-    case qp::RecoveryState::Absent: return;
-    case qp::RecoveryState::SameAsLoaded: try { qp::removeRecovery(fs, folder);
-        } catch (const qp::FileFailure&) {
-            // It holds nothing unsaved; the next change replaces it or the next save removes it.
-        }
-        return;
-    case qp::RecoveryState::Unreadable:
-        ShowFailure(found.error);
-        s.recovery.LeaveAlone();
-        return;
-    case qp::RecoveryState::Differs: break;
-    }
-    // Asked before the main window exists: the question has no window to belong to.
-    const tk::Answer answer = tk::askQuestion(
-        nullptr, "Notes typed after the last Save were found (the program did not close normally).  Restore them?");
-    if (answer == tk::Answer::Yes) {
-        qp::restoreRecovery(s.notebook, found);
-        return;
-    }
-    if (answer == tk::Answer::None) {
-        // A box that could not be shown decides nothing: the file stays for the next start.
-        s.recovery.LeaveAlone();
-        return;
-    }
-    try {
-        qp::keepRecoveryAside(fs, folder, LocalNow());
-    } catch (const qp::FileFailure& failure) {
-        ShowFailure(failure.error());
-        s.recovery.LeaveAlone();
+        tk::showErrorNotice(m_window, qp::recoveryFailureText(failure->step, failure->error).c_str());
+    } catch (const std::bad_alloc&) {
+        tk::showErrorNotice(m_window, qp::Describe(qp::FileError::OutOfMemory));
     }
 }

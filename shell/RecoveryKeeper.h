@@ -2,15 +2,22 @@
 // typing pauses and at least every 10 seconds while it goes on, removed once nothing is unsaved.
 #pragma once
 
+#include "Win32FileSystem.h"
+
 #include <windows.h>
 
 #include <memory>
 
 struct Session;
+namespace qp {
 class RecoveryWriter;
+}
 
 class RecoveryKeeper {
 public:
+    // Posted to the main window by the writer's thread when a write or a removal failed.
+    static constexpr UINT kFailedMessage = WM_APP + 0x52;
+
     RecoveryKeeper();
     RecoveryKeeper(const RecoveryKeeper&) = delete;
     RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
@@ -24,20 +31,26 @@ public:
     bool OnTimer(Session& s, UINT_PTR timerId);
     // Nothing unsaved is left (a save, a close answered No or with nothing changed): the recovery
     // file goes.
-    void Discard();
+    void Discard(HWND window);
+    // The window is about to close with nothing unsaved: the file goes, and a failure to remove it
+    // that the user has not been told of yet is shown before the window does.
+    void DiscardAtClose(HWND window);
+    // The main window's kFailedMessage: the first failure of the session is shown, later ones not.
+    void OnFailed();
     // The recovery file is neither written nor removed for the rest of the session: one that could
     // not be read at start-up, or that could not be kept aside, is left as it is.
     void LeaveAlone() { m_leftAlone = true; }
+    // Start-up found no recovery file or took it away: nothing needs removing until one is written.
+    void KnownAbsent() { m_mayExist = false; }
 
 private:
-    RecoveryWriter* Writer();
+    qp::RecoveryWriter* Writer(HWND window);
 
-    std::unique_ptr<RecoveryWriter> m_writer;
+    qp::Win32FileSystem m_fs; // the writer's thread's
+    std::unique_ptr<qp::RecoveryWriter> m_writer;
+    HWND m_window = nullptr;
     bool m_armed = false;
     bool m_leftAlone = false;
+    bool m_mayExist = true;
+    bool m_told = false; // a failure has been shown in this session
 };
-
-// At start-up, after the load and before the main window exists: a recovery file that holds pages
-// other than the ones just loaded is offered for restoring. Yes makes them the notebook's pages
-// (unsaved); No renames the file to an "Unsaved_" file; an unreadable one is reported once.
-void offerRecovery(Session& s);

@@ -25,7 +25,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
             const std::string folder = qp::ProgramFolder();
             qp::savePages(nb, fs, qp::systemCodePage(), folder, LocalNow(), s.saveBuffer);
             saved = true;
-            s.recovery.Discard();
+            s.recovery.Discard(s.window);
         }
         const std::string message = qp::saveMessage(mode, qp::utf16Length(nb.pageText(nb.currentPage)));
         tk::showNotice(s.window, message.c_str(), tk::kProgramCaption);

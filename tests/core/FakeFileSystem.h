@@ -20,7 +20,12 @@ public:
     struct Entry {
         std::string bytes;
         bool hidden = false;
+        WriteTime written{};
     };
+
+    // The local time every write is given; `ticks` counts up by one per write, so that a file
+    // written later is always later.
+    LocalTime clock{2026, 12, 19, 14, 2, 7, 0};
 
     FakeFileSystem() { folders.insert(kFolder); }
 
@@ -36,7 +41,7 @@ public:
     std::vector<std::string> calls; // "op path", in order
 
     void Put(const std::string& name, std::string bytes, bool hidden = false) {
-        files[kFolder + name] = Entry{std::move(bytes), hidden};
+        files[kFolder + name] = Entry{std::move(bytes), hidden, Stamp()};
     }
     bool Has(const std::string& name) const { return files.count(kFolder + name) != 0; }
     const std::string& Bytes(const std::string& name) const { return files.at(kFolder + name).bytes; }
@@ -65,6 +70,14 @@ public:
         return it->second.bytes;
     }
 
+    WriteTime LastWrite(const std::string& path) override {
+        calls.push_back("time " + path);
+        CheckFolder(path);
+        const auto it = files.find(path);
+        if (it == files.end()) throw FileFailure(FileError::FileNotFound);
+        return it->second.written;
+    }
+
     void ReplaceWhole(const std::string& path, std::string_view bytes) override {
         calls.push_back("replace " + path);
         CheckFolder(path);
@@ -72,13 +85,14 @@ public:
         Check(failReplace, path);
         auto& entry = files[path];
         entry.bytes = std::string(bytes);
+        entry.written = Stamp();
     }
 
     bool CopyToNew(const std::string& from, const std::string& to) override {
         calls.push_back("copy " + from + " -> " + to);
         const Entry* source = SourceForNewName(from, to, failCopyTo);
         if (!source) return false;
-        files[to] = Entry{source->bytes, false};
+        files[to] = Entry{source->bytes, false, Stamp()};
         return true;
     }
 
@@ -119,6 +133,8 @@ public:
 
 private:
     std::mutex m_readLock;
+    std::int64_t m_ticks = 0;
+    WriteTime Stamp() { return WriteTime{++m_ticks, clock}; }
     static std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('\\') + 1); }
     static bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
         if (name.size() < prefix.size()) return false;

@@ -6,6 +6,7 @@
 #include "Load.h"
 #include "Notebook.h"
 #include "Records.h"
+#include "Backups.h"
 #include "Save.h"
 #include "TestData.h"
 #include "Win32CodePage.h"

@@ -1,5 +1,6 @@
 // Keeping a file aside under a dated name: the name's form, the next second when it is taken,
 // moves and copies, and failures that leave the folder as it was.
+#include "Calendar.h"
 #include "FakeFileSystem.h"
 #include "KeepAside.h"
 

@@ -1,5 +1,6 @@
 // The recovery file with a fake folder: its bytes, removal, what start-up finds in it, restoring
 // it and keeping it aside; it never touches the data file or the backups.
+#include "Backups.h"
 #include "DataFile.h"
 #include "FakeCodePage.h"
 #include "FakeFileSystem.h"
@@ -50,58 +51,132 @@ TEST_CASE("the recovery file is written by the safe replace and removed, and tou
     CHECK_THROWS_AS(qp::removeRecovery(fs, kFolder), FileFailure);
 }
 
-TEST_CASE("start-up finds the recovery file absent, the same as loaded, different or unreadable") {
+TEST_CASE("start-up offers a recovery file only when it was read whole and exactly and written after notedata.dat") {
     const Notebook loaded = Pages("milk");
+    const std::string typed = qp::noteDataBytes(Pages("milk!"), qp::test::Cp1252());
     struct Case {
         const char* name;
-        std::function<void(FakeFileSystem&)> arrange;
+        std::function<void(FakeFileSystem&)> arrange; // notedata.dat is there, written first
         RecoveryState state;
         FileError error;
     };
+    const auto recovery = [](std::string bytes) {
+        return [bytes](FakeFileSystem& fs) { fs.Put("notedata.recovery", bytes); };
+    };
     const Case cases[] = {
         {"absent", [](FakeFileSystem&) {}, RecoveryState::Absent, FileError::FileNotFound},
-        {"same pages",
-         [&](FakeFileSystem& fs) { fs.Put("notedata.recovery", qp::noteDataBytes(loaded, qp::test::Cp1252())); },
-         RecoveryState::SameAsLoaded, FileError::PathFileAccessError},
-        {"page 3 typed on",
-         [](FakeFileSystem& fs) { fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk!"), qp::test::Cp1252())); },
-         RecoveryState::Differs, FileError::PathFileAccessError},
+        {"the pages just loaded", recovery(qp::noteDataBytes(loaded, qp::test::Cp1252())), RecoveryState::SameAsLoaded, {}},
+        {"page 3 typed on", recovery(typed), RecoveryState::Offered, {}},
+        {"page 3 typed on, and no notedata.dat",
+         [&](FakeFileSystem& fs) {
+             fs.files.erase(std::string(kFolder) + "notedata.dat");
+             fs.Put("notedata.recovery", typed);
+         },
+         RecoveryState::Offered,
+         {}},
+        {"written before notedata.dat",
+         [&](FakeFileSystem& fs) {
+             fs.Put("notedata.recovery", typed);
+             fs.Put("notedata.dat", qp::noteDataBytes(loaded, qp::test::Cp1252()));
+         },
+         RecoveryState::Older,
+         {}},
+        {"cut short", recovery(typed.substr(0, 12)), RecoveryState::NotWhole, {}},
+        {"empty", recovery(""), RecoveryState::NotWhole, {}},
+        {"NUL bytes", recovery(std::string(200, '\0')), RecoveryState::NotWhole, {}},
+        {"text without quotes", recovery("milk\r\neggs\r\nbread, butter\r\n"), RecoveryState::NotWhole, {}},
+        {"a 21st record", recovery(typed + "\"more\"\r\n"), RecoveryState::NotWhole, {}},
+        {"a record that cannot be read", recovery("\"a\"\r\n   "), RecoveryState::NotWhole, {}},
         {"held by another program",
-         [](FakeFileSystem& fs) {
-             fs.Put("notedata.recovery", "\"x\"\r\n");
+         [&](FakeFileSystem& fs) {
+             fs.Put("notedata.recovery", typed);
              fs.heldByOther.insert(kRecoveryPath);
          },
          RecoveryState::Unreadable, FileError::PermissionDenied},
-        {"a record that cannot be read", [](FakeFileSystem& fs) { fs.Put("notedata.recovery", "\"a\"\r\n   "); },
-         RecoveryState::Unreadable, FileError::InputPastEnd},
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);
         FakeFileSystem fs;
+        fs.Put("notedata.dat", qp::noteDataBytes(loaded, qp::test::Cp1252()));
         c.arrange(fs);
-        const auto before = fs.files;
+        const auto before = fs.files.size();
         const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::Cp1252(), kFolder);
         CHECK(found.state == c.state);
         if (c.state == RecoveryState::Absent || c.state == RecoveryState::Unreadable) CHECK(found.error == c.error);
-        if (c.state == RecoveryState::Differs) CHECK(found.pages[2] == "milk!");
-        CHECK(fs.files.size() == before.size()); // finding changes nothing
+        if (c.state == RecoveryState::Offered) {
+            CHECK(found.pages[2] == "milk!");
+            CHECK(found.changedPages == std::vector<int>{3});
+        } else {
+            CHECK(found.pages[2].empty());
+            CHECK(found.changedPages.empty());
+        }
+        CHECK(fs.files.size() == before); // finding changes nothing
     }
 }
 
-TEST_CASE("restored pages show page 1 and count as unsaved until a save") {
+TEST_CASE("the question names the pages that differ and the recovery file's last write") {
     FakeFileSystem fs;
-    Notebook nb = Pages("milk");
-    nb.markSaved(); // as loaded
+    fs.Put("notedata.dat", qp::noteDataBytes(Pages("milk"), qp::test::Cp1252()));
+    const std::string first = "Notes typed after the last Save were found (the program did not close normally).  "
+                              "Restore them?\r\n\r\n";
+    struct Case {
+        std::vector<int> pages;
+        const char* named;
+    };
+    for (const Case& c : {Case{{3}, "Page 3"}, Case{{3, 6}, "Pages 3 and 6"}, Case{{1, 2, 20}, "Pages 1, 2 and 20"}}) {
+        Notebook typed = Pages("milk");
+        for (int page : c.pages)
+            typed.pageText(page) += " typed";
+        fs.clock = {2026, 12, 19, 9, 5, 59, 999};
+        fs.Put("notedata.recovery", qp::noteDataBytes(typed, qp::test::Cp1252()));
+        const qp::RecoveryFound found = qp::findRecovery(Pages("milk"), fs, qp::test::Cp1252(), kFolder);
+        REQUIRE(found.state == RecoveryState::Offered);
+        CHECK(qp::recoveryQuestion(found) == first + c.named + ", last typed 12-19-2026 at 09:05.");
+    }
+}
+
+TEST_CASE("restored pages show page 1, count as unsaved, and their first save keeps notedata.dat as an Unread_ copy") {
+    FakeFileSystem fs;
+    const std::string saved = qp::noteDataBytes(Pages("milk"), qp::test::Cp1252());
+    fs.Put("notedata.dat", saved);
+    Notebook nb = Pages("milk"); // as loaded
     nb.currentPage = 5;
     fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk and eggs"), qp::test::Cp1252()));
     qp::RecoveryFound found = qp::findRecovery(nb, fs, qp::test::Cp1252(), kFolder);
-    REQUIRE(found.state == RecoveryState::Differs);
+    REQUIRE(found.state == RecoveryState::Offered);
     qp::restoreRecovery(nb, found);
     CHECK(nb.pageText(3) == "milk and eggs");
     CHECK(nb.pageText(1) == "first");
     CHECK(nb.currentPage == 1);
     CHECK(nb.hasChanges());
     CHECK(fs.Has("notedata.recovery")); // it stays until the pages are saved
+
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2026, 12, 19, 14, 3, 0, 0});
+    CHECK(fs.Bytes("Unread_12-19-2026_14-03-00.txt") == saved);
+    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(Pages("milk and eggs"), qp::test::Cp1252()));
+    // Only the first save: the next one makes a backup alone.
+    nb.pageText(2) = "later";
+    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2026, 12, 19, 14, 4, 0, 0});
+    CHECK_FALSE(fs.Has("Unread_12-19-2026_14-04-00.txt"));
+}
+
+TEST_CASE("the texts about a recovery file that is not offered or cannot be kept name the files and the reason") {
+    CHECK(qp::recoveryKeptAsideNotice(RecoveryState::Older, "Unsaved_12-19-2026_14-02-07.txt") ==
+          "The recovery file \"notedata.recovery\" is older than \"notedata.dat\", so it was not offered for "
+          "restoring.  It was renamed to \"Unsaved_12-19-2026_14-02-07.txt\"; open it in any text editor to copy "
+          "text from it.");
+    CHECK(qp::recoveryKeptAsideNotice(RecoveryState::NotWhole, "Unsaved_12-19-2026_14-02-07.txt") ==
+          "The recovery file \"notedata.recovery\" could not be read whole, so it was not offered for restoring.  It "
+          "was renamed to \"Unsaved_12-19-2026_14-02-07.txt\"; open it in any text editor to copy text from it.");
+    CHECK(qp::recoveryFailureText(qp::RecoveryStep::Read, FileError::PermissionDenied) ==
+          "The recovery file \"notedata.recovery\" could not be read: Permission denied.  It is left as it is, and "
+          "until the program starts again notes you have not saved are lost if it does not close normally.");
+    CHECK(
+        qp::recoveryFailureText(qp::RecoveryStep::Write, FileError::DiskFull) ==
+        "The recovery file \"notedata.recovery\" could not be written: Disk full.  Until this is put right, notes you "
+        "have not saved are lost if the program does not close normally.");
+    CHECK(qp::recoveryFailureText(qp::RecoveryStep::Remove, FileError::PermissionDenied)
+              .starts_with("The recovery file \"notedata.recovery\" could not be removed: Permission denied.  "));
 }
 
 TEST_CASE("a recovery file not restored is renamed to an Unsaved_ file that is never overwritten") {

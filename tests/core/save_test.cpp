@@ -1,4 +1,6 @@
 // The save's file steps with a fake folder: backups, retention, the data file, and the notice.
+#include "Backups.h"
+#include "Calendar.h"
 #include "DataFile.h"
 #include "FakeCodePage.h"
 #include "FakeFileSystem.h"
@@ -296,14 +298,17 @@ TEST_CASE("old backups are removed only once the pages are on disk; a failure th
 }
 
 TEST_CASE("backups dated after the clock or on no real date are neither counted nor deleted") {
-    // The clock of this save: 14 March 2025. Names up to a day later still count (a clock that is
-    // a little behind, another time zone); beyond that they are left alone.
+    // The clock of this save: 14 March 2025, 09:05:07. A name dated after it by any amount is left
+    // alone (a clock set back for a time zone, a clock that was once wrong, files copied in).
     const std::vector<std::string> notCounted = {
-        "Prev_Data_03-15-2025_09-05-08 rnd 1.txt", // a day and a second after the clock
-        "Prev_Data_03-14-2026_09-05-07 rnd 1.txt", "Prev_Data_01-01-2099_00-00-00 rnd 1.txt",
+        "Prev_Data_03-14-2025_09-05-08 rnd 1.txt", // a second after the clock
+        "Prev_Data_03-14-2025_11-05-07 rnd 1.txt", // two hours after
+        "Prev_Data_03-15-2025_09-05-08 rnd 1.txt", "Prev_Data_03-14-2026_09-05-07 rnd 1.txt",
+        "Prev_Data_01-01-2099_00-00-00 rnd 1.txt",
         "Prev_Data_02-31-2024_10-00-00 rnd 1.txt", // no 31 February
         "Prev_Data_02-29-2023_10-00-00 rnd 1.txt", // 2023 is a common year
         "Prev_Data_04-31-2024_10-00-00 rnd 1.txt", "Prev_Data_02-29-1900_10-00-00 rnd 1.txt",
+        "Prev_Data_13-01-2024_10-00-00 rnd 1.txt", "Prev_Data_01-01-2024_24-00-00 rnd 1.txt",
     };
     for (const auto& name : notCounted) {
         CAPTURE(name);
@@ -313,14 +318,40 @@ TEST_CASE("backups dated after the clock or on no real date are neither counted 
     CHECK_FALSE(qp::backupTime("Prev_Data_02-29-2023_10-00-00 rnd 1.txt"));
     CHECK(qp::backupTime("Prev_Data_02-29-2024_10-00-00 rnd 1.txt") == 20240229100000);
     CHECK(qp::backupTime("Prev_Data_02-29-2000_10-00-00 rnd 1.txt") == 20000229100000);
-    CHECK(qp::backupsToDelete({"Prev_Data_03-15-2025_09-05-07 rnd 1.txt", "Prev_Data_01-01-2025_00-00-00 rnd 1.txt"}, 1,
+    // Dated at the clock's own second: counted (the oldest goes).
+    CHECK(qp::backupsToDelete({"Prev_Data_03-14-2025_09-05-07 rnd 1.txt", "Prev_Data_01-01-2025_00-00-00 rnd 1.txt"}, 1,
                               kNow) == std::vector<std::string>{"Prev_Data_01-01-2025_00-00-00 rnd 1.txt"});
     // The clock at the end of a year and of February of a leap year.
-    CHECK(qp::backupsToDelete({"Prev_Data_01-01-2026_12-00-00 rnd 1.txt", "Prev_Data_01-01-2025_00-00-00 rnd 1.txt"}, 1,
-                              {2025, 12, 31, 13, 0, 0, 0}) ==
+    CHECK(qp::backupsToDelete({"Prev_Data_12-31-2025_12-00-00 rnd 1.txt", "Prev_Data_01-01-2025_00-00-00 rnd 1.txt"}, 1,
+                              {2026, 1, 1, 0, 0, 0, 0}) ==
           std::vector<std::string>{"Prev_Data_01-01-2025_00-00-00 rnd 1.txt"});
-    CHECK(qp::backupsToDelete({"Prev_Data_03-01-2024_12-00-01 rnd 1.txt", "Prev_Data_01-01-2024_00-00-00 rnd 1.txt"}, 1,
-                              {2024, 2, 29, 12, 0, 0, 0}) == std::vector<std::string>{});
+    CHECK(qp::backupsToDelete({"Prev_Data_03-01-2024_00-00-00 rnd 1.txt", "Prev_Data_01-01-2024_00-00-00 rnd 1.txt"}, 1,
+                              {2024, 2, 29, 23, 59, 59, 0}) == std::vector<std::string>{});
+
+    // A clock set back by two hours: 50 backups named one to two hours ahead, then three saves.
+    // Every save's backup stays and none of the 50 goes; once the clock passes them they count.
+    {
+        FakeFileSystem fs;
+        fs.Put("notedata.dat", "\"old\"\r\n");
+        std::vector<std::string> ahead;
+        for (int i = 0; i < 50; ++i) {
+            ahead.push_back(Backup({2025, 3, 14, 10, 6 + i, 0, 0}, i));
+            fs.Put(ahead.back(), "ahead");
+        }
+        Notebook nb;
+        LocalTime clock = kNow;
+        for (int save = 0; save < 3; ++save, clock = qp::nextSecond(clock)) {
+            nb.pageText(1) = "save " + std::to_string(save);
+            qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, clock);
+        }
+        CHECK(fs.Count("delete") == 0);
+        CHECK(BackupsIn(fs).size() == 53);
+        qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2025, 3, 14, 12, 0, 0, 0});
+        const auto left = BackupsIn(fs);
+        CHECK(left.size() == 50);
+        CHECK(std::count(left.begin(), left.end(), ahead[0]) == 0);
+        CHECK(std::count(left.begin(), left.end(), ahead[3]) == 1);
+    }
 
     // 50 backups dated years ahead and 2 real ones: a save keeps all of them.
     FakeFileSystem fs;

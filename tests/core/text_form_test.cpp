@@ -192,6 +192,6 @@ TEST_CASE("the recovery file follows the same rule: pages outside the code page 
     qp::writeRecovery(qp::noteDataBytes(typed, qp::test::Cp1252()), fs, kFolder);
     CHECK(fs.Bytes("notedata.recovery") == Unicode({"milk | Łódź 😀"}));
     const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::Cp1252(), kFolder);
-    REQUIRE(found.state == qp::RecoveryState::Differs);
+    REQUIRE(found.state == qp::RecoveryState::Offered);
     CHECK(found.pages[0] == "milk | Łódź 😀");
 }

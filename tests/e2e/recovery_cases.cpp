@@ -1,6 +1,7 @@
 // End-to-end cases of the recovery file: typed pages that survive a killed program, the start-up
-// question and its answers, the file's removal once nothing is unsaved, a file that cannot be
-// read, a second copy of the program, kills in the middle of its writes, and writes that fail.
+// question and its answers, the file's removal once nothing is unsaved, files that are not offered
+// (not whole, older than notedata.dat) or cannot be read, a second copy of the program, kills in
+// the middle of its writes, and writes that fail and are reported once.
 #include "CaseHelpers.h"
 #include "Checks.h"
 #include "Driver.h"
@@ -9,6 +10,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <random>
 #include <regex>
@@ -60,11 +62,26 @@ void WaitRecovery(const ProgramFolder& folder, const std::string& bytes) {
                                                            : std::string("is not there")));
 }
 
-// Starts the program, which should ask about the recovery file before its main window shows.
-MessageBoxInfo StartToQuestion(App& app) {
+// The question about the recovery file of `folder` as it is on disk: `pages` names the pages that
+// differ ("Page 3", "Pages 1, 2 and 3"), and the time is the file's last write on the local clock.
+std::string QuestionAbout(const ProgramFolder& folder, const std::string& pages) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    SYSTEMTIME universal{};
+    SYSTEMTIME local{};
+    REQUIRE(GetFileAttributesExA(folder.PathOf(kRecovery).c_str(), GetFileExInfoStandard, &data));
+    REQUIRE(FileTimeToSystemTime(&data.ftLastWriteTime, &universal));
+    REQUIRE(SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local));
+    char when[64];
+    std::snprintf(when, sizeof when, ", last typed %02u-%02u-%04u at %02u:%02u.", local.wMonth, local.wDay, local.wYear,
+                  local.wHour, local.wMinute);
+    return std::string(kQuestion) + "\r\n\r\n" + pages + when;
+}
+
+// Starts the program, which should ask `question` about the recovery file before its main window shows.
+MessageBoxInfo StartToQuestion(App& app, const std::string& question) {
     MessageBoxInfo box = NextBox(app);
     CHECK(box.caption == kAppCaption);
-    CHECK(box.text == kQuestion);
+    CHECK(box.text == question);
     CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
     for (HWND w : app.TopWindows(kMainClass))
         CHECK_MESSAGE(!IsWindowVisible(w), "the main window shows before the question is answered");
@@ -74,6 +91,63 @@ MessageBoxInfo StartToQuestion(App& app) {
 bool IsUnsavedName(const std::string& name) {
     static const std::regex form(R"(Unsaved_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
     return std::regex_match(name, form);
+}
+
+bool IsUnreadName(const std::string& name) {
+    static const std::regex form(R"(Unread_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
+    return std::regex_match(name, form);
+}
+
+// The names in the folder of that form.
+template <typename Form> std::vector<std::string> NamesOf(const ProgramFolder& folder, Form isOfForm) {
+    std::vector<std::string> names;
+    for (const std::string& name : folder.List()) {
+        if (isOfForm(name)) names.push_back(name);
+    }
+    return names;
+}
+
+// Moves the file's last write `seconds` back.
+void WrittenEarlier(const ProgramFolder& folder, const char* name, LONGLONG seconds) {
+    const HANDLE f = CreateFileA(folder.PathOf(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    REQUIRE(f != INVALID_HANDLE_VALUE);
+    FILETIME now{};
+    GetSystemTimeAsFileTime(&now);
+    ULARGE_INTEGER t{};
+    t.LowPart = now.dwLowDateTime;
+    t.HighPart = now.dwHighDateTime;
+    t.QuadPart -= static_cast<ULONGLONG>(seconds) * 10000000ULL;
+    const FILETIME then{t.LowPart, t.HighPart};
+    const BOOL set = SetFileTime(f, nullptr, nullptr, &then);
+    CloseHandle(f);
+    REQUIRE(set);
+}
+
+// The texts the program gives about a recovery file it does not offer or cannot keep.
+std::string KeptAsideNotice(bool older, const std::string& unsaved) {
+    return std::string("The recovery file \"notedata.recovery\" ") +
+           (older ? "is older than \"notedata.dat\", so it was not offered for restoring."
+                  : "could not be read whole, so it was not offered for restoring.") +
+           "  It was renamed to \"" + unsaved + "\"; open it in any text editor to copy text from it.";
+}
+std::string CannotReadError(const char* reason) {
+    return std::string("Error!: The recovery file \"notedata.recovery\" could not be read: ") + reason +
+           ".  It is left as it is, and until the program starts again notes you have not saved are lost if it "
+           "does not close normally.";
+}
+std::string ProtectionOffError(const char* step, const char* reason) {
+    return std::string("Error!: The recovery file \"notedata.recovery\" could not be ") + step + ": " + reason +
+           ".  Until this is put right, notes you have not saved are lost if the program does not close normally.";
+}
+
+// Acknowledges the Save button's notice.
+void SaveAndAcknowledge(App& app) {
+    app.Click(id::kSave);
+    MessageBoxInfo notice = NextBox(app);
+    CHECK(notice.caption == kAppCaption);
+    CHECK(notice.text.rfind("Data has been saved!", 0) == 0);
+    app.Answer(notice, IDOK);
 }
 
 // Closes through the window; with changes the question is answered `answer`, and a Yes's notice
@@ -111,7 +185,7 @@ TEST_SUITE("recovery") {
 
         SUBCASE("Yes") {
             App app(folder, StartOptions::NoWait());
-            app.Answer(StartToQuestion(app), IDYES);
+            app.Answer(StartToQuestion(app, QuestionAbout(folder, "Page 3")), IDYES);
             app.WaitMainWindow();
             CheckShown(app, "one");
             CheckMarked(app, 1);
@@ -122,10 +196,14 @@ TEST_SUITE("recovery") {
             CHECK(folder.Exists(kRecovery));
             CloseAnswering(app, IDYES);
             CHECK(folder.Read(kData) == typed);
+            // The restore replaced what notedata.dat held: it is kept as it was.
+            const auto unread = NamesOf(folder, IsUnreadName);
+            REQUIRE(unread.size() == 1);
+            CHECK(folder.Read(unread[0]) == saved);
         }
         SUBCASE("No") {
             App app(folder, StartOptions::NoWait());
-            app.Answer(StartToQuestion(app), IDNO);
+            app.Answer(StartToQuestion(app, QuestionAbout(folder, "Page 3")), IDNO);
             app.WaitMainWindow();
             CheckShown(app, "one");
             app.Click(id::PageButton(3));
@@ -191,40 +269,165 @@ TEST_SUITE("recovery") {
         CHECK(folder.Snapshot() == before);
     }
 
-    TEST_CASE("a recovery file that cannot be read is reported once and left as it is") {
+    TEST_CASE("only a recovery file read whole and written after notedata.dat is offered; any other is kept "
+              "aside or left alone, and Save never costs a saved page") {
+        const std::string saved = Pages({"one", "two", "three"});
+        const std::string typed = Pages({"one", "two", "three and typed"});
+        const std::string savedMore = Pages({"one more", "two", "three"});
+        enum class Kind { NotWhole, Older, Held, Folder, ReadOnly };
         struct Case {
             const char* name;
-            bool folderOfThatName;
+            Kind kind;
+            std::string recovery; // its bytes, for the kinds that write one
         };
-        for (const Case c : {Case{"held by another program", false}, Case{"a folder of that name", true}}) {
+        const Case cases[] = {
+            {"cut short", Kind::NotWhole, typed.substr(0, typed.size() / 3)},
+            {"empty", Kind::NotWhole, ""},
+            {"NUL bytes", Kind::NotWhole, std::string(120, '\0')},
+            {"text without quotes", Kind::NotWhole, "one\r\ntwo\r\nthree and typed\r\n"},
+            {"a 21st record", Kind::NotWhole, typed + "\"more\"\r\n"},
+            {"older than notedata.dat", Kind::Older, typed},
+            {"held at start, then released", Kind::Held, typed},
+            {"a folder of that name", Kind::Folder, ""},
+            {"read-only", Kind::ReadOnly, typed},
+        };
+        for (const Case& c : cases) {
+            ReportStep(std::string("recovery file: ") + c.name);
             CAPTURE(c.name);
-            ProgramFolder folder(c.folderOfThatName ? "folder" : "held");
-            folder.Write(kData, Pages({"saved"}));
+            ProgramFolder folder(std::to_string(&c - cases));
+            folder.Write(kData, saved);
             std::optional<HeldFile> held;
-            if (c.folderOfThatName) {
+            if (c.kind == Kind::Folder) {
                 REQUIRE(CreateDirectoryA(folder.PathOf(kRecovery).c_str(), nullptr));
             } else {
-                folder.Write(kRecovery, Pages({"typed"}));
-                held.emplace(folder.Hold(kRecovery));
+                folder.Write(kRecovery, c.recovery);
+                if (c.kind == Kind::Older) WrittenEarlier(folder, kRecovery, 3 * 24 * 60 * 60);
+                if (c.kind == Kind::Held) held.emplace(folder.Hold(kRecovery));
+                if (c.kind == Kind::ReadOnly)
+                    REQUIRE(SetFileAttributesA(folder.PathOf(kRecovery).c_str(), FILE_ATTRIBUTE_READONLY));
             }
+
             App app(folder, StartOptions::NoWait());
             MessageBoxInfo box = NextBox(app);
-            CHECK(box.caption == kErrorCaption);
+            switch (c.kind) {
+            case Kind::NotWhole:
+            case Kind::Older: {
+                // Renamed, never offered: the notice names both files.
+                const auto unsaved = NamesOf(folder, IsUnsavedName);
+                REQUIRE(unsaved.size() == 1);
+                CHECK(folder.Read(unsaved[0]) == c.recovery);
+                CHECK(box.caption == kAppCaption);
+                CHECK(box.text == KeptAsideNotice(c.kind == Kind::Older, unsaved[0]));
+                CHECK(box.buttonIds == std::vector<int>{IDOK});
+                CHECK_FALSE(FileThere(folder.PathOf(kRecovery)));
+                app.Answer(box, IDOK);
+                break;
+            }
+            case Kind::Held:
+            case Kind::Folder:
+                CHECK(box.caption == kErrorCaption);
+                CHECK(box.text == CannotReadError("Permission denied"));
+                app.Answer(box, IDOK);
+                held.reset();
+                break;
+            case Kind::ReadOnly:
+                CHECK(box.text == QuestionAbout(folder, "Page 3"));
+                app.Answer(box, IDYES);
+                break;
+            }
+            app.WaitMainWindow();
+            app.CheckNoMessageBox();
+            const bool restored = c.kind == Kind::ReadOnly;
+            CheckShown(app, "one");
+            TypeOnPage(app, 1, " more");
+            if (restored) {
+                // The file cannot be written: the user is told once.
+                MessageBoxInfo off = NextBox(app, kPastPause);
+                CHECK(off.caption == kErrorCaption);
+                CHECK(off.text == ProtectionOffError("written", "Permission denied"));
+                app.Answer(off, IDOK);
+            } else {
+                app.Settle(2500); // past the pause: a file left alone is not written over
+                app.CheckNoMessageBox();
+            }
+            SaveAndAcknowledge(app);
+            CHECK(folder.Read(kData) == (restored ? Pages({"one more", "two", "three and typed"}) : savedMore));
+            // A restore kept what notedata.dat held; nothing else made an Unread_ copy.
+            const auto unread = NamesOf(folder, IsUnreadName);
+            CHECK(unread.size() == (restored ? 1u : 0u));
+            if (restored && unread.size() == 1) CHECK(folder.Read(unread[0]) == saved);
+            CHECK(app.Close() == 0); // a removal that fails again is not told twice
+            if (c.kind == Kind::Held) CHECK(folder.Read(kRecovery) == typed);
+
+            if (c.kind == Kind::Held || c.kind == Kind::ReadOnly) {
+                // Left from before the save: never offered again.
+                App next(folder, StartOptions::NoWait());
+                MessageBoxInfo notice = NextBox(next);
+                const auto unsaved = NamesOf(folder, IsUnsavedName);
+                REQUIRE(unsaved.size() == 1);
+                CHECK(notice.text == KeptAsideNotice(true, unsaved[0]));
+                next.Answer(notice, IDOK);
+                next.WaitMainWindow();
+                CHECK(next.Close() == 0);
+                CHECK(folder.Read(kData) == (restored ? Pages({"one more", "two", "three and typed"}) : savedMore));
+                SetFileAttributesA(folder.PathOf(unsaved[0]).c_str(), FILE_ATTRIBUTE_NORMAL);
+            }
+            if (c.kind == Kind::Folder) CHECK(FileThere(folder.PathOf(kRecovery)));
+        }
+    }
+
+    TEST_CASE("a recovery file written after a start that could not read notedata.dat is offered with every page "
+              "it changes, and its Save keeps notedata.dat as an Unread_ copy") {
+        ProgramFolder folder;
+        const std::string saved = Pages({"one", "two", "three"});
+        folder.Write(kData, saved);
+        {
+            std::optional<HeldFile> held(folder.Hold(kData));
+            App app(folder, StartOptions::NoWait());
+            MessageBoxInfo box = NextBox(app);
             CHECK(box.text == "Error!: Permission denied");
             app.Answer(box, IDOK);
             app.WaitMainWindow();
-            CheckShown(app, "saved");
-            app.CheckNoMessageBox();
-            // Typing does not write over it either.
-            TypeOnPage(app, 1, " more");
-            app.Settle(2500);
-            app.CheckNoMessageBox();
-            held.reset();
-            if (!c.folderOfThatName) CHECK(folder.Read(kRecovery) == Pages({"typed"}));
-            CloseAnswering(app, IDNO);
-            CHECK(folder.Read(kData) == Pages({"saved"}));
-            CHECK(FileThere(folder.PathOf(kRecovery)));
+            TypeOnPage(app, 3, "typed");
+            WaitRecovery(folder, Pages({"", "", "typed"}));
+            app.Kill();
         }
+        App app(folder, StartOptions::NoWait());
+        app.Answer(StartToQuestion(app, QuestionAbout(folder, "Pages 1, 2 and 3")), IDYES);
+        app.WaitMainWindow();
+        SaveAndAcknowledge(app);
+        CHECK(folder.Read(kData) == Pages({"", "", "typed"}));
+        const auto unread = NamesOf(folder, IsUnreadName);
+        REQUIRE(unread.size() == 1);
+        CHECK(folder.Read(unread[0]) == saved);
+        CHECK(app.Close() == 0);
+        CHECK_FALSE(folder.Exists(kRecovery));
+    }
+
+    TEST_CASE("a recovery file another program holds during the session is reported once, naming it and the "
+              "reason; the Save still works") {
+        ProgramFolder folder;
+        folder.Write(kData, Pages({"saved"}));
+        App app(folder);
+        TypeOnPage(app, 1, " once");
+        WaitRecovery(folder, Pages({"saved once"}));
+        {
+            HeldFile held = folder.Hold(kRecovery);
+            TypeOnPage(app, 1, " twice");
+            MessageBoxInfo off = NextBox(app, kPastPause);
+            CHECK(off.caption == kErrorCaption);
+            CHECK(off.text == ProtectionOffError("written", "Permission denied"));
+            app.Answer(off, IDOK);
+            TypeOnPage(app, 2, "again");
+            app.Settle(4000); // another failed write: not told again
+            app.CheckNoMessageBox();
+        }
+        TypeOnPage(app, 2, "!");
+        WaitRecovery(folder, Pages({"saved once twice", "again!"}));
+        SaveAndAcknowledge(app);
+        CHECK(folder.Read(kData) == Pages({"saved once twice", "again!"}));
+        CHECK(WaitUntil([&] { return !folder.Exists(kRecovery); }));
+        CHECK(app.Close() == 0);
     }
 
     TEST_CASE("a second copy of the program neither asks about the recovery file nor touches it") {
@@ -277,7 +480,7 @@ TEST_SUITE("recovery") {
             if (restore) {
                 std::vector<MessageBoxInfo> boxes;
                 REQUIRE(WaitUntil([&] { return !(boxes = app.MessageBoxes()).empty(); }));
-                REQUIRE(boxes.front().text == kQuestion);
+                REQUIRE(boxes.front().text.rfind(kQuestion, 0) == 0);
                 app.Answer(boxes.front(), IDYES);
             }
             HWND area = nullptr;
@@ -362,7 +565,7 @@ TEST_SUITE("recovery") {
     // The two cases below need a fault that tests/save/faults.sh mounts (as root) for the run of
     // the driver it starts; skipped in the ordinary run of the suite.
 
-    TEST_CASE("on a full disk typing goes on without a box and the folder stays as it was; the recovery file "
+    TEST_CASE("on a full disk typing goes on after one notice and the folder stays as it was; the recovery file "
               "is written at the next change once there is room" *
               doctest::skip(!FaultMounted("full-disk"))) {
         ProgramFolder folder;
@@ -371,7 +574,12 @@ TEST_SUITE("recovery") {
         FillDisk(folder, "filler", 0);
         const FolderSnapshot before = folder.Snapshot();
         TypeOnPage(app, 1, " typed");
-        app.Settle(4000); // past the pause: a write has been tried
+        MessageBoxInfo off = NextBox(app, kPastPause);
+        CHECK(off.caption == kErrorCaption);
+        CHECK(off.text == ProtectionOffError("written", "Disk full"));
+        app.Answer(off, IDOK);
+        TypeOnPage(app, 1, " on");
+        app.Settle(4000); // past the pause: another write has been tried, and is not told again
         app.CheckNoMessageBox();
         CHECK(folder.Snapshot() == before);
 
@@ -383,12 +591,12 @@ TEST_SUITE("recovery") {
 
         folder.Remove("filler");
         TypeOnPage(app, 1, "!");
-        WaitRecovery(folder, Pages({"old typed!"}));
+        WaitRecovery(folder, Pages({"old typed on!"}));
         CloseAnswering(app, IDNO);
         CHECK_FALSE(folder.Exists(kRecovery));
     }
 
-    TEST_CASE("in a read-only folder typing goes on without a box and nothing in the folder changes" *
+    TEST_CASE("in a read-only folder typing goes on after one notice and nothing in the folder changes" *
               doctest::skip(!FaultMounted("read-only"))) {
         const std::string control = WindowsPath(EnvOr("QP_SAVE_CONTROL")) + "\\";
         ProgramFolder folder;
@@ -400,8 +608,10 @@ TEST_SUITE("recovery") {
         const FolderSnapshot before = folder.Snapshot();
 
         TypeOnPage(app, 1, " typed");
-        app.Settle(4000);
-        app.CheckNoMessageBox();
+        MessageBoxInfo off = NextBox(app, kPastPause);
+        CHECK(off.caption == kErrorCaption);
+        CHECK(off.text == ProtectionOffError("written", "Permission denied"));
+        app.Answer(off, IDOK);
         CHECK(folder.Snapshot() == before);
 
         app.Click(id::kSave);

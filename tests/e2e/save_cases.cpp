@@ -121,6 +121,18 @@ std::vector<std::string> NewFiles(const ProgramFolder& folder, const std::set<st
     return added;
 }
 
+// Waits for the one notice that the recovery file of the changed pages cannot be written (a
+// change starts its write about 2 s later) and acknowledges it.
+void AcknowledgeRecoveryNotWritten(App& app, const char* reason) {
+    MessageBoxInfo notice = NextBox(app, 15000);
+    CHECK(notice.caption == kErrorCaption);
+    CHECK(notice.text == std::string("Error!: The recovery file \"notedata.recovery\" could not be written: ") +
+                             reason +
+                             ".  Until this is put right, notes you have not saved are lost if the program does "
+                             "not close normally.");
+    app.Answer(notice, IDOK);
+}
+
 // Starts the program in `folder`, puts "after" on page 1, saves with the button and closes; CHECKs
 // that notedata.dat holds the new page and that one new backup, of the backup form, holds
 // `previous`. `fixture` names the files the case put there besides the data file.
@@ -305,16 +317,25 @@ TEST_SUITE("save") {
         CHECK(name->time >= TimeKey(start));
         CHECK(name->time <= TimeKey(end));
         CHECK(folder.Read(made[0]) == previous);
-        // The retention kept 50 backups; each one that is left holds what it held.
-        std::size_t backups = 0;
+        // The retention kept the 50 newest of the backups dated up to the save's second; those dated
+        // after it are neither counted nor deleted. Each one that is left holds what it held.
+        std::size_t counted = 0;
+        std::size_t ahead = 0;
         for (const std::string& n : folder.List()) {
-            if (!ParseBackup(n)) continue;
-            ++backups;
+            const std::optional<BackupName> backup = ParseBackup(n);
+            if (!backup) continue;
+            ++(backup->time <= name->time ? counted : ahead);
             if (n == made[0]) continue;
             CAPTURE(n);
             CHECK(folder.Read(n) == "taken: " + n);
         }
-        CHECK(backups == 50);
+        std::size_t takenAhead = 0;
+        for (const std::string& n : taken) {
+            const std::optional<BackupName> backup = ParseBackup(n);
+            takenAhead += backup && backup->time > name->time;
+        }
+        CHECK(counted == 50);
+        CHECK(ahead == takenAhead);
         CHECK(app.Close() == 0);
     }
 
@@ -496,6 +517,43 @@ TEST_SUITE("save") {
             REQUIRE(folder.Exists(name));
             CHECK(folder.Read(name) == "kept: " + name);
         }
+    }
+
+    TEST_CASE("a clock set back two hours wears no backup away: 50 backups named up to two hours ahead and three "
+              "Saves keep all 53") {
+        ProgramFolder folder;
+        folder.Write(kData, Pages({"before"}));
+        const SYSTEMTIME now = LocalNow();
+        std::set<std::string> ahead;
+        // From an hour to two hours after the clock, as after a change of time zone.
+        for (int i = 0; i < 50; ++i) {
+            const std::string name = NameOfBackup(AddSeconds(now, 3600 + i * 72), i);
+            folder.Write(name, "ahead: " + name);
+            ahead.insert(name);
+        }
+        App app(folder);
+        std::vector<std::string> saves;
+        for (int save = 1; save <= 3; ++save) {
+            SetText(app.Control(id::kTextArea), "save " + std::to_string(save));
+            std::set<std::string> known = ahead;
+            known.insert({kExe, kData});
+            known.insert(saves.begin(), saves.end());
+            SaveWithButton(app);
+            const std::vector<std::string> made = NewFiles(folder, known);
+            REQUIRE(made.size() == 1);
+            CHECK(folder.Read(made[0]) ==
+                  (save == 1 ? Pages({"before"}) : Pages({"save " + std::to_string(save - 1)})));
+            saves.push_back(made[0]);
+        }
+        CHECK(app.Close() == 0);
+        for (const std::string& name : ahead) {
+            CAPTURE(name);
+            REQUIRE(folder.Exists(name));
+            CHECK(folder.Read(name) == "ahead: " + name);
+        }
+        for (const std::string& name : saves)
+            CHECK(folder.Exists(name));
+        CHECK(folder.List().size() == 2 + 50 + 3);
     }
 
     TEST_CASE("closing asks only when a page changed, writes nothing on No and saves on Yes") {
@@ -770,6 +828,8 @@ TEST_SUITE("save") {
             CHECK(box.caption == kErrorCaption);
             CHECK(box.text == "Error!: Disk full");
             app.Answer(box, IDOK);
+            // The unsaved page cannot go to the recovery file either.
+            AcknowledgeRecoveryNotWritten(app, "Disk full");
             // A backup made before the pages failed is removed again: the old file is still there.
             CHECK(folder.Snapshot() == before);
             CHECK_MESSAGE(GetText(area) == page, "the text area lost the page");
@@ -803,6 +863,7 @@ TEST_SUITE("save") {
         const FolderSnapshot before = folder.Snapshot();
 
         CheckSaveFails(app, folder, before, "Permission denied");
+        AcknowledgeRecoveryNotWritten(app, "Permission denied");
         CHECK(GetText(area) == "changed");
 
         app.RequestClose();

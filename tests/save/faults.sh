@@ -83,8 +83,8 @@ run_case() {
 
 run_case full-disk "$full" "a full disk fails the Save with Disk full and loses nothing"
 run_case read-only "$ro" "a read-only program folder fails the Save with Permission denied and loses nothing"
-run_case full-disk "$full" "on a full disk typing goes on without a box and the folder stays as it was; the recovery file is written at the next change once there is room" recovery
-run_case read-only "$ro" "in a read-only folder typing goes on without a box and nothing in the folder changes" recovery
+run_case full-disk "$full" "on a full disk typing goes on after one notice and the folder stays as it was; the recovery file is written at the next change once there is room" recovery
+run_case read-only "$ro" "in a read-only folder typing goes on after one notice and nothing in the folder changes" recovery
 
 unmount_all
 rm -rf "$state"

@@ -1,0 +1,79 @@
+// The start-up question about the recovery file, and the notices when it is not offered.
+#include "RecoveryQuestion.h"
+
+#include "LocalClock.h"
+#include "Notices.h"
+#include "Recovery.h"
+#include "Session.h"
+#include "Win32CodePage.h"
+#include "Win32FileSystem.h"
+
+#include <string>
+
+namespace {
+
+// Every box here comes before the main window exists: no window to own it.
+void ShowFailure(qp::RecoveryStep step, qp::FileError error) {
+    tk::showErrorNotice(nullptr, qp::recoveryFailureText(step, error).c_str());
+}
+
+// Renames the file to an "Unsaved_" name; a failure is reported and the file left alone.
+bool KeepAside(Session& s, qp::FileSystem& fs, const std::string& folder, std::string& name) {
+    try {
+        name = qp::keepRecoveryAside(fs, folder, LocalNow());
+        s.recovery.KnownAbsent();
+        return true;
+    } catch (const qp::FileFailure& failure) {
+        ShowFailure(qp::RecoveryStep::Rename, failure.error());
+        s.recovery.LeaveAlone();
+        return false;
+    }
+}
+
+} // namespace
+
+void offerRecovery(Session& s) {
+    std::string folder;
+    try {
+        folder = qp::ProgramFolder();
+    } catch (const qp::FileFailure&) {
+        s.recovery.LeaveAlone(); // the load has reported it
+        return;
+    }
+    qp::Win32FileSystem fs;
+    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, qp::systemCodePage(), folder);
+    std::string unsaved;
+    switch (found.state) {
+    case qp::RecoveryState::Absent: s.recovery.KnownAbsent(); return;
+    case qp::RecoveryState::SameAsLoaded:
+        try {
+            qp::removeRecovery(fs, folder);
+            s.recovery.KnownAbsent();
+        } catch (const qp::FileFailure&) {
+            // It holds nothing unsaved; the next change replaces it or the next save removes it.
+        }
+        return;
+    case qp::RecoveryState::Unreadable:
+        ShowFailure(qp::RecoveryStep::Read, found.error);
+        s.recovery.LeaveAlone();
+        return;
+    case qp::RecoveryState::Older:
+    case qp::RecoveryState::NotWhole:
+        if (KeepAside(s, fs, folder, unsaved))
+            tk::showNotice(nullptr, qp::recoveryKeptAsideNotice(found.state, unsaved).c_str(), tk::kProgramCaption);
+        return;
+    case qp::RecoveryState::Offered: break;
+    }
+    const std::string question = qp::recoveryQuestion(found);
+    const tk::Answer answer = tk::askQuestion(nullptr, question.c_str());
+    if (answer == tk::Answer::Yes) {
+        qp::restoreRecovery(s.notebook, found);
+        return;
+    }
+    if (answer == tk::Answer::None) {
+        // A box that could not be shown decides nothing: the file stays for the next start.
+        s.recovery.LeaveAlone();
+        return;
+    }
+    KeepAside(s, fs, folder, unsaved);
+}

@@ -1,0 +1,131 @@
+// The recovery file's writer thread with a fake folder: the newest snapshot wins, the same state is
+// not written or removed twice, a failed job is tried once more and reported once, and nothing
+// thrown inside a job ends the thread. Also built with ThreadSanitizer (core.tsan).
+#include "DataFile.h"
+#include "FakeCodePage.h"
+#include "FakeFileSystem.h"
+#include "Notebook.h"
+#include "RecoveryWriter.h"
+
+#include <doctest/doctest.h>
+
+#include <atomic>
+#include <stdexcept>
+
+using qp::FileError;
+using qp::FileFailure;
+using qp::Notebook;
+using qp::RecoveryStep;
+using qp::RecoveryWriter;
+using qp::test::FakeFileSystem;
+using qp::test::kFolder;
+
+namespace {
+
+const std::string kRecoveryPath = std::string(kFolder) + "notedata.recovery";
+constexpr std::chrono::milliseconds kRetry{20};
+
+std::unique_ptr<Notebook> Snapshot(RecoveryWriter& writer, const std::string& page1) {
+    auto pages = writer.Spare();
+    pages->pageText(1) = page1;
+    return pages;
+}
+
+std::string BytesOf(const std::string& page1) {
+    Notebook nb;
+    nb.pageText(1) = page1;
+    return qp::noteDataBytes(nb, qp::test::Cp1252());
+}
+
+} // namespace
+
+TEST_CASE("the writer writes the newest snapshot, writes the same pages once and removes only a file it may find") {
+    FakeFileSystem fs;
+    std::atomic<int> reported{0};
+    {
+        RecoveryWriter writer(
+            fs, qp::test::Cp1252(), kFolder, false, [&] { ++reported; }, kRetry);
+        writer.Remove(); // known not to be there: nothing to do
+        writer.WaitIdle();
+        CHECK(fs.Count("delete") == 0);
+
+        writer.Write(Snapshot(writer, "typed"));
+        writer.WaitIdle();
+        CHECK(fs.Bytes("notedata.recovery") == BytesOf("typed"));
+        writer.Write(Snapshot(writer, "typed"));
+        writer.WaitIdle();
+        CHECK(fs.Count("replace") == 1);
+
+        writer.Remove();
+        writer.WaitIdle();
+        CHECK_FALSE(fs.Has("notedata.recovery"));
+        writer.Remove();
+        writer.WaitIdle();
+        CHECK(fs.Count("delete") == 1);
+
+        // Many snapshots in a row, reusing the spare notebooks, while the thread writes: the last wins.
+        for (int i = 0; i < 200; ++i)
+            writer.Write(Snapshot(writer, "typed " + std::to_string(i)));
+        writer.WaitIdle();
+        CHECK(fs.Bytes("notedata.recovery") == BytesOf("typed 199"));
+        // A job still waiting when the writer goes is done first.
+        writer.Write(Snapshot(writer, "last"));
+    }
+    CHECK(fs.Bytes("notedata.recovery") == BytesOf("last"));
+    CHECK(reported == 0);
+
+    // A file that may be there from before is removed even if this writer never wrote it.
+    FakeFileSystem left;
+    left.Put("notedata.recovery", "from before");
+    RecoveryWriter writer(left, qp::test::Cp1252(), kFolder, true, nullptr, kRetry);
+    writer.Remove();
+    writer.WaitIdle();
+    CHECK_FALSE(left.Has("notedata.recovery"));
+}
+
+TEST_CASE("a failed job is tried once more, and a failure of both is reported once with its step and reason") {
+    FakeFileSystem fs;
+    std::atomic<int> reported{0};
+    RecoveryWriter writer(
+        fs, qp::test::Cp1252(), kFolder, true, [&] { ++reported; }, kRetry);
+
+    SUBCASE("a write on a full disk") {
+        fs.failReplace[kRecoveryPath] = FileError::DiskFull;
+        writer.Write(Snapshot(writer, "typed"));
+        writer.WaitIdle();
+        CHECK(fs.Count("replace") == 2);
+        const auto failure = writer.TakeFailure();
+        REQUIRE(failure);
+        CHECK(failure->step == RecoveryStep::Write);
+        CHECK(failure->error == FileError::DiskFull);
+        CHECK(reported == 1);
+        CHECK_FALSE(writer.TakeFailure());
+    }
+    SUBCASE("a removal the file's holder allows on the second try") {
+        fs.Put("notedata.recovery", "x");
+        int tries = 0; // the writer's thread alone counts them
+        fs.beforeDelete = [&](const std::string&) {
+            if (++tries == 1) throw FileFailure(FileError::PermissionDenied);
+        };
+        writer.Remove();
+        writer.WaitIdle();
+        CHECK_FALSE(fs.Has("notedata.recovery"));
+        CHECK_FALSE(writer.TakeFailure());
+        CHECK(reported == 0);
+    }
+    SUBCASE("something other than a file failure thrown inside a job") {
+        fs.Put("notedata.recovery", "x");
+        fs.beforeDelete = [](const std::string&) { throw std::runtime_error("unexpected"); };
+        writer.Remove();
+        writer.WaitIdle();
+        const auto failure = writer.TakeFailure();
+        REQUIRE(failure);
+        CHECK(failure->step == RecoveryStep::Remove);
+        CHECK(failure->error == FileError::PathFileAccessError);
+        // The thread goes on.
+        fs.beforeDelete = nullptr;
+        writer.Write(Snapshot(writer, "after"));
+        writer.WaitIdle();
+        CHECK(fs.Bytes("notedata.recovery") == BytesOf("after"));
+    }
+}
