@@ -3,11 +3,19 @@
 
 #include "Alternating.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds from `start` until now.
+inline double MsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
 
 // One row: the figures (times, or sizes) of ours and of the reference, one per turn, both measured
 // in this run. The ratio is ours / reference, so smaller is better; the row's target is the largest

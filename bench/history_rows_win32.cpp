@@ -27,11 +27,8 @@ constexpr DWORD kTimeoutMs = 20000;
 constexpr int kPage = 2;
 constexpr int kTurns = 25;
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::MsSince;
 
 std::vector<bench::Row> HistoryRows() {
     const std::string exe = bench::ProgramFile();

@@ -30,11 +30,8 @@ constexpr int kStartTurns = 120;
 // first turns only.
 constexpr int kMemoryTurns = 3;
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::MsSince;
 
 std::string NotepadFile() {
     char system[MAX_PATH] = {};

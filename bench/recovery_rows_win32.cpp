@@ -29,11 +29,8 @@ constexpr DWORD kTimeoutMs = 20000;
 // Each turn waits out the pause: enough turns that the medians of two runs agree.
 constexpr int kTurns = 30;
 
-using Clock = std::chrono::steady_clock;
-
-double MsSince(Clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+using bench::Clock;
+using bench::MsSince;
 
 bool There(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
