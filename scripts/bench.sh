@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 build=${QP_BENCH_BUILD_DIR:-build/windows}
 case $build in /*) ;; *) build=$PWD/$build ;; esac
 

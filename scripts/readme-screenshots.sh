@@ -7,7 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh
-jobs=$(nproc 2>/dev/null || echo 2)
+jobs=${QP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset windows >/dev/null
 cmake --build --preset windows -j "$jobs" >/dev/null
 cmake --preset native >/dev/null

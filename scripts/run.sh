@@ -28,7 +28,7 @@ esac
 
 bash scripts/deps.sh
 cmake --preset windows >/dev/null
-cmake --build --preset windows --target QuillmoorPagewick -j "$(nproc 2>/dev/null || echo 2)"
+cmake --build --preset windows --target QuillmoorPagewick -j "${QP_JOBS:-$(nproc 2>/dev/null || echo 2)}"
 # The menu starts this command without a terminal: the program is built now, where a failure shows.
 if [ "${1:-}" = --desktop-entry ]; then exec bash scripts/desktop-entry.sh write; fi
 
