@@ -17,7 +17,7 @@ struct Turns {
 // Runs `ours` and `reference` in turns (after one untimed turn of each) at least `minTurns` times
 // and until about `budgetMs` have been spent (at most `maxTurns`).
 template <typename F, typename G>
-Turns Alternate(F&& ours, G&& reference, int minTurns = 7, double budgetMs = 600, int maxTurns = 500) {
+Turns alternate(F&& ours, G&& reference, int minTurns = 7, double budgetMs = 600, int maxTurns = 500) {
     using Clock = std::chrono::steady_clock;
     auto timed = [](auto& work) {
         const auto start = Clock::now();
@@ -43,7 +43,7 @@ Turns Alternate(F&& ours, G&& reference, int minTurns = 7, double budgetMs = 600
 
 // As Alternate, for work that measures itself (a figure of a part of it): `ours` and `reference`
 // return their figures; `turns` turns after one untimed turn of each.
-template <typename F, typename G> Turns AlternateFigures(F&& ours, G&& reference, int turns) {
+template <typename F, typename G> Turns alternateFigures(F&& ours, G&& reference, int turns) {
     ours();
     reference();
     Turns result;

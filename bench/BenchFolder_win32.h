@@ -17,30 +17,30 @@ public:
     ~BenchFolder();
 
     // Full Windows path with a trailing backslash.
-    const std::string& Path() const { return m_path; }
-    std::string PathOf(std::string_view name) const { return m_path + std::string(name); }
+    const std::string& path() const { return m_path; }
+    std::string pathOf(std::string_view name) const { return m_path + std::string(name); }
 
-    void Write(std::string_view name, std::string_view bytes) const;
-    std::string Read(std::string_view name) const; // empty when missing
+    void write(std::string_view name, std::string_view bytes) const;
+    std::string read(std::string_view name) const; // empty when missing
     // Names of the files whose names begin with `prefix`, letter case ignored.
-    std::vector<std::string> List(std::string_view prefix = {}) const;
-    void Copy(const std::string& from, std::string_view name) const;
+    std::vector<std::string> list(std::string_view prefix = {}) const;
+    void copy(const std::string& from, std::string_view name) const;
 
     // `count` backups of `bytes` under the names a save gives them, dated a minute apart in a year
     // before any save of the measurements.
-    void WriteBackups(int count, std::string_view bytes) const;
+    void writeBackups(int count, std::string_view bytes) const;
 
 private:
     std::string m_path;
 };
 
 // Reads a file whole the plain way: one open, one read of its size, one close. Empty when missing.
-std::string ReadPlain(const std::string& path);
+std::string readPlain(const std::string& path);
 
 // The bytes of "notedata.dat" and "notepages.dat" for the largest notebook.
-std::string LargestDataFile();
+std::string largestDataFile();
 // The Unicode form of the largest notebook in other scripts (LargestUnicodePages).
-std::string LargestUnicodeDataFile();
-std::string LongestLabelFile();
+std::string largestUnicodeDataFile();
+std::string longestLabelFile();
 
 } // namespace bench

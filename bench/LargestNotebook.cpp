@@ -11,20 +11,20 @@ namespace bench {
 
 namespace {
 
-const std::array<std::string, qp::PAGE_COUNT>& GeneratedPages() {
-    static const std::array<std::string, qp::PAGE_COUNT> pages = [] {
-        std::array<std::string, qp::PAGE_COUNT> made;
+const std::array<std::string, qp::kPageCount>& generatedPages() {
+    static const std::array<std::string, qp::kPageCount> pages = [] {
+        std::array<std::string, qp::kPageCount> made;
         TextGenerator generator(3);
         for (auto& page : made)
-            page = generator.Text(qp::PAGE_TEXT_LIMIT);
+            page = generator.text(qp::kPageTextLimit);
         return made;
     }();
     return pages;
 }
 
-void Fill(qp::Notebook& nb, const std::array<std::string, qp::PAGE_COUNT>& pages) {
-    const auto labels = LongestLabels();
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
+void fill(qp::Notebook& nb, const std::array<std::string, qp::kPageCount>& pages) {
+    const auto labels = longestLabels();
+    for (int page = 1; page <= qp::kPageCount; ++page) {
         nb.pageText(page) = pages[static_cast<std::size_t>(page - 1)];
         nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
     }
@@ -33,10 +33,10 @@ void Fill(qp::Notebook& nb, const std::array<std::string, qp::PAGE_COUNT>& pages
 
 } // namespace
 
-const std::array<std::string, qp::PAGE_COUNT>& LargestPages() {
+const std::array<std::string, qp::kPageCount>& largestPages() {
     // A "|" would make the file the Unicode form; as a double quote the file holds it as "|" again.
-    static const std::array<std::string, qp::PAGE_COUNT> pages = [] {
-        auto made = GeneratedPages();
+    static const std::array<std::string, qp::kPageCount> pages = [] {
+        auto made = generatedPages();
         for (auto& page : made)
             std::replace(page.begin(), page.end(), '|', '"');
         return made;
@@ -44,9 +44,9 @@ const std::array<std::string, qp::PAGE_COUNT>& LargestPages() {
     return pages;
 }
 
-const std::array<std::string, qp::PAGE_COUNT>& LargestUnicodePages() {
-    static const std::array<std::string, qp::PAGE_COUNT> pages = [] {
-        auto made = GeneratedPages();
+const std::array<std::string, qp::kPageCount>& largestUnicodePages() {
+    static const std::array<std::string, qp::kPageCount> pages = [] {
+        auto made = generatedPages();
         for (std::size_t i = 0; i < made.size(); ++i) {
             std::string text;
             text.reserve(made[i].size() * 3);
@@ -68,22 +68,22 @@ const std::array<std::string, qp::PAGE_COUNT>& LargestUnicodePages() {
     return pages;
 }
 
-std::array<std::string, qp::PAGE_COUNT> LongestLabels() {
-    std::array<std::string, qp::PAGE_COUNT> labels;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
+std::array<std::string, qp::kPageCount> longestLabels() {
+    std::array<std::string, qp::kPageCount> labels;
+    for (int page = 1; page <= qp::kPageCount; ++page) {
         std::string label = "Notes page " + std::to_string(page);
-        label.resize(qp::LABEL_LIMIT, 'x');
+        label.resize(qp::kLabelLimit, 'x');
         labels[static_cast<std::size_t>(page - 1)] = label;
     }
     return labels;
 }
 
-void FillLargest(qp::Notebook& nb) {
-    Fill(nb, LargestPages());
+void fillLargest(qp::Notebook& nb) {
+    fill(nb, largestPages());
 }
 
-void FillLargestUnicode(qp::Notebook& nb) {
-    Fill(nb, LargestUnicodePages());
+void fillLargestUnicode(qp::Notebook& nb) {
+    fill(nb, largestUnicodePages());
 }
 
 } // namespace bench

@@ -13,20 +13,20 @@ class Notebook;
 
 namespace bench {
 
-// 20 pages of PAGE_TEXT_LIMIT characters each (with line breaks and double quotes), in the letters
+// 20 pages of kPageTextLimit characters each (with line breaks and double quotes), in the letters
 // of the code page: a notebook that today's form keeps.
-const std::array<std::string, qp::PAGE_COUNT>& LargestPages();
+const std::array<std::string, qp::kPageCount>& largestPages();
 
 // The generator's pages as they come, "|" included, with every ASCII letter made a Cyrillic one on
-// odd pages and a Chinese one on even pages (UTF-8; PAGE_TEXT_LIMIT characters as the text area
+// odd pages and a Chinese one on even pages (UTF-8; kPageTextLimit characters as the text area
 // counts them): a notebook only the Unicode form keeps.
-const std::array<std::string, qp::PAGE_COUNT>& LargestUnicodePages();
+const std::array<std::string, qp::kPageCount>& largestUnicodePages();
 
-// 20 labels of LABEL_LIMIT characters, all different.
-std::array<std::string, qp::PAGE_COUNT> LongestLabels();
+// 20 labels of kLabelLimit characters, all different.
+std::array<std::string, qp::kPageCount> longestLabels();
 
 // The pages (LargestPages, or LargestUnicodePages) and the labels above in a notebook, page 1 current.
-void FillLargest(qp::Notebook& nb);
-void FillLargestUnicode(qp::Notebook& nb);
+void fillLargest(qp::Notebook& nb);
+void fillLargestUnicode(qp::Notebook& nb);
 
 } // namespace bench

@@ -9,19 +9,19 @@ namespace bench {
 namespace {
 
 // Function-local statics: registrations run during static initialisation, in any file order.
-std::vector<Measurement>& Registry() {
+std::vector<Measurement>& registry() {
     static std::vector<Measurement> registry;
     return registry;
 }
 
-std::vector<std::string>& FaultList() {
+std::vector<std::string>& faultList() {
     static std::vector<std::string> faults;
     return faults;
 }
 
 } // namespace
 
-Row MakeRow(std::string name, Turns turns, double target) {
+Row makeRow(std::string name, Turns turns, double target) {
     Row row;
     row.name = std::move(name);
     row.ours = std::move(turns.ours);
@@ -30,47 +30,47 @@ Row MakeRow(std::string name, Turns turns, double target) {
     return row;
 }
 
-double Median(std::vector<double> values) {
+double median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
     const std::size_t mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-double Smallest(const std::vector<double>& values) {
+double smallest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::min_element(values.begin(), values.end());
 }
 
-double Largest(const std::vector<double>& values) {
+double largest(const std::vector<double>& values) {
     return values.empty() ? 0 : *std::max_element(values.begin(), values.end());
 }
 
-double Ratio(const Row& row) {
+double ratio(const Row& row) {
     if (row.ours.size() == row.reference.size() && !row.ours.empty()) {
         std::vector<double> ratios;
         for (std::size_t i = 0; i < row.ours.size(); ++i)
             if (row.reference[i] > 0) ratios.push_back(row.ours[i] / row.reference[i]);
-        if (ratios.size() == row.ours.size()) return Median(std::move(ratios));
+        if (ratios.size() == row.ours.size()) return median(std::move(ratios));
     }
-    const double reference = Median(row.reference);
-    return reference > 0 ? Median(row.ours) / reference : 0;
+    const double reference = median(row.reference);
+    return reference > 0 ? median(row.ours) / reference : 0;
 }
 
-bool Register(Measurement measurement) {
-    Registry().push_back(std::move(measurement));
+bool registerMeasurement(Measurement measurement) {
+    registry().push_back(std::move(measurement));
     return true;
 }
 
-const std::vector<Measurement>& Measurements() {
-    return Registry();
+const std::vector<Measurement>& measurements() {
+    return registry();
 }
 
-void ReportFault(const std::string& what) {
-    FaultList().push_back(what);
+void reportFault(const std::string& what) {
+    faultList().push_back(what);
 }
 
-const std::vector<std::string>& Faults() {
-    return FaultList();
+const std::vector<std::string>& faults() {
+    return faultList();
 }
 
 } // namespace bench

@@ -13,7 +13,7 @@ namespace bench {
 using Clock = std::chrono::steady_clock;
 
 // Milliseconds from `start` until now.
-inline double MsSince(Clock::time_point start) {
+inline double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
@@ -28,28 +28,28 @@ struct Row {
     double target = 1;
 };
 
-Row MakeRow(std::string name, Turns turns, double target);
+Row makeRow(std::string name, Turns turns, double target);
 
 // The median of the turns' own ratios when ours and the reference were measured in the same turns
 // (a slow moment of the machine then slows both sides of a ratio), else the ratio of the medians.
-double Ratio(const Row& row);
-double Median(std::vector<double> values);
-double Smallest(const std::vector<double>& values);
-double Largest(const std::vector<double>& values);
+double ratio(const Row& row);
+double median(std::vector<double> values);
+double smallest(const std::vector<double>& values);
+double largest(const std::vector<double>& values);
 
 struct Measurement {
     std::string name; // selects it on the command line
     std::function<std::vector<Row>()> run;
 };
 
-// Adds a measurement; used as `const bool registered = bench::Register({...});` at namespace scope of
+// Adds a measurement; used as `const bool registered = bench::registerMeasurement({...});` at namespace scope of
 // the measurement's own file, so that a new file of rows needs no other change.
-bool Register(Measurement measurement);
-const std::vector<Measurement>& Measurements();
+bool registerMeasurement(Measurement measurement);
+const std::vector<Measurement>& measurements();
 
 // A measurement that found its own results wrong (ours and the reference disagree) reports it here;
 // the program then ends with a failure code after the table.
-void ReportFault(const std::string& what);
-const std::vector<std::string>& Faults();
+void reportFault(const std::string& what);
+const std::vector<std::string>& faults();
 
 } // namespace bench

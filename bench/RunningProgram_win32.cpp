@@ -9,7 +9,7 @@ namespace bench {
 
 namespace {
 
-BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
+BOOL CALLBACK collectChild(HWND window, LPARAM context) {
     reinterpret_cast<std::vector<HWND>*>(context)->push_back(window);
     return TRUE;
 }
@@ -17,7 +17,7 @@ BOOL CALLBACK CollectChild(HWND window, LPARAM context) {
 // The measured program shares the window server with this process, which polls it: only the
 // top-level windows of the class are looked at (the server picks them), not every top-level
 // window, so that each look costs the measured program as little as it can.
-HWND FindVisible(DWORD pid, const char* windowClass) {
+HWND findVisible(DWORD pid, const char* windowClass) {
     for (HWND w = FindWindowExA(nullptr, nullptr, windowClass, nullptr); w;
          w = FindWindowExA(nullptr, w, windowClass, nullptr)) {
         DWORD owner = 0;
@@ -29,7 +29,7 @@ HWND FindVisible(DWORD pid, const char* windowClass) {
 
 } // namespace
 
-LRESULT SendWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
+LRESULT sendWithin(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD timeoutMs) {
     DWORD_PTR answer = 0;
     if (!SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, timeoutMs, &answer)) return -1;
     return static_cast<LRESULT>(answer);
@@ -51,92 +51,92 @@ RunningProgram::RunningProgram(const std::string& exe, const std::string& argume
 
 RunningProgram::~RunningProgram() {
     if (!m_process) return;
-    if (Running()) {
+    if (running()) {
         TerminateProcess(m_process, 1);
         WaitForSingleObject(m_process, 10000);
     }
     CloseHandle(m_process);
 }
 
-bool RunningProgram::Running() const {
+bool RunningProgram::running() const {
     return m_process && WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
 }
 
-HWND RunningProgram::WaitVisible(const char* windowClass, DWORD timeoutMs) {
+HWND RunningProgram::waitVisible(const char* windowClass, DWORD timeoutMs) {
     if (!m_process) return nullptr;
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (GetTickCount64() < deadline && Running()) {
-        if (HWND found = FindVisible(m_pid, windowClass)) return found;
+    while (GetTickCount64() < deadline && running()) {
+        if (HWND found = findVisible(m_pid, windowClass)) return found;
         Sleep(1);
     }
     return nullptr;
 }
 
-HWND RunningProgram::WaitReady(const char* windowClass, int textId, std::size_t textLength, DWORD timeoutMs) {
+HWND RunningProgram::waitReady(const char* windowClass, int textId, std::size_t textLength, DWORD timeoutMs) {
     if (!m_process) return nullptr;
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (GetTickCount64() < deadline && Running()) {
+    while (GetTickCount64() < deadline && running()) {
         if (!m_window) {
-            if (HWND found = FindVisible(m_pid, windowClass)) {
+            if (HWND found = findVisible(m_pid, windowClass)) {
                 HWND text = textId ? GetDlgItem(found, textId) : FindWindowExA(found, nullptr, "Edit", nullptr);
                 if (text) {
                     m_window = found;
                     m_text = text;
                     m_windows = {found};
-                    EnumChildWindows(found, CollectChild, reinterpret_cast<LPARAM>(&m_windows));
+                    EnumChildWindows(found, collectChild, reinterpret_cast<LPARAM>(&m_windows));
                 }
             }
         }
-        if (m_window && SendWithin(m_text, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(textLength) && Idle())
+        if (m_window && sendWithin(m_text, WM_GETTEXTLENGTH, 0, 0) == static_cast<LRESULT>(textLength) && idle())
             return m_window;
         Sleep(1);
     }
     return nullptr;
 }
 
-bool RunningProgram::Idle() {
+bool RunningProgram::idle() {
     if (!m_window) return false;
     // Each look at a window is a request to the window server that the measured program shares, and
     // the last look is part of every figure: while the text box, where the work shows, still has
     // to paint, one look says busy; only then is every window looked at, once.
     if (m_text && GetUpdateRect(m_text, nullptr, FALSE)) return false;
-    if (SendWithin(m_window, WM_NULL, 0, 0) < 0) return false;
+    if (sendWithin(m_window, WM_NULL, 0, 0) < 0) return false;
     for (HWND w : m_windows)
         if (GetUpdateRect(w, nullptr, FALSE)) return false;
     return true;
 }
 
-bool RunningProgram::WaitIdle(DWORD timeoutMs) {
+bool RunningProgram::waitIdle(DWORD timeoutMs) {
     const ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!Idle())
-        if (GetTickCount64() > deadline || !Running()) return false;
+    while (!idle())
+        if (GetTickCount64() > deadline || !running()) return false;
     return true;
 }
 
-bool RunningProgram::Close(DWORD timeoutMs) {
+bool RunningProgram::close(DWORD timeoutMs) {
     if (!m_process) return false;
     if (m_window) PostMessageA(m_window, WM_CLOSE, 0, 0);
     return WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0;
 }
 
-std::size_t RunningProgram::PeakWorkingSet() const {
+std::size_t RunningProgram::peakWorkingSet() const {
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     if (!m_process || !GetProcessMemoryInfo(m_process, &counters, sizeof counters)) return 0;
     return counters.PeakWorkingSetSize;
 }
 
-std::string FolderOfThisProgram() {
+std::string folderOfThisProgram() {
     char path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path, length);
     return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-std::string ProgramFile() {
+std::string programFile() {
     char named[MAX_PATH] = {};
     if (GetEnvironmentVariableA("QP_BENCH_PROGRAM", named, MAX_PATH) > 0) return named;
-    return FolderOfThisProgram() + "..\\shell\\QuillmoorPagewick.exe";
+    return folderOfThisProgram() + "..\\shell\\QuillmoorPagewick.exe";
 }
 
 } // namespace bench

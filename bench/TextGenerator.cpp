@@ -48,7 +48,7 @@ constexpr std::array kChineseWords = {
     "水管工", "保险", "续期", "付款", "收据", "保修", "手册", "打印机", "电脑", "备份",   "文件夹", "提醒",
 };
 
-std::span<const char* const> Words(TextGenerator::Language language) {
+std::span<const char* const> words(TextGenerator::Language language) {
     switch (language) {
     case TextGenerator::Language::Russian: return kRussianWords;
     case TextGenerator::Language::Chinese: return kChineseWords;
@@ -57,7 +57,7 @@ std::span<const char* const> Words(TextGenerator::Language language) {
 }
 
 // The word with its first letter as a capital: ASCII and the Cyrillic small letters а to я.
-std::string Capitalised(std::string word) {
+std::string capitalised(std::string word) {
     std::size_t size = 0;
     const char32_t first = qp::nextCodePoint(word, size);
     if (first >= U'а' && first <= U'я') {
@@ -71,44 +71,44 @@ std::string Capitalised(std::string word) {
 
 } // namespace
 
-std::uint32_t TextGenerator::Next() {
+std::uint32_t TextGenerator::next() {
     m_state ^= m_state << 13;
     m_state ^= m_state >> 17;
     m_state ^= m_state << 5;
     return m_state;
 }
 
-std::string TextGenerator::Word() {
-    if (Below(40) == 0) return std::to_string(Below(3000));
+std::string TextGenerator::word() {
+    if (below(40) == 0) return std::to_string(below(3000));
     // A rough Zipf law: the square of a uniform number favours the front of the list.
-    const std::size_t u = Below(1000);
-    const auto words = Words(m_language);
-    return words[u * u * words.size() / 1000000];
+    const std::size_t u = below(1000);
+    const auto list = words(m_language);
+    return list[u * u * list.size() / 1000000];
 }
 
-std::string TextGenerator::Sentence() {
+std::string TextGenerator::sentence() {
     const bool chinese = m_language == Language::Chinese;
     std::string sentence;
-    const std::size_t words = 4 + Below(14);
-    const bool quoted = Below(20) == 0;
+    const std::size_t words = 4 + below(14);
+    const bool quoted = below(20) == 0;
     for (std::size_t i = 0; i < words; ++i) {
-        if (i > 0) sentence += Below(9) == 0 ? (chinese ? "，" : ", ") : (chinese ? "" : " ");
+        if (i > 0) sentence += below(9) == 0 ? (chinese ? "，" : ", ") : (chinese ? "" : " ");
         if (quoted && i == words / 2) sentence += '"';
-        const std::string word = Word();
-        sentence += i == 0 ? Capitalised(word) : word;
+        const std::string drawn = word();
+        sentence += i == 0 ? capitalised(drawn) : drawn;
     }
     if (quoted) sentence += '"';
-    if (Below(50) == 0) sentence += " | done";
-    sentence += Below(8) == 0 ? (chinese ? "？" : "?") : (chinese ? "。" : ".");
+    if (below(50) == 0) sentence += " | done";
+    sentence += below(8) == 0 ? (chinese ? "？" : "?") : (chinese ? "。" : ".");
     return sentence;
 }
 
-std::string TextGenerator::Text(std::size_t length) {
+std::string TextGenerator::text(std::size_t length) {
     std::string text;
     std::size_t units = 0;
     while (units < length) {
-        std::string piece = Sentence();
-        const std::size_t gap = Below(10);
+        std::string piece = sentence();
+        const std::size_t gap = below(10);
         piece += gap < 5 ? (m_language == Language::Chinese ? "" : " ") : gap < 9 ? "\r\n" : "\r\n\r\n";
         units += qp::utf16Length(piece);
         text += piece;

@@ -19,13 +19,13 @@ public:
         : m_state(seed ? seed : 1), m_language(language) {}
 
     // Exactly `length` characters as the text area counts them (UTF-16 units).
-    std::string Text(std::size_t length);
+    std::string text(std::size_t length);
 
 private:
-    std::uint32_t Next(); // xorshift32: the same sequence everywhere, unlike the standard distributions
-    std::size_t Below(std::size_t n) { return Next() % n; }
-    std::string Word();
-    std::string Sentence();
+    std::uint32_t next(); // xorshift32: the same sequence everywhere, unlike the standard distributions
+    std::size_t below(std::size_t n) { return next() % n; }
+    std::string word();
+    std::string sentence();
 
     std::uint32_t m_state;
     Language m_language;

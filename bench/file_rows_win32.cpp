@@ -5,11 +5,11 @@
 #include "LargestNotebook.h"
 #include "Measurement.h"
 
+#include "Backups.h"
 #include "Constants.h"
 #include "DataFile.h"
 #include "Load.h"
 #include "Notebook.h"
-#include "Backups.h"
 #include "Save.h"
 #include "Win32CodePage.h"
 #include "Win32FileSystem.h"
@@ -23,50 +23,50 @@
 
 namespace {
 
-bool HoldsPages(const qp::Notebook& nb, const std::array<std::string, qp::PAGE_COUNT>& pages) {
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+bool holdsPages(const qp::Notebook& nb, const std::array<std::string, qp::kPageCount>& pages) {
+    for (int page = 1; page <= qp::kPageCount; ++page)
         if (nb.pageText(page) != pages[static_cast<std::size_t>(page - 1)]) return false;
     return true;
 }
 
 // The load of `data` (today's form or the Unicode form of `pages`) and the label file, against
 // reading the same bytes whole: ours at most `target` times that.
-bench::Row LoadRow(const std::string& name, const std::string& data,
-                   const std::array<std::string, qp::PAGE_COUNT>& pages, double target) {
+bench::Row loadRow(const std::string& name, const std::string& data,
+                   const std::array<std::string, qp::kPageCount>& pages, double target) {
     bench::BenchFolder folder("load");
-    const std::string labels = bench::LongestLabelFile();
-    folder.Write(qp::kDataFileName, data);
-    folder.Write(qp::kLabelFileName, labels);
+    const std::string labels = bench::longestLabelFile();
+    folder.write(qp::kDataFileName, data);
+    folder.write(qp::kLabelFileName, labels);
 
     qp::Win32FileSystem fs;
     qp::Notebook nb;
     std::size_t failures = 0;
     std::size_t bytesRead = 0;
-    const bench::Row row = bench::MakeRow(
+    const bench::Row row = bench::makeRow(
         name,
-        bench::Alternate([&] { failures += qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.Path()).size(); },
+        bench::alternate([&] { failures += qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()).size(); },
                          [&] {
-                             bytesRead = bench::ReadPlain(folder.PathOf(qp::kDataFileName)).size() +
-                                         bench::ReadPlain(folder.PathOf(qp::kLabelFileName)).size();
+                             bytesRead = bench::readPlain(folder.pathOf(qp::kDataFileName)).size() +
+                                         bench::readPlain(folder.pathOf(qp::kLabelFileName)).size();
                          },
                          15, 600),
         target);
-    if (failures != 0) bench::ReportFault(row.name + ": the load reported failures");
-    if (!HoldsPages(nb, pages)) bench::ReportFault(row.name + ": the pages loaded differ from the file's");
-    if (nb.dataFileUnread) bench::ReportFault(row.name + ": the file did not count as read exactly");
-    if (folder.Read(qp::kLabelFileName) != labels) bench::ReportFault(row.name + ": the label file changed");
-    if (bytesRead != data.size() + labels.size()) bench::ReportFault(row.name + ": the reference read short");
+    if (failures != 0) bench::reportFault(row.name + ": the load reported failures");
+    if (!holdsPages(nb, pages)) bench::reportFault(row.name + ": the pages loaded differ from the file's");
+    if (nb.dataFileUnread) bench::reportFault(row.name + ": the file did not count as read exactly");
+    if (folder.read(qp::kLabelFileName) != labels) bench::reportFault(row.name + ": the label file changed");
+    if (bytesRead != data.size() + labels.size()) bench::reportFault(row.name + ": the reference read short");
     return row;
 }
 
-std::vector<bench::Row> LoadRows() {
-    const std::string unicode = bench::LargestUnicodeDataFile();
+std::vector<bench::Row> loadRows() {
+    const std::string unicode = bench::largestUnicodeDataFile();
     if (unicode.compare(0, 3, "\xEF\xBB\xBF") != 0)
-        bench::ReportFault("load: the Unicode notebook's file lacks the mark");
+        bench::reportFault("load: the Unicode notebook's file lacks the mark");
     // Today's form at most twice the read. The Unicode form checks every character as UTF-8 and
     // compares the pages with what a save would write: at most six times the read.
-    return {LoadRow("load, 20 full pages and labels", bench::LargestDataFile(), bench::LargestPages(), 2.0),
-            LoadRow("load, 20 full pages in the Unicode form", unicode, bench::LargestUnicodePages(), 6.0)};
+    return {loadRow("load, 20 full pages and labels", bench::largestDataFile(), bench::largestPages(), 2.0),
+            loadRow("load, 20 full pages in the Unicode form", unicode, bench::largestUnicodePages(), 6.0)};
 }
 
 // The least that a save which keeps its safety must do, in bare calls: the backup copied under a
@@ -76,22 +76,22 @@ std::vector<bench::Row> LoadRows() {
 class BareSafeSave {
 public:
     BareSafeSave(const bench::BenchFolder& folder, std::string_view data) : m_folder(folder), m_data(data) {
-        m_backups = m_folder.List("Prev_data");
+        m_backups = m_folder.list("Prev_data");
         std::sort(m_backups.begin(), m_backups.end());
     }
 
     void operator()() {
-        const std::string dataPath = m_folder.PathOf(qp::kDataFileName);
+        const std::string dataPath = m_folder.pathOf(qp::kDataFileName);
         const std::string copyPath = dataPath + ".copy";
-        const std::string backup = m_folder.PathOf("Prev_Data_floor " + std::to_string(m_next++) + ".txt");
+        const std::string backup = m_folder.pathOf("Prev_Data_floor " + std::to_string(m_next++) + ".txt");
         m_failed |= !CopyFileA(dataPath.c_str(), copyPath.c_str(), FALSE);
-        m_failed |= !Flush(copyPath);
+        m_failed |= !flush(copyPath);
         m_failed |= !MoveFileExA(copyPath.c_str(), backup.c_str(), MOVEFILE_WRITE_THROUGH);
-        m_backups.push_back(backup.substr(m_folder.Path().size()));
+        m_backups.push_back(backup.substr(m_folder.path().size()));
 
         std::size_t listed = 0;
         WIN32_FIND_DATAA entry{};
-        const HANDLE search = FindFirstFileA(m_folder.PathOf("*").c_str(), &entry);
+        const HANDLE search = FindFirstFileA(m_folder.pathOf("*").c_str(), &entry);
         if (search != INVALID_HANDLE_VALUE) {
             do
                 ++listed;
@@ -99,7 +99,7 @@ public:
             FindClose(search);
         }
         m_failed |= listed < m_backups.size();
-        m_failed |= !DeleteFileA(m_folder.PathOf(m_backups.front()).c_str());
+        m_failed |= !DeleteFileA(m_folder.pathOf(m_backups.front()).c_str());
         m_backups.erase(m_backups.begin());
 
         const std::string newPath = dataPath + ".new";
@@ -111,10 +111,10 @@ public:
         m_failed |= !MoveFileExA(newPath.c_str(), dataPath.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     }
 
-    bool Failed() const { return m_failed; }
+    bool failed() const { return m_failed; }
 
 private:
-    static bool Flush(const std::string& path) {
+    static bool flush(const std::string& path) {
         const HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         if (file == INVALID_HANDLE_VALUE) return false;
         const bool flushed = FlushFileBuffers(file) != FALSE;
@@ -131,13 +131,13 @@ private:
 
 // Checks what a series of saves left in the folder: the pages in "notedata.dat" and 50 backups
 // that each hold them.
-void CheckSavedFolder(const bench::BenchFolder& folder, const std::string& data, const std::string& rowName) {
-    if (folder.Read(qp::kDataFileName) != data) bench::ReportFault(rowName + ": notedata.dat is not the pages saved");
-    const auto backups = folder.List("Prev_data");
-    if (backups.size() != static_cast<std::size_t>(qp::BACKUP_KEEP))
-        bench::ReportFault(rowName + ": " + std::to_string(backups.size()) + " backups left");
+void checkSavedFolder(const bench::BenchFolder& folder, const std::string& data, const std::string& rowName) {
+    if (folder.read(qp::kDataFileName) != data) bench::reportFault(rowName + ": notedata.dat is not the pages saved");
+    const auto backups = folder.list("Prev_data");
+    if (backups.size() != static_cast<std::size_t>(qp::kBackupKeep))
+        bench::reportFault(rowName + ": " + std::to_string(backups.size()) + " backups left");
     for (const std::string& name : backups) {
-        if (folder.Read(name) != data) bench::ReportFault(rowName + ": the backup " + name + " differs");
+        if (folder.read(name) != data) bench::reportFault(rowName + ": the backup " + name + " differs");
     }
 }
 
@@ -149,15 +149,15 @@ public:
     LargestSaves(const char* folderName, void (*fill)(qp::Notebook&)) : m_folder(folderName) {
         fill(m_nb);
         m_data = qp::noteDataBytes(m_nb, qp::systemCodePage());
-        m_folder.Write(qp::kDataFileName, m_data);
-        m_folder.WriteBackups(qp::BACKUP_KEEP, m_data);
+        m_folder.write(qp::kDataFileName, m_data);
+        m_folder.writeBackups(qp::kBackupKeep, m_data);
     }
 
     void operator()() {
         const int s = m_second++;
         const qp::LocalTime time{2030, 1, 1 + s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60, 0};
         try {
-            qp::savePages(m_nb, m_fs, qp::systemCodePage(), m_folder.Path(), time, m_buffer);
+            qp::savePages(m_nb, m_fs, qp::systemCodePage(), m_folder.path(), time, m_buffer);
         } catch (const qp::FileFailure&) {
             m_failed = true;
         }
@@ -183,10 +183,10 @@ public:
     BareSave(const bench::BenchFolder& folder, std::string_view data) : m_folder(folder), m_data(data) {}
 
     void operator()() {
-        const std::string copyPath = m_folder.PathOf("reference copy.dat");
-        const std::string newPath = m_folder.PathOf("reference.dat.new");
-        const std::string targetPath = m_folder.PathOf("reference.dat");
-        m_failed |= !CopyFileA(m_folder.PathOf(qp::kDataFileName).c_str(), copyPath.c_str(), FALSE);
+        const std::string copyPath = m_folder.pathOf("reference copy.dat");
+        const std::string newPath = m_folder.pathOf("reference.dat.new");
+        const std::string targetPath = m_folder.pathOf("reference.dat");
+        m_failed |= !CopyFileA(m_folder.pathOf(qp::kDataFileName).c_str(), copyPath.c_str(), FALSE);
         const HANDLE file = CreateFileA(newPath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
         DWORD written = 0;
         m_failed |= !WriteFile(file, m_data.data(), static_cast<DWORD>(m_data.size()), &written, nullptr);
@@ -204,37 +204,37 @@ private:
 };
 
 // Ours at most `target` times the bare I/O of a save.
-bench::Row SaveRow(const std::string& name, LargestSaves& save, double target) {
+bench::Row saveRow(const std::string& name, LargestSaves& save, double target) {
     BareSave bare(save.folder(), save.data());
-    const bench::Row row = bench::MakeRow(name, bench::Alternate(std::ref(save), std::ref(bare), 25, 2500), target);
-    if (save.failed()) bench::ReportFault(row.name + ": a save failed");
-    CheckSavedFolder(save.folder(), save.data(), row.name);
-    if (bare.failed()) bench::ReportFault(row.name + ": the reference's I/O failed");
+    const bench::Row row = bench::makeRow(name, bench::alternate(std::ref(save), std::ref(bare), 25, 2500), target);
+    if (save.failed()) bench::reportFault(row.name + ": a save failed");
+    checkSavedFolder(save.folder(), save.data(), row.name);
+    if (bare.failed()) bench::reportFault(row.name + ": the reference's I/O failed");
     return row;
 }
 
-std::vector<bench::Row> SaveRows() {
-    LargestSaves save("save", bench::FillLargest);
-    const bench::Row bare = SaveRow("save, 20 full pages, 50 backups", save, 1.3);
+std::vector<bench::Row> saveRows() {
+    LargestSaves save("save", bench::fillLargest);
+    const bench::Row bare = saveRow("save, 20 full pages, 50 backups", save, 1.3);
 
     bench::BenchFolder floorFolder("save-floor");
-    floorFolder.Write(qp::kDataFileName, save.data());
-    floorFolder.WriteBackups(qp::BACKUP_KEEP, save.data());
+    floorFolder.write(qp::kDataFileName, save.data());
+    floorFolder.writeBackups(qp::kBackupKeep, save.data());
     BareSafeSave floorSave(floorFolder, save.data());
     // Ours at most 1.1 times bare calls of the same safe steps.
-    const bench::Row floor = bench::MakeRow("save, vs bare calls of its safe steps",
-                                            bench::Alternate(std::ref(save), std::ref(floorSave), 25, 2500), 1.1);
-    CheckSavedFolder(save.folder(), save.data(), floor.name);
-    CheckSavedFolder(floorFolder, save.data(), floor.name);
-    if (floorSave.Failed()) bench::ReportFault(floor.name + ": the reference's I/O failed");
+    const bench::Row floor = bench::makeRow("save, vs bare calls of its safe steps",
+                                            bench::alternate(std::ref(save), std::ref(floorSave), 25, 2500), 1.1);
+    checkSavedFolder(save.folder(), save.data(), floor.name);
+    checkSavedFolder(floorFolder, save.data(), floor.name);
+    if (floorSave.failed()) bench::reportFault(floor.name + ": the reference's I/O failed");
 
-    LargestSaves unicode("save-unicode", bench::FillLargestUnicode);
+    LargestSaves unicode("save-unicode", bench::fillLargestUnicode);
     // The Unicode form: every page copied with its double quotes doubled.
-    const bench::Row unicodeRow = SaveRow("save, 20 full pages in the Unicode form, 50 backups", unicode, 2.0);
+    const bench::Row unicodeRow = saveRow("save, 20 full pages in the Unicode form, 50 backups", unicode, 2.0);
     return {bare, floor, unicodeRow};
 }
 
-const bool registeredLoad = bench::Register({"load", LoadRows});
-const bool registeredSave = bench::Register({"save", SaveRows});
+const bool kRegisteredLoad = bench::registerMeasurement({"load", loadRows});
+const bool kRegisteredSave = bench::registerMeasurement({"save", saveRows});
 
 } // namespace

@@ -31,15 +31,15 @@ constexpr int kStartTurns = 120;
 constexpr int kMemoryTurns = 3;
 
 using bench::Clock;
-using bench::MsSince;
+using bench::msSince;
 
-std::string NotepadFile() {
+std::string notepadFile() {
     char system[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryA(system, MAX_PATH);
     return std::string(system, length) + "\\notepad.exe";
 }
 
-int PageButtonId(int page) {
+int pageButtonId(int page) {
     for (const tk::ControlSpec& c : kMainControls)
         if (c.page == page) return c.id;
     return 0;
@@ -47,27 +47,27 @@ int PageButtonId(int page) {
 
 // The program's folder as a user has it at its largest: the program file, 20 full pages, 20 labels
 // of the longest length and 50 backups. Nothing when the program file is missing.
-std::unique_ptr<bench::BenchFolder> ProgramFolder() {
-    const std::string exe = bench::ProgramFile();
+std::unique_ptr<bench::BenchFolder> programFolder() {
+    const std::string exe = bench::programFile();
     if (GetFileAttributesA(exe.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        bench::ReportFault("no program file at " + exe + " (build it, or set QP_BENCH_PROGRAM)");
+        bench::reportFault("no program file at " + exe + " (build it, or set QP_BENCH_PROGRAM)");
         return nullptr;
     }
     auto folder = std::make_unique<bench::BenchFolder>("program");
-    folder->Copy(exe, "QuillmoorPagewick.exe");
-    const std::string data = bench::LargestDataFile();
-    folder->Write(qp::kDataFileName, data);
-    folder->Write(qp::kLabelFileName, bench::LongestLabelFile());
-    folder->WriteBackups(qp::BACKUP_KEEP, data);
+    folder->copy(exe, "QuillmoorPagewick.exe");
+    const std::string data = bench::largestDataFile();
+    folder->write(qp::kDataFileName, data);
+    folder->write(qp::kLabelFileName, bench::longestLabelFile());
+    folder->writeBackups(qp::kBackupKeep, data);
     return folder;
 }
 
 // The whole text of a text box, also of another process's (WM_GETTEXT is carried across).
-std::string TextOf(HWND box) {
-    const LRESULT length = bench::SendWithin(box, WM_GETTEXTLENGTH, 0, 0);
+std::string textOf(HWND box) {
+    const LRESULT length = bench::sendWithin(box, WM_GETTEXTLENGTH, 0, 0);
     if (length <= 0) return {};
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    const LRESULT got = bench::SendWithin(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    const LRESULT got = bench::sendWithin(box, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
     text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     return text;
 }
@@ -77,15 +77,15 @@ std::string TextOf(HWND box) {
 // step, and the program answers the query of the button's face colour only between two of its
 // messages: once the answer is the selected face, the click's handler has returned; then the
 // program is waited for until it has nothing left to paint.
-bool ClickPage(bench::RunningProgram& program, int page) {
-    const int id = PageButtonId(page);
-    const HWND button = GetDlgItem(program.Window(), id);
+bool clickPage(bench::RunningProgram& program, int page) {
+    const int id = pageButtonId(page);
+    const HWND button = GetDlgItem(program.window(), id);
     if (!button) return false;
-    PostMessageA(program.Window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+    PostMessageA(program.window(), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
     const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
     for (;;) {
-        const LRESULT face = bench::SendWithin(button, RRBM_GETFACECOLOR, 0, 0);
-        if (face == static_cast<LRESULT>(qp::kPageFaceSelected)) return program.WaitIdle(kTimeoutMs);
+        const LRESULT face = bench::sendWithin(button, RRBM_GETFACECOLOR, 0, 0);
+        if (face == static_cast<LRESULT>(qp::kPageFaceSelected)) return program.waitIdle(kTimeoutMs);
         if (face < 0 || GetTickCount64() > deadline) return false;
     }
 }
@@ -95,13 +95,13 @@ bool ClickPage(bench::RunningProgram& program, int page) {
 // program has painted it. (The key-down and key-up around it do nothing in a text box for a letter
 // or a Backspace; posting them would leave it to the display's key map whether the loop makes a
 // second character of them.)
-bool Keystroke(bench::RunningProgram& program, char character, std::size_t lengthAfter) {
-    const HWND box = program.Text();
+bool keystroke(bench::RunningProgram& program, char character, std::size_t lengthAfter) {
+    const HWND box = program.text();
     PostMessageA(box, WM_CHAR, static_cast<unsigned char>(character), 1);
     const ULONGLONG deadline = GetTickCount64() + kTimeoutMs;
-    while (bench::SendWithin(box, WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(lengthAfter))
+    while (bench::sendWithin(box, WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(lengthAfter))
         if (GetTickCount64() > deadline) return false;
-    return program.WaitIdle(kTimeoutMs);
+    return program.waitIdle(kTimeoutMs);
 }
 
 // A visible edit control of the text area's size, styles and font in a window of this process,
@@ -129,9 +129,9 @@ public:
         m_font = CreateFontA(-MulDiv(12, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Segoe UI");
         SendMessageA(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-        SendMessageA(m_edit, EM_LIMITTEXT, qp::PAGE_TEXT_LIMIT, 0);
+        SendMessageA(m_edit, EM_LIMITTEXT, qp::kPageTextLimit, 0);
         SendMessageA(m_edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-        Pump();
+        pump();
     }
     BareEdit(const BareEdit&) = delete;
     BareEdit& operator=(const BareEdit&) = delete;
@@ -141,13 +141,13 @@ public:
     }
 
     // The text set and painted, as a page switch in the program ends.
-    void Set(const std::string& text) {
+    void set(const std::string& text) {
         SetWindowTextA(m_edit, text.c_str());
         UpdateWindow(m_edit);
     }
-    HWND Edit() const { return m_edit; }
+    HWND edit() const { return m_edit; }
     // Lets this process's own window messages through between measurements.
-    static void Pump() {
+    static void pump() {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&msg);
@@ -172,39 +172,39 @@ struct StartTimes {
 // (`textId`, see RunningProgram::WaitReady) holds `textLength` characters with the program idle.
 // `then` gets the running program; false and a fault when a wait ran out.
 template <typename Then>
-bool TimeStart(const std::string& exe, const std::string& arguments, const std::string& folder, const char* windowClass,
+bool timeStart(const std::string& exe, const std::string& arguments, const std::string& folder, const char* windowClass,
                int textId, std::size_t textLength, const std::string& what, StartTimes& times, Then&& then) {
     const auto start = Clock::now();
     bench::RunningProgram run(exe, arguments, folder);
-    if (!run.WaitVisible(windowClass, kTimeoutMs))
-        return bench::ReportFault("start-up: " + what + "'s window did not show in time"), false;
-    times.visible = MsSince(start);
-    if (!run.WaitReady(windowClass, textId, textLength, kTimeoutMs))
-        return bench::ReportFault("start-up: " + what + "'s window did not show page 1 in time"), false;
-    times.ready = MsSince(start);
+    if (!run.waitVisible(windowClass, kTimeoutMs))
+        return bench::reportFault("start-up: " + what + "'s window did not show in time"), false;
+    times.visible = msSince(start);
+    if (!run.waitReady(windowClass, textId, textLength, kTimeoutMs))
+        return bench::reportFault("start-up: " + what + "'s window did not show page 1 in time"), false;
+    times.ready = msSince(start);
     if (!then(run)) return false;
-    if (!run.Close(kTimeoutMs)) return bench::ReportFault("start-up: " + what + " did not end when closed"), false;
+    if (!run.close(kTimeoutMs)) return bench::reportFault("start-up: " + what + " did not end when closed"), false;
     return true;
 }
 
 // Start-up and memory: the program, notepad and the floor started in turns, each until its window
 // shows the page and it is idle, then ended cleanly. The program's memory is read after a tour of
 // all pages.
-std::vector<bench::Row> StartRows() {
-    auto program = ProgramFolder();
+std::vector<bench::Row> startRows() {
+    auto program = programFolder();
     if (!program) return {};
     bench::BenchFolder notepadFolder("notepad");
-    const std::string& page1 = bench::LargestPages()[0];
-    notepadFolder.Write("page1.txt", page1);
-    const std::string notepadArgs = "\"" + notepadFolder.PathOf("page1.txt") + "\"";
-    const std::string exe = program->PathOf("QuillmoorPagewick.exe");
-    const std::string notepad = NotepadFile();
+    const std::string& page1 = bench::largestPages()[0];
+    notepadFolder.write("page1.txt", page1);
+    const std::string notepadArgs = "\"" + notepadFolder.pathOf("page1.txt") + "\"";
+    const std::string exe = program->pathOf("QuillmoorPagewick.exe");
+    const std::string notepad = notepadFile();
 
     // The floor reads the same files from the same folder.
-    const std::string floorSource = bench::FolderOfThisProgram() + "qp_startup_floor.exe";
+    const std::string floorSource = bench::folderOfThisProgram() + "qp_startup_floor.exe";
     const bool withFloor = GetFileAttributesA(floorSource.c_str()) != INVALID_FILE_ATTRIBUTES;
-    if (withFloor) program->Copy(floorSource, "qp_startup_floor.exe");
-    const std::string floorExe = program->PathOf("qp_startup_floor.exe");
+    if (withFloor) program->copy(floorSource, "qp_startup_floor.exe");
+    const std::string floorExe = program->pathOf("qp_startup_floor.exe");
 
     std::vector<double> oursVisible, oursReady, notepadVisible, notepadReady, floorReady, oursPeak, notepadPeak;
     auto startOurs = [&](bool counted) {
@@ -212,22 +212,22 @@ std::vector<bench::Row> StartRows() {
         double peak = 0;
         const bool tour = counted && oursPeak.size() < kMemoryTurns;
         const bool ok =
-            TimeStart(exe, "", program->Path(), kMainClass, kIdTextArea, page1.size(), "the program", t,
+            timeStart(exe, "", program->path(), kMainClass, kIdTextArea, page1.size(), "the program", t,
                       [&](bench::RunningProgram& run) {
                           if (!tour) return true;
                           bool toured = true;
-                          for (int page = 2; page <= qp::PAGE_COUNT + 1 && toured; ++page)
-                              toured = ClickPage(run, page > qp::PAGE_COUNT ? 1 : page);
+                          for (int page = 2; page <= qp::kPageCount + 1 && toured; ++page)
+                              toured = clickPage(run, page > qp::kPageCount ? 1 : page);
                           if (!toured)
-                              return bench::ReportFault("memory: a page switch was not handled in time"), false;
+                              return bench::reportFault("memory: a page switch was not handled in time"), false;
                           // Then the history of a page, read from the 50 backups; they all
                           // hold the page as it is, so that it shows one row.
-                          HWND history = bench::OpenHistory(run, 2, 1);
+                          HWND history = bench::openHistory(run, 2, 1);
                           if (!history)
-                              return bench::ReportFault("memory: the history window did not show in time"), false;
-                          peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
-                          if (!bench::CloseHistory(run, history))
-                              return bench::ReportFault("memory: the history window did not close"), false;
+                              return bench::reportFault("memory: the history window did not show in time"), false;
+                          peak = static_cast<double>(run.peakWorkingSet()) / (1024 * 1024);
+                          if (!bench::closeHistory(run, history))
+                              return bench::reportFault("memory: the history window did not close"), false;
                           return true;
                       });
         if (ok && counted) oursVisible.push_back(t.visible), oursReady.push_back(t.ready);
@@ -237,9 +237,9 @@ std::vector<bench::Row> StartRows() {
     auto startNotepad = [&](bool counted) {
         StartTimes t;
         double peak = 0;
-        const bool ok = TimeStart(notepad, notepadArgs, notepadFolder.Path(), kNotepadClass, 0, page1.size(), "notepad",
+        const bool ok = timeStart(notepad, notepadArgs, notepadFolder.path(), kNotepadClass, 0, page1.size(), "notepad",
                                   t, [&](bench::RunningProgram& run) {
-                                      peak = static_cast<double>(run.PeakWorkingSet()) / (1024 * 1024);
+                                      peak = static_cast<double>(run.peakWorkingSet()) / (1024 * 1024);
                                       return true;
                                   });
         if (ok && counted) notepadVisible.push_back(t.visible), notepadReady.push_back(t.ready);
@@ -249,7 +249,7 @@ std::vector<bench::Row> StartRows() {
     auto startFloor = [&](bool counted) {
         if (!withFloor) return true;
         StartTimes t;
-        const bool ok = TimeStart(floorExe, "", program->Path(), "QP_STARTUP_FLOOR", kIdTextArea, page1.size(),
+        const bool ok = timeStart(floorExe, "", program->path(), "QP_STARTUP_FLOOR", kIdTextArea, page1.size(),
                                   "the floor", t, [](bench::RunningProgram&) { return true; });
         if (ok && counted) floorReady.push_back(t.ready);
         return ok;
@@ -266,35 +266,35 @@ std::vector<bench::Row> StartRows() {
     }
 
     std::vector<bench::Row> rows;
-    rows.push_back(bench::MakeRow("start-up: window visible, vs notepad", {oursVisible, notepadVisible}, 1.0));
-    rows.push_back(bench::MakeRow("start-up: ready, vs notepad", {oursReady, notepadReady}, 1.05));
+    rows.push_back(bench::makeRow("start-up: window visible, vs notepad", {oursVisible, notepadVisible}, 1.0));
+    rows.push_back(bench::makeRow("start-up: ready, vs notepad", {oursReady, notepadReady}, 1.05));
     if (withFloor)
-        rows.push_back(bench::MakeRow("start-up: ready, vs its design in bare calls", {oursReady, floorReady}, 1.02));
+        rows.push_back(bench::makeRow("start-up: ready, vs its design in bare calls", {oursReady, floorReady}, 1.02));
     else
-        bench::ReportFault("start-up: no qp_startup_floor.exe beside the benchmark");
+        bench::reportFault("start-up: no qp_startup_floor.exe beside the benchmark");
     bench::Row memory =
-        bench::MakeRow("memory, peak working set, history open, vs notepad", {oursPeak, notepadPeak}, 1.5);
+        bench::makeRow("memory, peak working set, history open, vs notepad", {oursPeak, notepadPeak}, 1.5);
     memory.unit = "MB";
     rows.push_back(memory);
     return rows;
 }
 
-// Start-up with a page 1 of PAGE_TEXT_LIMIT characters and no line break, which the text box
+// Start-up with a page 1 of kPageTextLimit characters and no line break, which the text box
 // takes long to lay out: until the main window is visible, against notepad opening the same text.
 // Each is ended as soon as its window shows.
-std::vector<bench::Row> LongLineRows() {
-    const std::string exeSource = bench::ProgramFile();
+std::vector<bench::Row> longLineRows() {
+    const std::string exeSource = bench::programFile();
     if (GetFileAttributesA(exeSource.c_str()) == INVALID_FILE_ATTRIBUTES) return {};
     std::string line;
-    for (const std::string& page : bench::LargestPages())
+    for (const std::string& page : bench::largestPages())
         for (char c : page)
-            if (c != '\r' && c != '\n' && c != '"' && c != '|' && line.size() < qp::PAGE_TEXT_LIMIT) line += c;
+            if (c != '\r' && c != '\n' && c != '"' && c != '|' && line.size() < qp::kPageTextLimit) line += c;
     bench::BenchFolder folder("long-line");
-    folder.Copy(exeSource, "QuillmoorPagewick.exe");
-    folder.Write(qp::kDataFileName, "\"" + line + "\"\r\n");
-    folder.Write("line.txt", line);
-    const std::string exe = folder.PathOf("QuillmoorPagewick.exe");
-    const std::string notepadArgs = "\"" + folder.PathOf("line.txt") + "\"";
+    folder.copy(exeSource, "QuillmoorPagewick.exe");
+    folder.write(qp::kDataFileName, "\"" + line + "\"\r\n");
+    folder.write("line.txt", line);
+    const std::string exe = folder.pathOf("QuillmoorPagewick.exe");
+    const std::string notepadArgs = "\"" + folder.pathOf("line.txt") + "\"";
 
     bool ok = true;
     auto visible = [&](const std::string& file, const std::string& arguments, const char* windowClass,
@@ -303,64 +303,64 @@ std::vector<bench::Row> LongLineRows() {
             if (!ok) return 0.0;
             const auto start = Clock::now();
             // Ended by the destructor: the text box may go on laying out the line for seconds.
-            bench::RunningProgram run(file, arguments, folder.Path());
-            if (!run.WaitVisible(windowClass, kTimeoutMs)) {
-                bench::ReportFault(std::string("long line: ") + what + "'s window did not show in time");
+            bench::RunningProgram run(file, arguments, folder.path());
+            if (!run.waitVisible(windowClass, kTimeoutMs)) {
+                bench::reportFault(std::string("long line: ") + what + "'s window did not show in time");
                 ok = false;
             }
-            return MsSince(start);
+            return msSince(start);
         };
     };
     const bench::Turns turns =
-        bench::AlternateFigures(visible(exe, "", kMainClass, "the program"),
-                                visible(NotepadFile(), notepadArgs, kNotepadClass, "notepad"), kStartTurns);
-    return {bench::MakeRow("start-up, one 64000-character line: visible", turns, 1.0)};
+        bench::alternateFigures(visible(exe, "", kMainClass, "the program"),
+                                visible(notepadFile(), notepadArgs, kNotepadClass, "notepad"), kStartTurns);
+    return {bench::makeRow("start-up, one 64000-character line: visible", turns, 1.0)};
 }
 
 // Page switch and keystroke: clicks between two full pages of the running program, against setting
 // the same texts into a bare edit control, in turns; then keystrokes at the start of a full page,
 // against the same in notepad.
-std::vector<bench::Row> SwitchRows() {
-    auto program = ProgramFolder();
+std::vector<bench::Row> switchRows() {
+    auto program = programFolder();
     if (!program) return {};
     BareEdit bare;
-    bench::RunningProgram run(program->PathOf("QuillmoorPagewick.exe"), "", program->Path());
-    const std::string& page1 = bench::LargestPages()[0];
-    const std::string& page2 = bench::LargestPages()[1];
-    if (!run.WaitReady(kMainClass, kIdTextArea, page1.size(), kTimeoutMs)) {
-        bench::ReportFault("page switch: the program's window did not show page 1 in time");
+    bench::RunningProgram run(program->pathOf("QuillmoorPagewick.exe"), "", program->path());
+    const std::string& page1 = bench::largestPages()[0];
+    const std::string& page2 = bench::largestPages()[1];
+    if (!run.waitReady(kMainClass, kIdTextArea, page1.size(), kTimeoutMs)) {
+        bench::reportFault("page switch: the program's window did not show page 1 in time");
         return {};
     }
     bool handled = true;
     int oursPage = 1;
     int barePage = 1;
-    const bench::Turns switches = bench::Alternate(
+    const bench::Turns switches = bench::alternate(
         [&] {
             oursPage = 3 - oursPage;
-            handled = handled && ClickPage(run, oursPage);
+            handled = handled && clickPage(run, oursPage);
         },
         [&] {
-            BareEdit::Pump();
+            BareEdit::pump();
             barePage = 3 - barePage;
-            bare.Set(barePage == 1 ? page1 : page2);
+            bare.set(barePage == 1 ? page1 : page2);
         },
         31, 4000);
-    if (!handled) bench::ReportFault("page switch: a click was not handled in time");
+    if (!handled) bench::reportFault("page switch: a click was not handled in time");
     // The file keeps a double quote as "|", so each "|" of the generated page comes back as one.
-    std::string shown = bench::LargestPages()[static_cast<std::size_t>(oursPage - 1)];
+    std::string shown = bench::largestPages()[static_cast<std::size_t>(oursPage - 1)];
     std::replace(shown.begin(), shown.end(), '|', '"');
-    if (TextOf(run.Text()) != shown) bench::ReportFault("page switch: the text area does not show the page clicked");
-    if (TextOf(bare.Edit()) != (barePage == 1 ? page1 : page2))
-        bench::ReportFault("page switch: the bare edit does not hold the text set");
+    if (textOf(run.text()) != shown) bench::reportFault("page switch: the text area does not show the page clicked");
+    if (textOf(bare.edit()) != (barePage == 1 ? page1 : page2))
+        bench::reportFault("page switch: the bare edit does not hold the text set");
 
     // Keystrokes near the start of the page: a Backspace that takes away its first small letter (a
     // full page takes no more), then the same letter typed again, each one measurement.
     bench::BenchFolder notepadFolder("notepad-keys");
-    notepadFolder.Write("page.txt", shown);
-    bench::RunningProgram notepad(NotepadFile(), "\"" + notepadFolder.PathOf("page.txt") + "\"", notepadFolder.Path());
-    if (!notepad.WaitReady(kNotepadClass, 0, shown.size(), kTimeoutMs)) {
-        bench::ReportFault("keystroke: notepad's window did not show the page in time");
-        return {bench::MakeRow("page switch, two full pages, vs bare edit", switches, 1.2)};
+    notepadFolder.write("page.txt", shown);
+    bench::RunningProgram notepad(notepadFile(), "\"" + notepadFolder.pathOf("page.txt") + "\"", notepadFolder.path());
+    if (!notepad.waitReady(kNotepadClass, 0, shown.size(), kTimeoutMs)) {
+        bench::reportFault("keystroke: notepad's window did not show the page in time");
+        return {bench::makeRow("page switch, two full pages, vs bare edit", switches, 1.2)};
     }
     const std::size_t letterAt = shown.find_first_of("abcdefghijklmnopqrstuvwxyz");
     const char letter = shown[letterAt];
@@ -370,31 +370,31 @@ std::vector<bench::Row> SwitchRows() {
     bool oursRemoved = false;
     bool notepadRemoved = false;
     auto typing = [&](bench::RunningProgram& target, bool& removed) {
-        bench::SendWithin(target.Text(), EM_SETSEL, letterAt + 1, static_cast<LPARAM>(letterAt + 1));
+        bench::sendWithin(target.text(), EM_SETSEL, letterAt + 1, static_cast<LPARAM>(letterAt + 1));
         return [&target, &typed, &removed, letter, length = shown.size()] {
             removed = !removed;
-            typed = typed && Keystroke(target, removed ? '\b' : letter, removed ? length - 1 : length);
+            typed = typed && keystroke(target, removed ? '\b' : letter, removed ? length - 1 : length);
         };
     };
     auto oursKey = typing(run, oursRemoved);
     auto notepadKey = typing(notepad, notepadRemoved);
     // Several seconds of turns: the machine's speed drifts over seconds, and both feel it alike.
-    const bench::Turns keys = bench::Alternate(oursKey, notepadKey, 31, 8000);
+    const bench::Turns keys = bench::alternate(oursKey, notepadKey, 31, 8000);
     if (oursRemoved) oursKey();
     if (notepadRemoved) notepadKey();
-    if (!typed) bench::ReportFault("keystroke: a key was not handled in time");
-    if (TextOf(run.Text()) != shown) bench::ReportFault("keystroke: the text area does not hold the page again");
-    if (TextOf(notepad.Text()) != shown) bench::ReportFault("keystroke: notepad does not hold the page again");
+    if (!typed) bench::reportFault("keystroke: a key was not handled in time");
+    if (textOf(run.text()) != shown) bench::reportFault("keystroke: the text area does not hold the page again");
+    if (textOf(notepad.text()) != shown) bench::reportFault("keystroke: notepad does not hold the page again");
     // The text is the file's again, but notepad would ask whether to save the typing.
-    bench::SendWithin(notepad.Text(), EM_SETMODIFY, FALSE, 0);
-    if (!notepad.Close(kTimeoutMs)) bench::ReportFault("keystroke: notepad did not end when closed");
-    if (!run.Close(kTimeoutMs)) bench::ReportFault("page switch: the program did not end when closed");
-    return {bench::MakeRow("page switch, two full pages, vs bare edit", switches, 1.2),
-            bench::MakeRow("keystroke in a full page, vs notepad", keys, 1.1)};
+    bench::sendWithin(notepad.text(), EM_SETMODIFY, FALSE, 0);
+    if (!notepad.close(kTimeoutMs)) bench::reportFault("keystroke: notepad did not end when closed");
+    if (!run.close(kTimeoutMs)) bench::reportFault("page switch: the program did not end when closed");
+    return {bench::makeRow("page switch, two full pages, vs bare edit", switches, 1.2),
+            bench::makeRow("keystroke in a full page, vs notepad", keys, 1.1)};
 }
 
-const bool registeredStart = bench::Register({"startup", StartRows});
-const bool registeredLongLine = bench::Register({"startup long line", LongLineRows});
-const bool registeredSwitch = bench::Register({"page switch keystroke", SwitchRows});
+const bool kRegisteredStart = bench::registerMeasurement({"startup", startRows});
+const bool kRegisteredLongLine = bench::registerMeasurement({"startup long line", longLineRows});
+const bool kRegisteredSwitch = bench::registerMeasurement({"page switch keystroke", switchRows});
 
 } // namespace

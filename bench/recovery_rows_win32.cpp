@@ -30,47 +30,47 @@ constexpr DWORD kTimeoutMs = 20000;
 constexpr int kTurns = 30;
 
 using bench::Clock;
-using bench::MsSince;
+using bench::msSince;
 
-bool There(const std::string& path) {
+bool there(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Posts one character to the text box and waits until the box has its new length; the time in ms,
 // or a negative figure when the key was not handled in time.
-double Keystroke(HWND box, char character, std::size_t lengthAfter) {
+double keystroke(HWND box, char character, std::size_t lengthAfter) {
     const auto start = Clock::now();
     PostMessageA(box, WM_CHAR, static_cast<unsigned char>(character), 1);
-    while (bench::SendWithin(box, WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(lengthAfter))
-        if (MsSince(start) > kTimeoutMs) return -1;
-    return MsSince(start);
+    while (bench::sendWithin(box, WM_GETTEXTLENGTH, 0, 0) != static_cast<LRESULT>(lengthAfter))
+        if (msSince(start) > kTimeoutMs) return -1;
+    return msSince(start);
 }
 
-std::vector<bench::Row> RecoveryRows() {
-    const std::string exe = bench::ProgramFile();
-    if (!There(exe)) {
-        bench::ReportFault("recovery: no program file at " + exe);
+std::vector<bench::Row> recoveryRows() {
+    const std::string exe = bench::programFile();
+    if (!there(exe)) {
+        bench::reportFault("recovery: no program file at " + exe);
         return {};
     }
     bench::BenchFolder folder("recovery");
-    folder.Copy(exe, "QuillmoorPagewick.exe");
-    folder.Write(qp::kDataFileName, bench::LargestDataFile());
-    folder.Write(qp::kLabelFileName, bench::LongestLabelFile());
-    std::string page1 = bench::LargestPages()[0];
+    folder.copy(exe, "QuillmoorPagewick.exe");
+    folder.write(qp::kDataFileName, bench::largestDataFile());
+    folder.write(qp::kLabelFileName, bench::longestLabelFile());
+    std::string page1 = bench::largestPages()[0];
     std::replace(page1.begin(), page1.end(), '|', '"');
-    bench::RunningProgram run(folder.PathOf("QuillmoorPagewick.exe"), "", folder.Path());
-    if (!run.WaitReady(kMainClass, kIdTextArea, page1.size(), kTimeoutMs)) {
-        bench::ReportFault("recovery: the program's window did not show page 1 in time");
+    bench::RunningProgram run(folder.pathOf("QuillmoorPagewick.exe"), "", folder.path());
+    if (!run.waitReady(kMainClass, kIdTextArea, page1.size(), kTimeoutMs)) {
+        bench::reportFault("recovery: the program's window did not show page 1 in time");
         return {};
     }
     // Near the start of the full page: a Backspace takes away a letter, the next key types it again.
     const std::size_t at = page1.find_first_of("abcdefghijklmnopqrstuvwxyz");
-    bench::SendWithin(run.Text(), EM_SETSEL, at + 1, static_cast<LPARAM>(at + 1));
+    bench::sendWithin(run.text(), EM_SETSEL, at + 1, static_cast<LPARAM>(at + 1));
     bool removed = false;
     bool handled = true;
     auto key = [&] {
         removed = !removed;
-        const double ms = Keystroke(run.Text(), removed ? '\b' : page1[at], removed ? page1.size() - 1 : page1.size());
+        const double ms = keystroke(run.text(), removed ? '\b' : page1[at], removed ? page1.size() - 1 : page1.size());
         handled = handled && ms >= 0;
         return ms;
     };
@@ -86,26 +86,26 @@ std::vector<bench::Row> RecoveryRows() {
         during.push_back(key());
     }
     if (removed) key(); // the page as loaded again, so that the close asks nothing
-    if (!handled) bench::ReportFault("recovery: a key was not handled in time");
-    if (!run.Close(kTimeoutMs)) bench::ReportFault("recovery: the program did not end when closed");
+    if (!handled) bench::reportFault("recovery: a key was not handled in time");
+    if (!run.close(kTimeoutMs)) bench::reportFault("recovery: the program did not end when closed");
 
     // The same write done in this thread: what a keystroke would wait for without the writer thread.
     qp::Notebook nb;
-    bench::FillLargest(nb);
+    bench::fillLargest(nb);
     qp::Win32FileSystem fs;
     std::vector<double> sync;
     for (int i = 0; i < kTurns; ++i) {
         const auto start = Clock::now();
-        qp::writeRecovery(qp::noteDataBytes(nb, qp::systemCodePage()), fs, folder.Path());
-        sync.push_back(MsSince(start));
+        qp::writeRecovery(qp::noteDataBytes(nb, qp::systemCodePage()), fs, folder.path());
+        sync.push_back(msSince(start));
     }
     std::printf("  recovery: the same write on the user-interface thread would take min/median/max %.1f/%.1f/%.1f "
                 "ms of a keystroke's time\n",
-                bench::Smallest(sync), bench::Median(sync), bench::Largest(sync));
+                bench::smallest(sync), bench::median(sync), bench::largest(sync));
     // Turns of their own: ours is a key as the pause runs out, the reference one 100 ms after a key.
     return {bench::Row{"keystroke, full page, during recovery write", during, without, "ms", 1.1}};
 }
 
-const bool registered = bench::Register({"recovery", RecoveryRows});
+const bool kRegistered = bench::registerMeasurement({"recovery", recoveryRows});
 
 } // namespace

@@ -6,18 +6,18 @@
 namespace tk {
 namespace {
 
-template <class F> bool Resolve(HMODULE module, const char* name, F& target) {
+template <class F> bool resolve(HMODULE module, const char* name, F& target) {
     target = reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name)));
     return target != nullptr;
 }
 
-AccessibilityLibrary Load() {
+AccessibilityLibrary load() {
     AccessibilityLibrary lib;
     HMODULE oleacc = loadSystemLibrary("oleacc.dll");
     HMODULE oleaut = loadSystemLibrary("oleaut32.dll");
-    if (!oleacc || !oleaut || !Resolve(oleacc, "LresultFromObject", lib.lresultFromObject) ||
-        !Resolve(oleacc, "AccessibleObjectFromWindow", lib.accessibleObjectFromWindow) ||
-        !Resolve(oleaut, "SysAllocStringLen", lib.sysAllocStringLen))
+    if (!oleacc || !oleaut || !resolve(oleacc, "LresultFromObject", lib.lresultFromObject) ||
+        !resolve(oleacc, "AccessibleObjectFromWindow", lib.accessibleObjectFromWindow) ||
+        !resolve(oleaut, "SysAllocStringLen", lib.sysAllocStringLen))
         return AccessibilityLibrary{};
     return lib;
 }
@@ -25,7 +25,7 @@ AccessibilityLibrary Load() {
 } // namespace
 
 const AccessibilityLibrary* AccessibilityLibrary::get() {
-    static const AccessibilityLibrary lib = Load();
+    static const AccessibilityLibrary lib = load();
     return lib.lresultFromObject ? &lib : nullptr;
 }
 

@@ -8,7 +8,7 @@
 namespace tk {
 namespace {
 
-const char* ClassOf(ControlKind kind) {
+const char* classOf(ControlKind kind) {
     switch (kind) {
     case ControlKind::Static: return "Static";
     case ControlKind::Edit: return "Edit";
@@ -31,7 +31,7 @@ bool createControls(HWND form, std::span<const ControlSpec> table, std::span<HWN
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ControlSpec& c = table[row];
         const bool markLater = !formShown && (c.style & WS_VISIBLE);
-        HWND control = addControl(ClassOf(c.kind), form, c.id, c.caption, c.x, c.y, c.width, c.height,
+        HWND control = addControl(classOf(c.kind), form, c.id, c.caption, c.x, c.y, c.width, c.height,
                                   markLater ? c.style & ~WS_VISIBLE : c.style, c.exStyle);
         if (!control || !setupControl(control, c.look)) return false;
         if (markLater) toMark.push_back(control);

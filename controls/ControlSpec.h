@@ -42,7 +42,7 @@ struct ControlSpec {
 bool createControls(HWND form, std::span<const ControlSpec> table, std::span<HWND> made = {});
 
 // The table's ids are first, first + 1, ... in table order.
-constexpr bool IdsCountFrom(std::span<const ControlSpec> table, int first) {
+constexpr bool idsCountFrom(std::span<const ControlSpec> table, int first) {
     for (std::size_t i = 0; i < table.size(); ++i)
         if (table[i].id != first + static_cast<int>(i)) return false;
     return true;

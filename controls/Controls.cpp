@@ -19,18 +19,18 @@ namespace {
 // The toolkit's data of every control set up, by window handle. Not a window property: under Wine
 // every property look-up is a round trip to the window server, and the control procedure needs the
 // data for every message a control receives (a rounded button's look alone is 16 messages).
-std::unordered_map<HWND, ControlData*>& Registry() {
+std::unordered_map<HWND, ControlData*>& registry() {
     static std::unordered_map<HWND, ControlData*> registry;
     return registry;
 }
 
-ControlData* DataOf(HWND control) {
-    const auto& registry = Registry();
-    const auto it = registry.find(control);
-    return it == registry.end() ? nullptr : it->second;
+ControlData* dataOf(HWND control) {
+    const auto& controls = registry();
+    const auto it = controls.find(control);
+    return it == controls.end() ? nullptr : it->second;
 }
 
-bool ParseAnchor(const char* text, char out[4]) {
+bool parseAnchor(const char* text, char out[4]) {
     // "FL,FT,FL,FT": the second letter of each code names the form edge.
     if (!text || !*text) return false;
     const std::size_t n = std::strlen(text);
@@ -51,10 +51,10 @@ bool ParseAnchor(const char* text, char out[4]) {
 // form is waiting on. Left to itself the edit takes a Tab as a character and, once a dialog manager has
 // asked it for its dialog code, answers Escape with a close request to the form. Ctrl+Tab and Alt+Tab
 // are the edit's and the system's.
-bool HandleEditKey(HWND control, HWND form, UINT msg, WPARAM key) {
+bool handleEditKey(HWND control, HWND form, UINT msg, WPARAM key) {
     // WM_CHAR carries the same codes: 0x1B for Escape, 0x09 for Tab.
     if ((msg != WM_KEYDOWN && msg != WM_CHAR) || (key != VK_ESCAPE && key != VK_TAB)) return false;
-    if (!IsMultiLineEdit(control)) return false;
+    if (!isMultiLineEdit(control)) return false;
     if (key == VK_ESCAPE) return true;
     if ((GetKeyState(VK_CONTROL) & 0x8000) || (GetKeyState(VK_MENU) & 0x8000)) return false;
     if (msg == WM_KEYDOWN && form) {
@@ -66,7 +66,7 @@ bool HandleEditKey(HWND control, HWND form, UINT msg, WPARAM key) {
 
 // Ctrl+A selects the whole text of a text box; the edit control itself would only beep at the
 // character it makes (0x01). Ctrl+Shift+A and AltGr (Ctrl+Alt) combinations are left alone.
-bool HandleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
+bool handleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
     // Every message of a text box passes here: the modifiers, a trip to the window server under
     // Wine, are asked for only for the A key and its character.
     const bool character = msg == WM_CHAR && key == 0x01;
@@ -79,30 +79,30 @@ bool HandleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
     return true;
 }
 
-LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
-    ControlData* data = DataOf(control);
+LRESULT CALLBACK controlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
+    ControlData* data = dataOf(control);
     if (!data) return DefWindowProcW(control, msg, wParam, lParam);
     const WNDPROC ownProc = data->ownProc;
     try {
         Form* form = data->form;
         LRESULT result = 0;
         // WM_DESTROY always reaches the clean-up below, whatever the form makes of it.
-        if (form && FormAccess::ControlMessage(*form, control, msg, wParam, lParam, result) && msg != WM_DESTROY)
+        if (form && FormAccess::controlMessage(*form, control, msg, wParam, lParam, result) && msg != WM_DESTROY)
             return result;
-        if (HandleEditKey(control, form ? form->handle() : nullptr, msg, wParam)) return 0;
-        if (data->isEdit && HandleSelectAll(control, ownProc, msg, wParam)) return 0;
+        if (handleEditKey(control, form ? form->handle() : nullptr, msg, wParam)) return 0;
+        if (data->isEdit && handleSelectAll(control, ownProc, msg, wParam)) return 0;
         switch (msg) {
         case WM_SETFOCUS:
             // A text box keeps its caret but loses any selection; other controls ignore the request.
             CallWindowProcW(ownProc, control, EM_SETSEL, static_cast<WPARAM>(-1), 0);
-            if (FormData* fd = form ? FormAccess::Data(*form) : nullptr) fd->lastFocus = control;
+            if (FormData* fd = form ? FormAccess::data(*form) : nullptr) fd->lastFocus = control;
             break;
         case WM_DESTROY: {
             SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(ownProc));
-            Registry().erase(control);
-            if (FormData* fd = form ? FormAccess::Data(*form) : nullptr) {
+            registry().erase(control);
+            if (FormData* fd = form ? FormAccess::data(*form) : nullptr) {
                 if (fd->lastFocus == control) fd->lastFocus = nullptr;
-                fd->Remove(control);
+                fd->remove(control);
             }
             return CallWindowProcW(ownProc, control, msg, wParam, lParam);
         }
@@ -116,7 +116,7 @@ LRESULT CALLBACK ControlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
 
 } // namespace
 
-void ControlData::MakeBrush() {
+void ControlData::makeBrush() {
     ownBrush.reset();
     if (background.system) {
         brush = GetSysColorBrush(static_cast<int>(background.value));
@@ -126,13 +126,13 @@ void ControlData::MakeBrush() {
     }
 }
 
-ControlData* FormData::Find(HWND control) const {
+ControlData* FormData::find(HWND control) const {
     for (const auto& c : controls)
         if (c->control == control) return c.get();
     return nullptr;
 }
 
-void FormData::Remove(HWND control) {
+void FormData::remove(HWND control) {
     controls.erase(
         std::remove_if(controls.begin(), controls.end(), [control](const auto& c) { return c->control == control; }),
         controls.end());
@@ -150,9 +150,9 @@ HWND addControl(const char* className, HWND form, int id, const char* text, int 
 }
 
 bool setupControl(HWND control, const ControlLook& look) {
-    Form* form = Form::OfControl(GetParent(control));
-    FormData* fd = form ? FormAccess::Data(*form) : nullptr;
-    if (!fd || !control || DataOf(control)) return false;
+    Form* form = Form::ofControl(GetParent(control));
+    FormData* fd = form ? FormAccess::data(*form) : nullptr;
+    if (!fd || !control || dataOf(control)) return false;
 
     auto owned = std::make_unique<ControlData>();
     ControlData& c = *owned;
@@ -164,10 +164,10 @@ bool setupControl(HWND control, const ControlLook& look) {
     wchar_t cls[16] = {};
     GetClassNameW(control, cls, static_cast<int>(std::size(cls)));
     c.isEdit = lstrcmpiW(cls, L"Edit") == 0;
-    c.MakeBrush();
+    c.makeBrush();
 
     HWND formWindow = form->handle();
-    if (ParseAnchor(look.anchor, c.anchor)) {
+    if (parseAnchor(look.anchor, c.anchor)) {
         c.anchored = true;
         RECT client{};
         GetClientRect(formWindow, &client);
@@ -183,21 +183,21 @@ bool setupControl(HWND control, const ControlLook& look) {
     }
 
     try {
-        Registry()[control] = &c;
+        registry()[control] = &c;
     } catch (const std::bad_alloc&) {
         return false;
     }
     c.ownProc =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProc)));
     fd->controls.push_back(std::move(owned));
     return true;
 }
 
 void setFirstFocus(HWND control) {
-    const ControlData* data = DataOf(control);
-    Form* form = data ? data->form : Form::OfControl(GetParent(control));
+    const ControlData* data = dataOf(control);
+    Form* form = data ? data->form : Form::ofControl(GetParent(control));
     if (form)
-        if (FormData* fd = FormAccess::Data(*form)) fd->lastFocus = control;
+        if (FormData* fd = FormAccess::data(*form)) fd->lastFocus = control;
 }
 
 void focusControl(HWND control) {

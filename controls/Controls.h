@@ -14,10 +14,10 @@ struct Colour {
     unsigned value = 0; // COLOR_* index or COLORREF
     COLORREF resolve() const { return system ? GetSysColor(static_cast<int>(value)) : static_cast<COLORREF>(value); }
 };
-constexpr Colour SystemColour(int index) {
+constexpr Colour systemColour(int index) {
     return Colour{true, static_cast<unsigned>(index)};
 }
-constexpr Colour RgbColour(COLORREF rgb) {
+constexpr Colour rgbColour(COLORREF rgb) {
     return Colour{false, static_cast<unsigned>(rgb)};
 }
 
@@ -25,8 +25,8 @@ constexpr Colour RgbColour(COLORREF rgb) {
 struct ControlLook {
     const char* font = nullptr; // font spec for makeFont, null or "" for none
     bool coloursOn = false;     // answer WM_CTLCOLOR* with the two colours and the background brush
-    Colour text = SystemColour(COLOR_WINDOWTEXT);
-    Colour background = SystemColour(COLOR_WINDOW);
+    Colour text = systemColour(COLOR_WINDOWTEXT);
+    Colour background = systemColour(COLOR_WINDOW);
     // Four comma-separated edge codes (left, top, right, bottom): "FL","FR" fix the edge's distance to
     // the form's left or right edge, "FT","FB" to its top or bottom; "" for none. The program uses only
     // "FL,FT,FL,FT" (the control neither moves nor resizes).

@@ -6,7 +6,7 @@
 namespace tk {
 namespace {
 
-int ReadScreenCaps(int index) {
+int readScreenCaps(int index) {
     HDC screen = GetDC(nullptr);
     int value = screen ? GetDeviceCaps(screen, index) : 96;
     if (screen) ReleaseDC(nullptr, screen);
@@ -18,12 +18,12 @@ int ReadScreenCaps(int index) {
 int screenDpiX() {
     // The program is DPI-aware by its manifest, so this is the real DPI and it does not change while
     // the program runs.
-    static const int dpi = ReadScreenCaps(LOGPIXELSX);
+    static const int dpi = readScreenCaps(LOGPIXELSX);
     return dpi;
 }
 
 int screenDpiY() {
-    static const int dpi = ReadScreenCaps(LOGPIXELSY);
+    static const int dpi = readScreenCaps(LOGPIXELSY);
     return dpi;
 }
 

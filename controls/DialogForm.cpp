@@ -11,11 +11,11 @@ namespace {
 constexpr UINT kShown = WM_APP + 1;
 } // namespace
 
-void DialogForm::Run(const DialogSpec& spec, HWND owner) {
+void DialogForm::run(const DialogSpec& spec, HWND owner) {
     FormParams params;
     params.className = spec.className;
     params.owner = owner;
-    params.title = FormTitle(spec.titleSuffix);
+    params.title = formTitle(spec.titleSuffix);
     params.width = spec.width;
     params.height = spec.height;
     params.style = WS_POPUP | WS_CAPTION;
@@ -26,30 +26,30 @@ void DialogForm::Run(const DialogSpec& spec, HWND owner) {
     if (createForm(*this, params)) runFormModal(*this, owner, SW_SHOWNORMAL);
 }
 
-LRESULT DialogForm::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT DialogForm::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_CREATE:
         // A control that cannot be made fails the whole window.
-        if (!createControls(handle(), m_controls) || !OnCreated()) return -1;
+        if (!createControls(handle(), m_controls) || !onCreated()) return -1;
         PostMessageA(handle(), kShown, 0, 0);
         return 0;
-    case kShown: OnShown(); return 0;
-    case WM_TIMER: OnTimer(wParam); return 0;
+    case kShown: onShown(); return 0;
+    case WM_TIMER: onTimer(wParam); return 0;
     case WM_SETFOCUS:
         if (m_focusPlaced) break;
         m_focusPlaced = true;
-        OnFirstFocus();
+        onFirstFocus();
         return 0;
     case WM_COMMAND:
         // Enter's IDOK and Escape's IDCANCEL come as clicks: a window without a use for them has
         // no button of those ids and ignores them.
-        if (HIWORD(wParam) == BN_CLICKED && OnClick(LOWORD(wParam))) return 0;
-        if (HIWORD(wParam) != BN_CLICKED && lParam) OnNotice(LOWORD(wParam), HIWORD(wParam));
+        if (HIWORD(wParam) == BN_CLICKED && onClick(LOWORD(wParam))) return 0;
+        if (HIWORD(wParam) != BN_CLICKED && lParam) onNotice(LOWORD(wParam), HIWORD(wParam));
         break;
-    case WM_CLOSE: Close(); return 0;
+    case WM_CLOSE: close(); return 0;
     default: break;
     }
-    return FormDefault(msg, wParam, lParam);
+    return formDefault(msg, wParam, lParam);
 }
 
 } // namespace tk

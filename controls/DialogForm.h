@@ -27,28 +27,28 @@ class DialogForm : public Form {
 public:
     // Creates the window centred on the screen and runs it modal over `owner` until it is closed;
     // returns at once when it cannot be made.
-    void Run(const DialogSpec& spec, HWND owner);
+    void run(const DialogSpec& spec, HWND owner);
 
 protected:
     explicit DialogForm(std::span<const ControlSpec> controls) : m_controls(controls) {}
 
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) final;
+    LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) final;
 
     // Once the controls are made; false fails the window's creation.
-    virtual bool OnCreated() = 0;
+    virtual bool onCreated() = 0;
     // The window's first focus; later ones go back to the control that had it last.
-    virtual void OnFirstFocus() = 0;
+    virtual void onFirstFocus() = 0;
     // A button's click; false when the window has nothing for it.
-    virtual bool OnClick(int id) = 0;
+    virtual bool onClick(int id) = 0;
     // Another notification of a control (a list's change of selection).
-    virtual void OnNotice(int /*id*/, int /*code*/) {}
+    virtual void onNotice(int /*id*/, int /*code*/) {}
     // Once the window has been shown and painted: work that would delay its showing, such as
     // laying out a long text.
-    virtual void OnShown() {}
+    virtual void onShown() {}
     // A timer of the window.
-    virtual void OnTimer(UINT_PTR /*id*/) {}
+    virtual void onTimer(UINT_PTR /*id*/) {}
 
-    void Close() { closeForm(handle(), 0); }
+    void close() { closeForm(handle(), 0); }
 
 private:
     std::span<const ControlSpec> m_controls;

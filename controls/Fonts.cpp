@@ -10,7 +10,7 @@
 namespace tk {
 namespace {
 
-std::string_view Trim(std::string_view s) {
+std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
         s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
@@ -18,18 +18,18 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::vector<std::string_view> SplitFields(std::string_view spec) {
+std::vector<std::string_view> splitFields(std::string_view spec) {
     std::vector<std::string_view> fields;
     for (;;) {
         const auto comma = spec.find(',');
-        fields.push_back(Trim(spec.substr(0, comma)));
+        fields.push_back(trim(spec.substr(0, comma)));
         if (comma == std::string_view::npos) break;
         spec.remove_prefix(comma + 1);
     }
     return fields;
 }
 
-std::optional<int> ToInt(std::string_view s) {
+std::optional<int> toInt(std::string_view s) {
     int value = 0;
     const char* end = s.data() + s.size();
     auto [ptr, ec] = std::from_chars(s.data(), end, value);
@@ -37,14 +37,14 @@ std::optional<int> ToInt(std::string_view s) {
     return value;
 }
 
-BYTE Flag(int v) {
+BYTE flag(int v) {
     return v != 0 ? BYTE{1} : BYTE{0};
 }
 
 } // namespace
 
 std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY) {
-    const auto fields = SplitFields(spec);
+    const auto fields = splitFields(spec);
     if (fields.empty() || fields[0].empty()) return std::nullopt;
 
     LOGFONTA lf{};
@@ -57,28 +57,28 @@ std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY) {
     std::memcpy(lf.lfFaceName, fields[0].data(), faceLength);
 
     if (fields.size() == 3) {
-        const auto points = ToInt(fields[1]);
-        const auto style = ToInt(fields[2]);
+        const auto points = toInt(fields[1]);
+        const auto style = toInt(fields[2]);
         if (!points || !style || *points <= 0 || *style < 0) return std::nullopt;
         lf.lfHeight = -MulDiv(*points, dpiY, 72);
         lf.lfWeight = (*style & 1) ? FW_BOLD : FW_NORMAL;
-        lf.lfItalic = Flag(*style & 2);
-        lf.lfUnderline = Flag(*style & 4);
-        lf.lfStrikeOut = Flag(*style & 8);
+        lf.lfItalic = flag(*style & 2);
+        lf.lfUnderline = flag(*style & 4);
+        lf.lfStrikeOut = flag(*style & 8);
         return lf;
     }
     if (fields.size() == 14) {
         int values[13];
         for (std::size_t i = 1; i < 14; ++i) {
-            const auto v = ToInt(fields[i]);
+            const auto v = toInt(fields[i]);
             if (!v) return std::nullopt;
             values[i - 1] = *v;
         }
         lf.lfHeight = values[0];
         lf.lfWeight = values[4];
-        lf.lfItalic = Flag(values[5]);
-        lf.lfUnderline = Flag(values[6]);
-        lf.lfStrikeOut = Flag(values[7]);
+        lf.lfItalic = flag(values[5]);
+        lf.lfUnderline = flag(values[6]);
+        lf.lfStrikeOut = flag(values[7]);
         return lf;
     }
     return std::nullopt;

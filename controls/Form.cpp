@@ -17,25 +17,25 @@ HWND g_activeForm = nullptr; // the form whose dialog manager sees the loop's me
 int g_loopDepth = 0;
 std::string g_richEditClass;
 
-HINSTANCE ProgramInstance() {
+HINSTANCE programInstance() {
     return GetModuleHandleA(nullptr);
 }
 
-bool ClassIs(HWND window, const char* name) {
+bool classIs(HWND window, const char* name) {
     char cls[64] = {};
     GetClassNameA(window, cls, sizeof cls);
     return lstrcmpiA(cls, name) == 0;
 }
 
-LONG Width(const RECT& r) {
+LONG widthOf(const RECT& r) {
     return r.right - r.left;
 }
-LONG Height(const RECT& r) {
+LONG heightOf(const RECT& r) {
     return r.bottom - r.top;
 }
 
 // The position of a control edge after a resize, by its anchor code.
-LONG AnchoredEdge(char code, LONG base, LONG baseExtent, LONG extent) {
+LONG anchoredEdge(char code, LONG base, LONG baseExtent, LONG extent) {
     switch (code) {
     case 'R':
     case 'B': return extent - (baseExtent - base);
@@ -43,22 +43,22 @@ LONG AnchoredEdge(char code, LONG base, LONG baseExtent, LONG extent) {
     }
 }
 
-void ApplyAnchors(HWND form, FormData& data, LONG cw, LONG ch) {
+void applyAnchors(HWND form, FormData& data, LONG cw, LONG ch) {
     for (const auto& c : data.controls) {
         if (!c->anchored || !IsWindow(c->control)) continue;
         const RECT& b = c->baseRect;
-        RECT r{AnchoredEdge(c->anchor[0], b.left, c->baseClient.cx, cw),
-               AnchoredEdge(c->anchor[1], b.top, c->baseClient.cy, ch),
-               AnchoredEdge(c->anchor[2], b.right, c->baseClient.cx, cw),
-               AnchoredEdge(c->anchor[3], b.bottom, c->baseClient.cy, ch)};
+        RECT r{anchoredEdge(c->anchor[0], b.left, c->baseClient.cx, cw),
+               anchoredEdge(c->anchor[1], b.top, c->baseClient.cy, ch),
+               anchoredEdge(c->anchor[2], b.right, c->baseClient.cx, cw),
+               anchoredEdge(c->anchor[3], b.bottom, c->baseClient.cy, ch)};
         RECT now{};
         GetWindowRect(c->control, &now);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&now), 2);
-        if (std::memcmp(&now, &r, sizeof r) != 0) MoveWindow(c->control, r.left, r.top, Width(r), Height(r), TRUE);
+        if (std::memcmp(&now, &r, sizeof r) != 0) MoveWindow(c->control, r.left, r.top, widthOf(r), heightOf(r), TRUE);
     }
 }
 
-LONG FormEdgeValue(Edge e, LONG cw, LONG ch) {
+LONG formEdgeValue(Edge e, LONG cw, LONG ch) {
     switch (e) {
     case Edge::Right: return cw;
     case Edge::Bottom: return ch;
@@ -66,7 +66,7 @@ LONG FormEdgeValue(Edge e, LONG cw, LONG ch) {
     }
 }
 
-LONG& ControlEdge(RECT& r, Edge e) {
+LONG& controlEdge(RECT& r, Edge e) {
     switch (e) {
     case Edge::Left: return r.left;
     case Edge::Top: return r.top;
@@ -75,23 +75,23 @@ LONG& ControlEdge(RECT& r, Edge e) {
     }
 }
 
-void ApplyEdgeRules(HWND form, const FormData& data, LONG cw, LONG ch) {
+void applyEdgeRules(HWND form, const FormData& data, LONG cw, LONG ch) {
     for (const auto& rule : data.edgeRules) {
         HWND control = rule.control;
         if (!IsWindow(control)) continue;
         RECT r{};
         GetWindowRect(control, &r);
         MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
-        LONG& edge = ControlEdge(r, rule.edge);
-        const LONG wanted = FormEdgeValue(rule.formEdge, cw, ch) - rule.distance;
+        LONG& edge = controlEdge(r, rule.edge);
+        const LONG wanted = formEdgeValue(rule.formEdge, cw, ch) - rule.distance;
         // A move to where the control already is still costs a round of position messages.
         if (edge == wanted) continue;
         edge = wanted;
-        MoveWindow(control, r.left, r.top, std::max<LONG>(Width(r), 0), std::max<LONG>(Height(r), 0), TRUE);
+        MoveWindow(control, r.left, r.top, std::max<LONG>(widthOf(r), 0), std::max<LONG>(heightOf(r), 0), TRUE);
     }
 }
 
-BOOL CALLBACK ForwardSysColorChange(HWND child, LPARAM) {
+BOOL CALLBACK forwardSysColorChange(HWND child, LPARAM) {
     SendMessageA(child, WM_SYSCOLORCHANGE, 0, 0);
     return TRUE;
 }
@@ -99,13 +99,13 @@ BOOL CALLBACK ForwardSysColorChange(HWND child, LPARAM) {
 // The top-left corner of a window of `width` x `height` pixels centred in the primary monitor's work
 // area, or on `over` when given, and kept inside the work area; `fallback` where the work area is
 // not known.
-POINT CentredOrigin(LONG width, LONG height, POINT fallback, HWND over = nullptr) {
+POINT centredOrigin(LONG width, LONG height, POINT fallback, HWND over = nullptr) {
     RECT work{};
     if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return fallback;
     RECT centre = work;
     if (over) GetWindowRect(over, &centre);
-    LONG x = centre.left + (Width(centre) - width) / 2;
-    LONG y = centre.top + (Height(centre) - height) / 2;
+    LONG x = centre.left + (widthOf(centre) - width) / 2;
+    LONG y = centre.top + (heightOf(centre) - height) / 2;
     // Kept inside the work area; a form larger than it keeps its top-left corner inside it.
     return POINT{std::max(work.left, std::min(x, work.right - width)),
                  std::max(work.top, std::min(y, work.bottom - height))};
@@ -113,18 +113,18 @@ POINT CentredOrigin(LONG width, LONG height, POINT fallback, HWND over = nullptr
 
 } // namespace
 
-bool IsFormWindow(HWND window) {
+bool isFormWindow(HWND window) {
     char cls[8] = {};
     return window && GetClassNameA(window, cls, sizeof cls) >= 5 && std::strncmp(cls, "FORM_", 5) == 0;
 }
 
-bool IsMultiLineEdit(HWND window) {
+bool isMultiLineEdit(HWND window) {
     if (!window) return false;
-    const bool edit = ClassIs(window, "Edit") || (!g_richEditClass.empty() && ClassIs(window, g_richEditClass.c_str()));
+    const bool edit = classIs(window, "Edit") || (!g_richEditClass.empty() && classIs(window, g_richEditClass.c_str()));
     return edit && (GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE) != 0;
 }
 
-bool FormAccess::Allocate(Form& f) {
+bool FormAccess::allocate(Form& f) {
     if (!f.m_data) f.m_data.reset(new (std::nothrow) FormData);
     return f.m_data != nullptr;
 }
@@ -135,18 +135,18 @@ Form::~Form() {
     if (m_hwnd) DestroyWindow(m_hwnd);
 }
 
-Form* Form::FromHandle(HWND window) {
-    if (!IsFormWindow(window)) return nullptr;
+Form* Form::fromHandle(HWND window) {
+    if (!isFormWindow(window)) return nullptr;
     return reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
 }
 
-Form* Form::OfControl(HWND control) {
+Form* Form::ofControl(HWND control) {
     for (HWND w = control; w; w = GetAncestor(w, GA_PARENT))
-        if (IsFormWindow(w)) return FromHandle(w);
+        if (isFormWindow(w)) return fromHandle(w);
     return nullptr;
 }
 
-LRESULT CALLBACK Form::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK Form::windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
     if (msg == WM_NCCREATE) {
         form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
@@ -157,7 +157,7 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
     if (!form) return DefWindowProcW(window, msg, wParam, lParam);
     LRESULT result = 0;
     try {
-        result = form->Dispatch(msg, wParam, lParam);
+        result = form->dispatch(msg, wParam, lParam);
     } catch (...) {
         // An operation that throws must not unwind through the system's frames. The default
         // processing stands in for it, except where that would go further than the form meant to: a
@@ -179,11 +179,11 @@ LRESULT CALLBACK Form::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
     return result;
 }
 
-LRESULT Form::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
-    return HandleMessage(msg, wParam, lParam);
+LRESULT Form::dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
+    return handleMessage(msg, wParam, lParam);
 }
 
-LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT Form::formDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
     HWND w = m_hwnd;
     FormData* data = m_data.get();
     switch (msg) {
@@ -191,7 +191,7 @@ LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORLISTBOX: {
-        ControlData* c = data ? data->Find(reinterpret_cast<HWND>(lParam)) : nullptr;
+        ControlData* c = data ? data->find(reinterpret_cast<HWND>(lParam)) : nullptr;
         if (!c || !c->coloursOn) break;
         HDC dc = reinterpret_cast<HDC>(wParam);
         SetTextColor(dc, c->text.resolve());
@@ -222,8 +222,8 @@ LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
         if (wParam != SIZE_MINIMIZED && data) {
             const LONG cw = LOWORD(lParam), ch = HIWORD(lParam);
-            ApplyAnchors(w, *data, cw, ch);
-            ApplyEdgeRules(w, *data, cw, ch);
+            applyAnchors(w, *data, cw, ch);
+            applyEdgeRules(w, *data, cw, ch);
         }
         break;
     case WM_GETMINMAXINFO:
@@ -239,9 +239,9 @@ LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_THEMECHANGED:
         if (data)
             for (auto& c : data->controls)
-                c->MakeBrush();
+                c->makeBrush();
         // Child windows get no colour change notice of their own; the rounded buttons need it.
-        if (msg == WM_SYSCOLORCHANGE) EnumChildWindows(w, ForwardSysColorChange, 0);
+        if (msg == WM_SYSCOLORCHANGE) EnumChildWindows(w, forwardSysColorChange, 0);
         break;
     default: break;
     }
@@ -250,8 +250,8 @@ LRESULT Form::FormDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 HWND createForm(Form& form, const FormParams& p) {
     if (!p.className || std::strncmp(p.className, "FORM_", 5) != 0) return nullptr;
-    if (!FormAccess::Allocate(form)) return nullptr;
-    HINSTANCE instance = ProgramInstance();
+    if (!FormAccess::allocate(form)) return nullptr;
+    HINSTANCE instance = programInstance();
     // Forms are Unicode windows: their titles and their controls' texts may hold any character.
     const std::wstring className = widen(p.className);
     WNDCLASSEXW existing{};
@@ -260,7 +260,7 @@ HWND createForm(Form& form, const FormParams& p) {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
         wc.style = p.classStyle;
-        wc.lpfnWndProc = FormAccess::Procedure();
+        wc.lpfnWndProc = FormAccess::procedure();
         wc.hInstance = instance;
         wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
         wc.hbrBackground = p.background;
@@ -273,14 +273,14 @@ HWND createForm(Form& form, const FormParams& p) {
     }
     const int width = scaleX(p.width), height = scaleY(p.height);
     POINT origin{scaleX(p.x), scaleY(p.y)};
-    if (p.centred) origin = CentredOrigin(width, height, origin, p.centredOnOwner ? p.owner : nullptr);
+    if (p.centred) origin = centredOrigin(width, height, origin, p.centredOnOwner ? p.owner : nullptr);
     return CreateWindowExW(p.exStyle, className.c_str(), widen(p.title).c_str(), p.style, origin.x, origin.y, width,
                            height, p.owner, nullptr, instance, &form);
 }
 
 void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {
-    Form* f = Form::FromHandle(form);
-    FormData* data = f ? FormAccess::Data(*f) : nullptr;
+    Form* f = Form::fromHandle(form);
+    FormData* data = f ? FormAccess::data(*f) : nullptr;
     HWND control = GetDlgItem(form, controlId);
     if (!data || !control) return;
     RECT client{}, r{};
@@ -288,20 +288,20 @@ void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, form, reinterpret_cast<POINT*>(&r), 2);
     EdgeRule rule{control, edge, formEdge, 0};
-    rule.distance = FormEdgeValue(formEdge, client.right, client.bottom) - ControlEdge(r, edge);
+    rule.distance = formEdgeValue(formEdge, client.right, client.bottom) - controlEdge(r, edge);
     data->edgeRules.push_back(rule);
 }
 
 void setMinTrackSize(HWND form, int width, int height) {
-    Form* f = Form::FromHandle(form);
-    if (FormData* data = f ? FormAccess::Data(*f) : nullptr) data->minTrack = POINT{width, height};
+    Form* f = Form::fromHandle(form);
+    if (FormData* data = f ? FormAccess::data(*f) : nullptr) data->minTrack = POINT{width, height};
 }
 
 void closeForm(HWND form, INT_PTR result) {
-    Form* f = Form::FromHandle(form);
+    Form* f = Form::fromHandle(form);
     if (!f) return;
-    FormAccess::SetModalResult(*f, result);
-    HWND owner = FormAccess::ModalOwner(*f);
+    FormAccess::setModalResult(*f, result);
+    HWND owner = FormAccess::modalOwner(*f);
     if (owner && IsWindow(owner)) {
         // The owner must be enabled before the form goes, or the system activates some other program.
         EnableWindow(owner, TRUE);
@@ -313,7 +313,7 @@ void closeForm(HWND form, INT_PTR result) {
 INT_PTR runFormModal(Form& form, HWND owner, int showCommand) {
     HWND w = form.handle();
     if (!w) return form.modalResult();
-    FormAccess::ModalOwner(form) = owner;
+    FormAccess::modalOwner(form) = owner;
     if (owner) EnableWindow(owner, FALSE);
     ShowWindow(w, showCommand);
     UpdateWindow(w);

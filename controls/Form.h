@@ -48,33 +48,33 @@ public:
     INT_PTR modalResult() const { return m_modalResult; }
 
     // The form bound to a window made by createForm, or null.
-    static Form* FromHandle(HWND window);
+    static Form* fromHandle(HWND window);
     // The form that a control (or a form) belongs to: the nearest ancestor whose class begins "FORM_".
-    static Form* OfControl(HWND control);
+    static Form* ofControl(HWND control);
 
 protected:
     // The form's own handling, called for every message after the window is bound (from WM_NCCREATE
     // on). WM_CREATE returning -1 fails the creation. The default is the toolkit's processing.
-    virtual LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return FormDefault(msg, wParam, lParam); }
+    virtual LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return formDefault(msg, wParam, lParam); }
 
     // The toolkit's processing shared by every form, then DefWindowProcA: WM_CTLCOLOR* for controls
     // set up with colours on, WM_ACTIVATE (the active form of the message loop), WM_SETFOCUS (back to
     // the control that had it last), WM_SIZE (anchoring and edge rules unless minimised),
     // WM_GETMINMAXINFO (the minimum tracking size), WM_SYSCOLORCHANGE / WM_THEMECHANGED (the control
     // brushes made again).
-    LRESULT FormDefault(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT formDefault(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // A control set up with setupControl, for a form that wants to look at its control messages first.
     // Return true (and set result) to stop the toolkit's control processing for this message.
-    virtual bool ControlMessage(HWND /*control*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
+    virtual bool controlMessage(HWND /*control*/, UINT /*msg*/, WPARAM /*wParam*/, LPARAM /*lParam*/,
                                 LRESULT& /*result*/) {
         return false;
     }
 
 private:
     friend struct FormAccess;
-    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT Dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT dispatch(UINT msg, WPARAM wParam, LPARAM lParam);
 
     HWND m_hwnd = nullptr;
     INT_PTR m_modalResult = 0;

@@ -31,7 +31,7 @@ struct ControlData {
     RECT baseRect{};
     SIZE baseClient{};
 
-    void MakeBrush();
+    void makeBrush();
 };
 
 struct EdgeRule {
@@ -48,26 +48,26 @@ struct FormData {
     POINT minTrack{};
     HWND lastFocus = nullptr;
 
-    ControlData* Find(HWND control) const;
-    void Remove(HWND control);
+    ControlData* find(HWND control) const;
+    void remove(HWND control);
 };
 
 // The bits of a Form that the toolkit's free functions reach.
 struct FormAccess {
-    static FormData* Data(Form& f) { return f.m_data.get(); }
-    static void SetModalResult(Form& f, INT_PTR r) { f.m_modalResult = r; }
-    static HWND& ModalOwner(Form& f) { return f.m_modalOwner; }
-    static bool ControlMessage(Form& f, HWND c, UINT m, WPARAM w, LPARAM l, LRESULT& r) {
-        return f.ControlMessage(c, m, w, l, r);
+    static FormData* data(Form& f) { return f.m_data.get(); }
+    static void setModalResult(Form& f, INT_PTR r) { f.m_modalResult = r; }
+    static HWND& modalOwner(Form& f) { return f.m_modalOwner; }
+    static bool controlMessage(Form& f, HWND c, UINT m, WPARAM w, LPARAM l, LRESULT& r) {
+        return f.controlMessage(c, m, w, l, r);
     }
-    static bool Allocate(Form& f);
-    static WNDPROC Procedure() { return &Form::WindowProc; }
+    static bool allocate(Form& f);
+    static WNDPROC procedure() { return &Form::windowProc; }
 };
 
 // The window class name begins with "FORM_".
-bool IsFormWindow(HWND window);
+bool isFormWindow(HWND window);
 
 // An "Edit" control, or one of the rich edit class the program loaded, with ES_MULTILINE.
-bool IsMultiLineEdit(HWND window);
+bool isMultiLineEdit(HWND window);
 
 } // namespace tk

@@ -16,13 +16,13 @@ thread_local int t_users = 0;
 
 constexpr int kStaticTextId = 0xFFFF; // the text of a message box
 
-bool IsMessageBox(HWND window) {
+bool isMessageBox(HWND window) {
     char cls[16] = {};
     GetClassNameA(window, cls, sizeof cls);
     return lstrcmpA(cls, "#32770") == 0 && GetDlgItem(window, kStaticTextId) != nullptr;
 }
 
-int CaptionTextWidth(const wchar_t* caption) {
+int captionTextWidth(const wchar_t* caption) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
@@ -37,15 +37,15 @@ int CaptionTextWidth(const wchar_t* caption) {
 
 // The outer width that shows `caption` whole in the window's title bar: the caption in the system's
 // caption font, the window's frame, its close button and a button's width of air.
-int CaptionOuterWidth(HWND window, const wchar_t* caption) {
+int captionOuterWidth(HWND window, const wchar_t* caption) {
     RECT outer{}, client{};
     GetWindowRect(window, &outer);
     GetClientRect(window, &client);
     const int frame = (outer.right - outer.left) - client.right;
-    return CaptionTextWidth(caption) + frame + 2 * GetSystemMetrics(SM_CXSIZE);
+    return captionTextWidth(caption) + frame + 2 * GetSystemMetrics(SM_CXSIZE);
 }
 
-RECT WorkAreaOf(HWND window) {
+RECT workAreaOf(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
@@ -55,7 +55,7 @@ RECT WorkAreaOf(HWND window) {
 }
 
 // The box's buttons stand centred under its text; they move by half of what the box grows.
-void MoveButtons(HWND box, int grown) {
+void moveButtons(HWND box, int grown) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         char cls[16] = {};
         GetClassNameA(child, cls, sizeof cls);
@@ -67,7 +67,7 @@ void MoveButtons(HWND box, int grown) {
     }
 }
 
-void WidenToCaption(HWND box) {
+void widenToCaption(HWND box) {
     // Wide: the caption may name a label in any script.
     wchar_t caption[512] = {};
     GetWindowTextW(box, caption, static_cast<int>(std::size(caption)));
@@ -75,8 +75,8 @@ void WidenToCaption(HWND box) {
     GetWindowRect(box, &outer);
     const int width = outer.right - outer.left;
     const int height = outer.bottom - outer.top;
-    const RECT work = WorkAreaOf(box);
-    const int wanted = std::min<int>(CaptionOuterWidth(box, caption), work.right - work.left);
+    const RECT work = workAreaOf(box);
+    const int wanted = std::min<int>(captionOuterWidth(box, caption), work.right - work.left);
     if (wanted <= width) return;
 
     HWND owner = GetWindow(box, GW_OWNER);
@@ -85,16 +85,16 @@ void WidenToCaption(HWND box) {
     const int x = std::clamp<int>((around.left + around.right - wanted) / 2, work.left, work.right - wanted);
     const int y =
         std::clamp<int>((around.top + around.bottom - height) / 2, work.top, std::max(work.top, work.bottom - height));
-    MoveButtons(box, wanted - width);
+    moveButtons(box, wanted - width);
     SetWindowPos(box, nullptr, x, y, wanted, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-LRESULT CALLBACK AfterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK afterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         // Wine activates a box before it lays it out, so the layout is done only once its
         // WM_INITDIALOG has returned.
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (call->message == WM_INITDIALOG && IsMessageBox(call->hwnd)) WidenToCaption(call->hwnd);
+        if (call->message == WM_INITDIALOG && isMessageBox(call->hwnd)) widenToCaption(call->hwnd);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -102,7 +102,7 @@ LRESULT CALLBACK AfterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 MessageBoxFit::MessageBoxFit() {
-    if (t_users++ == 0) t_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, AfterWindowProc, nullptr, GetCurrentThreadId());
+    if (t_users++ == 0) t_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, afterWindowProc, nullptr, GetCurrentThreadId());
 }
 
 MessageBoxFit::~MessageBoxFit() {

@@ -10,7 +10,7 @@
 namespace tk {
 namespace {
 
-int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
+int showBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style) {
     // The platform sizes a box to its text and buttons only; Wine's does not make room for a long
     // caption (the search question names the page there).
     MessageBoxFit fit;
@@ -18,14 +18,14 @@ int ShowBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)
 }
 
 // The texts are UTF-8: a notice or a question may name a label in any script.
-int ShowBox(HWND owner, const char* text, const char* caption, UINT style) {
-    return ShowBox(owner, widen(text ? text : "").c_str(), widen(caption ? caption : "").c_str(), style);
+int showBox(HWND owner, const char* text, const char* caption, UINT style) {
+    return showBox(owner, widen(text ? text : "").c_str(), widen(caption ? caption : "").c_str(), style);
 }
 
 } // namespace
 
 void showNotice(HWND owner, const char* text, const char* caption) {
-    ShowBox(owner, text, caption, kNoticeStyle);
+    showBox(owner, text, caption, kNoticeStyle);
 }
 
 void showErrorNotice(HWND owner, const char* description, const char* caption) {
@@ -44,11 +44,11 @@ void showErrorNotice(HWND owner, const char* description, const char* caption) {
     wchar_t title[64] = {};
     for (std::size_t i = 0; caption && caption[i] && i + 1 < std::size(title); ++i)
         title[i] = static_cast<unsigned char>(caption[i]);
-    ShowBox(owner, text, title, kNoticeStyle);
+    showBox(owner, text, title, kNoticeStyle);
 }
 
 Answer askQuestion(HWND owner, const char* text, const char* caption) {
-    switch (ShowBox(owner, text, caption, kQuestionStyle)) {
+    switch (showBox(owner, text, caption, kQuestionStyle)) {
     case IDYES: return Answer::Yes;
     case IDNO: return Answer::No;
     default: return Answer::None;

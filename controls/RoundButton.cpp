@@ -6,14 +6,14 @@
 
 namespace {
 
-bool RegisterRoundButtonClass(HINSTANCE instance) {
+bool registerRoundButtonClass(HINSTANCE instance) {
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (GetClassInfoExW(instance, kRoundButtonClassW, &existing)) return true;
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = &tk::RoundButtonControl::WindowProc;
+    wc.lpfnWndProc = &tk::RoundButtonControl::windowProc;
     // Room for the record's pointer (a 64-bit pointer on this build).
     wc.cbWndExtra = sizeof(LONG_PTR);
     wc.hInstance = instance;
@@ -28,7 +28,7 @@ extern "C" __declspec(dllexport) HWND CREATERRBUTTON(HWND parent, int id, const 
     // The other creation path (a button built over an existing dialog item) is not part of this program.
     if (creationPath != 0) return nullptr;
     HINSTANCE instance = GetModuleHandleA(nullptr);
-    if (!RegisterRoundButtonClass(instance)) return nullptr;
+    if (!registerRoundButtonClass(instance)) return nullptr;
     // The caption is UTF-8; the button is a Unicode window and draws any character.
     return CreateWindowExW(exStyle, kRoundButtonClassW, tk::widen(caption ? caption : "").c_str(), style, x, y, width,
                            height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);

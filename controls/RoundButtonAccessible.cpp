@@ -13,15 +13,15 @@ namespace {
 
 constexpr DWORD kReportedChanges = STATE_SYSTEM_PRESSED | STATE_SYSTEM_CHECKED | STATE_SYSTEM_UNAVAILABLE;
 
-bool IsSelf(const VARIANT& child) {
+bool isSelf(const VARIANT& child) {
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-void SetEmpty(VARIANT* v) {
+void setEmpty(VARIANT* v) {
     v->vt = VT_EMPTY;
 }
 
-void SetLong(VARIANT* v, LONG value) {
+void setLong(VARIANT* v, LONG value) {
     v->vt = VT_I4;
     v->lVal = value;
 }
@@ -84,7 +84,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* name) override {
         if (!name) return E_POINTER;
         *name = nullptr;
-        if (!IsSelf(child)) return E_INVALIDARG;
+        if (!isSelf(child)) return E_INVALIDARG;
         if (!IsWindow(m_button)) return E_FAIL;
         const int length = static_cast<int>(SendMessageW(m_button, WM_GETTEXTLENGTH, 0, 0));
         std::wstring wide(static_cast<std::size_t>(length) + 1, L'\0');
@@ -92,55 +92,55 @@ public:
             static_cast<int>(SendMessageW(m_button, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data())));
         wide.resize(static_cast<std::size_t>(got));
         const std::string caption = narrow(wide);
-        return ToBstr(accessibleName(caption), name);
+        return toBstr(accessibleName(caption), name);
     }
-    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return NoText(child, value); }
-    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return NoText(child, text); }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return noText(child, value); }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* text) override { return noText(child, text); }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* role) override {
         if (!role) return E_POINTER;
-        SetEmpty(role);
-        if (!IsSelf(child)) return E_INVALIDARG;
-        SetLong(role, ROLE_SYSTEM_PUSHBUTTON);
+        setEmpty(role);
+        if (!isSelf(child)) return E_INVALIDARG;
+        setLong(role, ROLE_SYSTEM_PUSHBUTTON);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* state) override {
         if (!state) return E_POINTER;
-        SetEmpty(state);
-        if (!IsSelf(child)) return E_INVALIDARG;
+        setEmpty(state);
+        if (!isSelf(child)) return E_INVALIDARG;
         if (!IsWindow(m_button)) return E_FAIL;
-        SetLong(state, static_cast<LONG>(SendMessageA(m_button, RRBM_GETACCSTATE, 0, 0)));
+        setLong(state, static_cast<LONG>(SendMessageA(m_button, RRBM_GETACCSTATE, 0, 0)));
         return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return NoText(child, help); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return noText(child, help); }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* file, VARIANT child, LONG* topic) override {
         if (!file || !topic) return E_POINTER;
         *file = nullptr;
         *topic = 0;
-        return IsSelf(child) ? S_FALSE : E_INVALIDARG;
+        return isSelf(child) ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT child, BSTR* keys) override {
-        return NoText(child, keys);
+        return noText(child, keys);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* focus) override {
         if (!focus) return E_POINTER;
-        SetEmpty(focus);
+        setEmpty(focus);
         if (GetFocus() != m_button || !m_button) return S_FALSE;
-        SetLong(focus, CHILDID_SELF);
+        setLong(focus, CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* selection) override {
         if (!selection) return E_POINTER;
-        SetEmpty(selection);
+        setEmpty(selection);
         return S_FALSE;
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT child, BSTR* action) override {
         if (!action) return E_POINTER;
         *action = nullptr;
-        if (!IsSelf(child)) return E_INVALIDARG;
-        return ToBstr("Press", action);
+        if (!isSelf(child)) return E_INVALIDARG;
+        return toBstr("Press", action);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG flags, VARIANT child) override {
-        if (!IsSelf(child)) return E_INVALIDARG;
+        if (!isSelf(child)) return E_INVALIDARG;
         if (flags != SELFLAG_TAKEFOCUS) return DISP_E_MEMBERNOTFOUND;
         if (!IsWindow(m_button)) return E_FAIL;
         SetFocus(m_button);
@@ -149,7 +149,7 @@ public:
     HRESULT STDMETHODCALLTYPE accLocation(LONG* left, LONG* top, LONG* width, LONG* height, VARIANT child) override {
         if (!left || !top || !width || !height) return E_POINTER;
         *left = *top = *width = *height = 0;
-        if (!IsSelf(child)) return E_INVALIDARG;
+        if (!isSelf(child)) return E_INVALIDARG;
         RECT r{};
         if (!GetWindowRect(m_button, &r)) return E_FAIL;
         *left = r.left;
@@ -160,21 +160,21 @@ public:
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG, VARIANT start, VARIANT* end) override {
         if (!end) return E_POINTER;
-        SetEmpty(end);
+        setEmpty(end);
         // The button has no children; its siblings belong to the window's own object.
-        return IsSelf(start) ? S_FALSE : E_INVALIDARG;
+        return isSelf(start) ? S_FALSE : E_INVALIDARG;
     }
     HRESULT STDMETHODCALLTYPE accHitTest(LONG x, LONG y, VARIANT* hit) override {
         if (!hit) return E_POINTER;
-        SetEmpty(hit);
+        setEmpty(hit);
         RECT r{};
         if (!GetWindowRect(m_button, &r)) return E_FAIL;
         if (!PtInRect(&r, POINT{x, y})) return S_FALSE;
-        SetLong(hit, CHILDID_SELF);
+        setLong(hit, CHILDID_SELF);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT child) override {
-        if (!IsSelf(child)) return E_INVALIDARG;
+        if (!isSelf(child)) return E_INVALIDARG;
         if (!IsWindow(m_button) || !IsWindowEnabled(m_button)) return E_FAIL;
         // Posted: the click may open a question or a modal window, and the client's call must not
         // wait until the user has answered it.
@@ -186,15 +186,15 @@ public:
 private:
     ~ButtonAccessible() = default;
 
-    HRESULT ToBstr(std::string_view text, BSTR* out) const {
+    HRESULT toBstr(std::string_view text, BSTR* out) const {
         const std::wstring buffer = widen(text);
         *out = m_lib.sysAllocStringLen(buffer.data(), static_cast<UINT>(buffer.size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }
-    static HRESULT NoText(const VARIANT& child, BSTR* out) {
+    static HRESULT noText(const VARIANT& child, BSTR* out) {
         if (!out) return E_POINTER;
         *out = nullptr;
-        return IsSelf(child) ? S_FALSE : E_INVALIDARG;
+        return isSelf(child) ? S_FALSE : E_INVALIDARG;
     }
 
     HWND m_button;
@@ -202,7 +202,7 @@ private:
     LONG m_refs = 1;
 };
 
-void Raise(DWORD event, HWND button) {
+void raise(DWORD event, HWND button) {
     NotifyWinEvent(event, button, OBJID_CLIENT, CHILDID_SELF);
 }
 
@@ -242,14 +242,14 @@ LRESULT answerGetObject(HWND button, WPARAM wParam, LPARAM lParam) {
 }
 
 void raiseNameChange(HWND button) {
-    Raise(EVENT_OBJECT_NAMECHANGE, button);
+    raise(EVENT_OBJECT_NAMECHANGE, button);
 }
 
-void AccessibleStateEvents::Seen(HWND button, DWORD state) {
+void AccessibleStateEvents::seen(HWND button, DWORD state) {
     const DWORD now = state & kReportedChanges;
     if (now == m_reported) return;
     m_reported = now;
-    Raise(EVENT_OBJECT_STATECHANGE, button);
+    raise(EVENT_OBJECT_STATECHANGE, button);
 }
 
 } // namespace tk

@@ -30,7 +30,7 @@ void raiseNameChange(HWND button);
 // one last reported. The focused state is left out: the focus event tells of it.
 class AccessibleStateEvents {
 public:
-    void Seen(HWND button, DWORD state);
+    void seen(HWND button, DWORD state);
 
 private:
     DWORD m_reported = 0;

@@ -19,21 +19,21 @@ constexpr int kSmallestFitted = 6;
 constexpr COLORREF kRgbMask = 0x00FFFFFF;
 
 // Colour arithmetic on the packed value, kept to a plain RGB value so that it never sets the flag byte.
-COLORREF Offset(COLORREF c, COLORREF delta) {
+COLORREF offset(COLORREF c, COLORREF delta) {
     return (c + delta) & kRgbMask;
 }
-COLORREF Less(COLORREF c, COLORREF delta) {
+COLORREF less(COLORREF c, COLORREF delta) {
     return (c - delta) & kRgbMask;
 }
 
-COLORREF DefaultFace() {
+COLORREF defaultFace() {
     const COLORREF sys = GetSysColor(COLOR_BTNFACE);
-    return (sys == 0 || sys == 0xFFFFFF) ? sys : Offset(sys, 0x080808);
+    return (sys == 0 || sys == 0xFFFFFF) ? sys : offset(sys, 0x080808);
 }
 
 // Asked once: the screen's DC costs a round trip to the window server under Wine, and every face
 // colour change asks (21 of them on each page switch).
-bool IsPaletteDisplay() {
+bool isPaletteDisplay() {
     static const bool palette = [] {
         WindowDc screen(nullptr);
         if (!screen.get()) return false;
@@ -54,11 +54,11 @@ struct SharedCanvas {
 };
 thread_local SharedCanvas t_canvas;
 
-POINT PointOf(LPARAM lParam) {
+POINT pointOf(LPARAM lParam) {
     return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
-RECT Moved(RECT r, int d) {
+RECT moved(RECT r, int d) {
     OffsetRect(&r, d, d);
     return r;
 }
@@ -67,14 +67,14 @@ RECT Moved(RECT r, int d) {
 
 RoundButtonControl::RoundButtonControl(const CREATESTRUCTA& cs, HWND window)
     : m_window(window), m_id(static_cast<int>(reinterpret_cast<INT_PTR>(cs.hMenu))), m_parent(cs.hwndParent),
-      m_cursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW))), m_face(DefaultFace()),
+      m_cursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW))), m_face(defaultFace()),
       m_textNormal(GetSysColor(COLOR_BTNTEXT)), m_textPressed(GetSysColor(COLOR_BTNTEXT)),
       m_textHot(GetSysColor(COLOR_BTNTEXT)) {
     m_bkColour = m_face;
     m_shape.reset(CreateRoundRectRgn(0, 0, cs.cx + 1, cs.cy + 1, 0, 0));
 }
 
-LRESULT CALLBACK RoundButtonControl::WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK RoundButtonControl::windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     auto* self = reinterpret_cast<RoundButtonControl*>(GetWindowLongPtrA(window, 0));
     if (msg == WM_NCCREATE) {
         self = new (std::nothrow) RoundButtonControl(*reinterpret_cast<CREATESTRUCTA*>(lParam), window);
@@ -91,40 +91,40 @@ LRESULT CALLBACK RoundButtonControl::WindowProc(HWND window, UINT msg, WPARAM wP
         return DefWindowProcW(window, msg, wParam, lParam);
     }
     try {
-        return self->Handle(msg, wParam, lParam);
+        return self->handle(msg, wParam, lParam);
     } catch (...) {
         return DefWindowProcW(window, msg, wParam, lParam);
     }
 }
 
-LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
-    const bool redraw = lParam != 0;
+LRESULT RoundButtonControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
+    const bool repaint = lParam != 0;
     const int value = static_cast<int>(static_cast<INT_PTR>(wParam));
     auto setting = [&](auto apply) {
         apply();
-        if (redraw) SendMessageA(m_window, RRBM_REDRAW, 0, 0);
+        if (repaint) SendMessageA(m_window, RRBM_REDRAW, 0, 0);
         return LRESULT{0};
     };
     switch (msg) {
-    case WM_PAINT: OnPaint(); return 0;
+    case WM_PAINT: onPaint(); return 0;
     case WM_ERASEBKGND: return 1;
-    case WM_SIZE: OnSize(); return 0;
+    case WM_SIZE: onSize(); return 0;
     case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK: return OnButtonDown(lParam);
-    case WM_MOUSEMOVE: OnMouseMove(lParam); return 0;
+    case WM_LBUTTONDBLCLK: return onButtonDown(lParam);
+    case WM_MOUSEMOVE: onMouseMove(lParam); return 0;
     case WM_TIMER:
-        if (wParam == static_cast<WPARAM>(m_id)) OnTimer();
+        if (wParam == static_cast<WPARAM>(m_id)) onTimer();
         return 0;
-    case WM_LBUTTONUP: return OnButtonUp(lParam);
-    case WM_KEYDOWN: return OnKeyDown(wParam, lParam);
-    case WM_KEYUP: OnKeyUp(); return 0;
-    case WM_KILLFOCUS: OnKillFocus(); return 0;
-    case WM_SETFOCUS: OnSetFocus(); return 0;
-    case WM_GETDLGCODE: return OnGetDlgCode(wParam, lParam);
-    case WM_SETFONT: OnSetFont(wParam, lParam); return 0;
+    case WM_LBUTTONUP: return onButtonUp(lParam);
+    case WM_KEYDOWN: return onKeyDown(wParam, lParam);
+    case WM_KEYUP: onKeyUp(); return 0;
+    case WM_KILLFOCUS: onKillFocus(); return 0;
+    case WM_SETFOCUS: onSetFocus(); return 0;
+    case WM_GETDLGCODE: return onGetDlgCode(wParam, lParam);
+    case WM_SETFONT: onSetFont(wParam, lParam); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(m_font);
-    case WM_ENABLE: Redraw(); return 0;
-    case WM_SYSCOLORCHANGE: OnSysColorChange(); return 0;
+    case WM_ENABLE: redraw(); return 0;
+    case WM_SYSCOLORCHANGE: onSysColorChange(); return 0;
     case WM_COMMAND:
     case WM_NOTIFY: return SendMessageA(m_parent, msg, wParam, lParam);
     case WM_SETTEXT: {
@@ -136,16 +136,16 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case BM_GETCHECK: return m_checked ? BST_CHECKED : BST_UNCHECKED;
     case BM_SETCHECK:
         m_checked = wParam == BST_CHECKED;
-        m_accessEvents.Seen(m_window, AccessibleState());
+        m_accessEvents.seen(m_window, accessibleState());
         return 0;
     case BM_CLICK:
-        if (IsWindowEnabled(m_window)) Click();
+        if (IsWindowEnabled(m_window)) click();
         return 0;
-    case RRBM_GETACCSTATE: return static_cast<LRESULT>(AccessibleState());
-    case RRBM_GETCAPTIONFONT: return reinterpret_cast<LRESULT>(OnGetCaptionFont());
+    case RRBM_GETACCSTATE: return static_cast<LRESULT>(accessibleState());
+    case RRBM_GETCAPTIONFONT: return reinterpret_cast<LRESULT>(onGetCaptionFont());
 
-    case RRBM_SETCORNER: SetCorner(value, redraw); return 0;
-    case RRBM_SETFACECOLOR: SetFaceColor(static_cast<COLORREF>(wParam), redraw); return 0;
+    case RRBM_SETCORNER: setCorner(value, repaint); return 0;
+    case RRBM_SETFACECOLOR: setFaceColor(static_cast<COLORREF>(wParam), repaint); return 0;
     case RRBM_GETFACECOLOR: return static_cast<LRESULT>(m_face);
     case RRBM_SETTEXTBKMODE: return setting([&] { m_bkMode = value; });
     case RRBM_SETTEXTBKCOLOR: return setting([&] { m_bkColour = static_cast<COLORREF>(wParam); });
@@ -157,7 +157,7 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case RRBM_SETFIXEDSTATE:
         return setting([&] {
             m_fixed = value;
-            if (IsFixed()) {
+            if (isFixed()) {
                 m_focusable = false;
                 m_visual = value - 1;
             } else {
@@ -188,25 +188,25 @@ LRESULT RoundButtonControl::Handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-COLORREF RoundButtonControl::Use(COLORREF colour) const {
+COLORREF RoundButtonControl::use(COLORREF colour) const {
     return m_palette ? (colour | 0x02000000) : colour;
 }
 
-void RoundButtonControl::ColourRefresh() {
+void RoundButtonControl::colourRefresh() {
     const COLORREF sys = GetSysColor(COLOR_BTNFACE);
     // A face colour that was the default keeps following the system colours; any other stays.
-    if (m_face == Offset(m_recordedSystemFace, 0x080808))
-        m_face = Offset(sys, 0x080808);
+    if (m_face == offset(m_recordedSystemFace, 0x080808))
+        m_face = offset(sys, 0x080808);
     else if (m_face == m_recordedSystemFace)
         m_face = sys;
     m_recordedFace = m_face;
-    m_focusColour = Less(sys, 0x101010);
+    m_focusColour = less(sys, 0x101010);
     m_infoBk = GetSysColor(COLOR_INFOBK);
     m_scrollbar = GetSysColor(COLOR_SCROLLBAR);
     m_recordedSystemFace = sys;
 
     m_palette.reset();
-    if (IsPaletteDisplay()) {
+    if (isPaletteDisplay()) {
         struct {
             WORD version;
             WORD count;
@@ -217,38 +217,38 @@ void RoundButtonControl::ColourRefresh() {
             logical.entries[i] = PALETTEENTRY{GetRValue(colours[i]), GetGValue(colours[i]), GetBValue(colours[i]), 0};
         m_palette.reset(CreatePalette(reinterpret_cast<LOGPALETTE*>(&logical)));
     }
-    m_faceBrush.reset(CreateSolidBrush(Use(m_face)));
-    MakePens();
+    m_faceBrush.reset(CreateSolidBrush(use(m_face)));
+    makePens();
 }
 
-void RoundButtonControl::MakePens() {
+void RoundButtonControl::makePens() {
     m_highlightPen.reset(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNHIGHLIGHT)));
     m_shadowPen.reset(CreatePen(PS_SOLID, 1, GetSysColor(COLOR_BTNSHADOW)));
-    m_facePen.reset(CreatePen(PS_SOLID, 1, Use(m_face)));
-    m_focusPen.reset(CreatePen(PS_SOLID, 1, Use(m_focusColour)));
-    m_infoBkPen.reset(CreatePen(PS_SOLID, 1, Use(m_infoBk)));
+    m_facePen.reset(CreatePen(PS_SOLID, 1, use(m_face)));
+    m_focusPen.reset(CreatePen(PS_SOLID, 1, use(m_focusColour)));
+    m_infoBkPen.reset(CreatePen(PS_SOLID, 1, use(m_infoBk)));
 }
 
-void RoundButtonControl::SetFaceColor(COLORREF colour, bool redraw) {
+void RoundButtonControl::setFaceColor(COLORREF colour, bool redraw) {
     m_face = colour;
-    ColourRefresh();
+    colourRefresh();
     if (redraw) SendMessageA(m_window, RRBM_REDRAW, 0, 0);
 }
 
-void RoundButtonControl::SetCorner(int corner, bool redraw) {
+void RoundButtonControl::setCorner(int corner, bool redraw) {
     m_corner = std::max(corner, 0);
-    FillWithButtonFace();
-    RebuildShape();
+    fillWithButtonFace();
+    rebuildShape();
     if (redraw) SendMessageA(m_window, RRBM_REDRAW, 0, 0);
 }
 
-void RoundButtonControl::RebuildShape() {
+void RoundButtonControl::rebuildShape() {
     RECT r{};
     GetClientRect(m_window, &r);
     m_shape.reset(CreateRoundRectRgn(0, 0, r.right + 1, r.bottom + 1, m_corner, m_corner));
 }
 
-void RoundButtonControl::FillWithButtonFace() {
+void RoundButtonControl::fillWithButtonFace() {
     // A hidden button has nothing on screen to fill, and its first paint fills it whole; a window
     // device context costs trips to the display server under Wine, twice per button as it is made.
     if (!IsWindowVisible(m_window)) return;
@@ -259,43 +259,43 @@ void RoundButtonControl::FillWithButtonFace() {
     FillRect(dc.get(), &r, GetSysColorBrush(COLOR_BTNFACE));
 }
 
-void RoundButtonControl::OnSize() {
-    FillWithButtonFace();
-    RebuildShape();
+void RoundButtonControl::onSize() {
+    fillWithButtonFace();
+    rebuildShape();
 }
 
-void RoundButtonControl::Redraw() {
+void RoundButtonControl::redraw() {
     InvalidateRect(m_window, nullptr, FALSE);
     UpdateWindow(m_window);
     // Every change of the pressed look and of the enabled state ends in this repaint.
-    m_accessEvents.Seen(m_window, AccessibleState());
+    m_accessEvents.seen(m_window, accessibleState());
 }
 
-DWORD RoundButtonControl::AccessibleState() const {
+DWORD RoundButtonControl::accessibleState() const {
     return accessibleButtonState(m_window, m_focusable, m_focused, m_visual == Pressed, m_checked);
 }
 
-bool RoundButtonControl::Inside(POINT p) const {
+bool RoundButtonControl::inside(POINT p) const {
     RECT r{};
     GetClientRect(m_window, &r);
     return PtInRect(&r, p) && m_shape && PtInRegion(m_shape.get(), p.x, p.y);
 }
 
-bool RoundButtonControl::PointerInside() const {
+bool RoundButtonControl::pointerInside() const {
     POINT p{};
     if (!GetCursorPos(&p)) return false;
     ScreenToClient(m_window, &p);
-    return Inside(p);
+    return inside(p);
 }
 
-RoundButtonControl::Look RoundButtonControl::ChooseLook() const {
-    if (m_fixed == kFixedRaised || (!IsFixed() && (m_visual == Hot || (m_raised && m_visual == Normal))))
+RoundButtonControl::Look RoundButtonControl::chooseLook() const {
+    if (m_fixed == KFixedRaised || (!isFixed() && (m_visual == Hot || (m_raised && m_visual == Normal))))
         return Look::Raised;
-    if (m_fixed == kFixedSunken || (!IsFixed() && m_visual == Pressed)) return Look::Sunken;
+    if (m_fixed == KFixedSunken || (!isFixed() && m_visual == Pressed)) return Look::Sunken;
     return Look::Flat;
 }
 
-HDC RoundButtonControl::Canvas(HDC target, int w, int h) {
+HDC RoundButtonControl::canvas(HDC target, int w, int h) {
     SharedCanvas& canvas = t_canvas;
     if (!canvas.dc) canvas.dc.reset(CreateCompatibleDC(target));
     if (!canvas.dc) return nullptr;
@@ -312,8 +312,8 @@ HDC RoundButtonControl::Canvas(HDC target, int w, int h) {
     return canvas.dc.get();
 }
 
-void RoundButtonControl::OnPaint() {
-    if (m_recordedSystemFace != GetSysColor(COLOR_BTNFACE)) ColourRefresh();
+void RoundButtonControl::onPaint() {
+    if (m_recordedSystemFace != GetSysColor(COLOR_BTNFACE)) colourRefresh();
     wchar_t caption[1024] = {};
     GetWindowTextW(m_window, caption, static_cast<int>(std::size(caption)));
 
@@ -324,7 +324,7 @@ void RoundButtonControl::OnPaint() {
     if (!target || client.right <= 0 || client.bottom <= 0) return;
     // Under Wine every call on the window's own device context costs a trip to the display server:
     // the button is drawn in memory and copied to the window in one call.
-    HDC dc = Canvas(target, client.right, client.bottom);
+    HDC dc = canvas(target, client.right, client.bottom);
     if (!dc) return;
     {
         // The pens, brush and font go back out of the canvas after each paint, so that a colour
@@ -335,20 +335,20 @@ void RoundButtonControl::OnPaint() {
             RealizePalette(dc);
         }
         SelectClipRgn(dc, m_shape.get());
-        if (HFONT font = CaptionFont(dc, caption, client.right)) SelectObject(dc, font);
+        if (HFONT font = captionFont(dc, caption, client.right)) SelectObject(dc, font);
         SetBkMode(dc, m_bkMode);
         SetBkColor(dc, m_bkColour);
         FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
         SelectObject(dc, m_faceBrush.get());
-        PaintBody(dc, client.right, client.bottom);
-        PaintCaption(dc, caption, client.right, client.bottom);
+        paintBody(dc, client.right, client.bottom);
+        paintCaption(dc, caption, client.right, client.bottom);
     }
     SavedDcState targetState(target);
     SelectClipRgn(target, m_shape.get());
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
 }
 
-void RoundButtonControl::PaintBody(HDC dc, int w, int h) {
+void RoundButtonControl::paintBody(HDC dc, int w, int h) {
     const bool focused = m_focused;
     const auto roundRect = [&](HPEN pen, int l, int t, int r, int b) {
         SelectObject(dc, pen);
@@ -357,78 +357,78 @@ void RoundButtonControl::PaintBody(HDC dc, int w, int h) {
     const auto notify = [&](UINT code) {
         SendMessageA(m_parent, code, reinterpret_cast<WPARAM>(m_window), static_cast<LPARAM>(m_id));
     };
-    switch (ChooseLook()) {
+    switch (chooseLook()) {
     case Look::Raised:
         notify(RRBN_DRAWRAISED);
         roundRect(m_highlightPen.get(), 0, 0, w - 1, h - 1);
         roundRect(m_shadowPen.get(), 1, 1, w, h);
         roundRect(m_facePen.get(), 1, 1, w - 1, h - 1);
-        if (m_focusable && focused && (m_raised || IsFixed())) roundRect(m_focusPen.get(), 2, 2, w - 2, h - 2);
+        if (m_focusable && focused && (m_raised || isFixed())) roundRect(m_focusPen.get(), 2, 2, w - 2, h - 2);
         break;
     case Look::Sunken:
         notify(RRBN_DRAWSUNKEN);
         roundRect(m_highlightPen.get(), 1, 1, w, h);
         roundRect(m_shadowPen.get(), 0, 0, w - 1, h - 1);
         roundRect(m_facePen.get(), 1, 1, w - 1, h - 1);
-        if (m_focusable && focused && IsFixed()) roundRect(m_infoBkPen.get(), 2, 2, w - 2, h - 2);
+        if (m_focusable && focused && isFixed()) roundRect(m_infoBkPen.get(), 2, 2, w - 2, h - 2);
         break;
     case Look::Flat:
         if (!m_raised) notify(RRBN_DRAWFLAT);
-        if (IsFixed())
+        if (isFixed())
             roundRect(m_facePen.get(), 0, 0, w, h);
         else
             roundRect(m_facePen.get(), 0, 0, w - 1, h - 1);
         if (m_focusable && !m_raised && focused)
-            roundRect(IsFixed() ? m_focusPen.get() : m_infoBkPen.get(), 0, 0, w - 1, h - 1);
+            roundRect(isFixed() ? m_focusPen.get() : m_infoBkPen.get(), 0, 0, w - 1, h - 1);
         break;
     }
 }
 
-void RoundButtonControl::PaintCaption(HDC dc, const wchar_t* caption, int w, int h) {
+void RoundButtonControl::paintCaption(HDC dc, const wchar_t* caption, int w, int h) {
     const RECT r{m_margin[0], m_margin[1], w - m_margin[2], h - m_margin[3]};
     // A pressed ordinary button shows its caption one pixel right and down; a fixed one keeps it.
-    const RECT p = IsFixed() ? r : Moved(r, 1);
+    const RECT p = isFixed() ? r : moved(r, 1);
     const auto text = [&](COLORREF colour, RECT box) {
         SetTextColor(dc, colour);
-        CaptionText(dc, caption, box, m_format);
+        captionText(dc, caption, box, m_format);
     };
     const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT);
     if (m_visual == Pressed) {
-        if (m_emboss) text(highlight, Moved(p, 1));
+        if (m_emboss) text(highlight, moved(p, 1));
         text(m_textPressed, p);
     } else if (m_visual == Hot) {
-        if (m_emboss) text(highlight, Moved(r, 1));
+        if (m_emboss) text(highlight, moved(r, 1));
         text(m_textHot, r);
     } else if (!IsWindowEnabled(m_window)) {
-        text(highlight, Moved(r, 1));
+        text(highlight, moved(r, 1));
         text(GetSysColor(COLOR_GRAYTEXT), r);
     } else {
-        if (m_emboss) text(highlight, Moved(r, 1));
+        if (m_emboss) text(highlight, moved(r, 1));
         text(m_textNormal, r);
     }
 }
 
-void RoundButtonControl::CaptionText(HDC dc, const wchar_t* caption, RECT& box, UINT format) {
+void RoundButtonControl::captionText(HDC dc, const wchar_t* caption, RECT& box, UINT format) {
     DrawTextW(dc, caption, -1, &box, format);
 }
 
-HFONT RoundButtonControl::OnGetCaptionFont() {
+HFONT RoundButtonControl::onGetCaptionFont() {
     wchar_t caption[1024] = {};
     GetWindowTextW(m_window, caption, static_cast<int>(std::size(caption)));
     RECT client{};
     GetClientRect(m_window, &client);
     WindowDc dc(m_window);
-    return dc.get() ? CaptionFont(dc.get(), caption, client.right) : m_font;
+    return dc.get() ? captionFont(dc.get(), caption, client.right) : m_font;
 }
 
-int RoundButtonControl::CaptionWidth(HDC dc, HFONT font, const wchar_t* caption) const {
+int RoundButtonControl::captionWidth(HDC dc, HFONT font, const wchar_t* caption) const {
     SelectedObject selected(dc, font);
     RECT box{0, 0, 0, 0};
-    CaptionText(dc, caption, box, m_format | DT_CALCRECT);
+    captionText(dc, caption, box, m_format | DT_CALCRECT);
     return box.right - box.left;
 }
 
-HFONT RoundButtonControl::CaptionFont(HDC dc, const wchar_t* caption, int w) {
+HFONT RoundButtonControl::captionFont(HDC dc, const wchar_t* caption, int w) {
     if (m_fittedBase == m_font && m_fittedWidth == w && m_fittedFormat == m_format && m_fittedCaption == caption)
         return m_captionFont;
     m_fittedCaption = caption;
@@ -440,7 +440,7 @@ HFONT RoundButtonControl::CaptionFont(HDC dc, const wchar_t* caption, int w) {
 
     const int room = w - m_margin[0] - m_margin[2] - 2 * kBodyEdge;
     LOGFONTW logical{};
-    if (!m_font || !*caption || CaptionWidth(dc, m_font, caption) <= room ||
+    if (!m_font || !*caption || captionWidth(dc, m_font, caption) <= room ||
         GetObjectW(m_font, sizeof logical, &logical) != sizeof logical)
         return m_captionFont;
     // The same face, weight and style, one pixel smaller at a time, down to the smallest size that is
@@ -451,7 +451,7 @@ HFONT RoundButtonControl::CaptionFont(HDC dc, const wchar_t* caption, int w) {
         logical.lfWidth = 0;
         Font smaller(CreateFontIndirectW(&logical));
         if (!smaller) break;
-        const bool fits = CaptionWidth(dc, smaller.get(), caption) <= room;
+        const bool fits = captionWidth(dc, smaller.get(), caption) <= room;
         m_fittedFont = std::move(smaller);
         if (fits) break;
     }
@@ -459,117 +459,117 @@ HFONT RoundButtonControl::CaptionFont(HDC dc, const wchar_t* caption, int w) {
     return m_captionFont;
 }
 
-LRESULT RoundButtonControl::OnButtonDown(LPARAM lParam) {
-    if (!Inside(PointOf(lParam))) return 0;
+LRESULT RoundButtonControl::onButtonDown(LPARAM lParam) {
+    if (!inside(pointOf(lParam))) return 0;
     SetCapture(m_window);
-    if (Inert()) return 0;
+    if (inert()) return 0;
     if (m_source == Keyboard) return 0;
     m_source = Mouse;
     if (GetFocus() != m_window) SetFocus(m_window);
     m_visual = Pressed;
-    Redraw();
+    redraw();
     return 0;
 }
 
-void RoundButtonControl::OnMouseMove(LPARAM lParam) {
-    const bool inside = Inside(PointOf(lParam));
-    if (Inert()) {
-        if (inside) SetCursor(m_cursor);
+void RoundButtonControl::onMouseMove(LPARAM lParam) {
+    const bool over = inside(pointOf(lParam));
+    if (inert()) {
+        if (over) SetCursor(m_cursor);
         return;
     }
     if (m_source == Keyboard) return;
     const int before = m_visual;
-    if (inside) {
+    if (over) {
         if (GetCursor() != m_cursor) SetCursor(m_cursor);
-        if (!m_hoverTimer && !IsFixed())
+        if (!m_hoverTimer && !isFixed())
             m_hoverTimer = SetTimer(m_window, static_cast<UINT_PTR>(m_id), kHoverMs, nullptr) != 0;
-        m_visual = m_source == Mouse ? Pressed : PointerOverVisual();
+        m_visual = m_source == Mouse ? Pressed : pointerOverVisual();
     } else {
         if (GetCursor() == m_cursor) SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
         m_visual = Normal;
     }
-    if (m_visual != before) Redraw();
+    if (m_visual != before) redraw();
 }
 
-void RoundButtonControl::OnTimer() {
-    if (PointerInside()) return;
+void RoundButtonControl::onTimer() {
+    if (pointerInside()) return;
     KillTimer(m_window, static_cast<UINT_PTR>(m_id));
     m_hoverTimer = false;
     m_visual = Normal;
-    Redraw();
+    redraw();
 }
 
-LRESULT RoundButtonControl::OnButtonUp(LPARAM lParam) {
+LRESULT RoundButtonControl::onButtonUp(LPARAM lParam) {
     if (GetCapture() == m_window) ReleaseCapture();
-    if (Inert() || m_source == None) return 0;
+    if (inert() || m_source == None) return 0;
     const int before = m_visual;
-    m_visual = Inside(PointOf(lParam)) ? PointerOverVisual() : Normal;
+    m_visual = inside(pointOf(lParam)) ? pointerOverVisual() : Normal;
     m_source = None;
-    Redraw();
-    if (before != Normal && IsWindowEnabled(m_window)) Click();
+    redraw();
+    if (before != Normal && IsWindowEnabled(m_window)) click();
     return 0;
 }
 
-LRESULT RoundButtonControl::OnKeyDown(WPARAM wParam, LPARAM lParam) {
+LRESULT RoundButtonControl::onKeyDown(WPARAM wParam, LPARAM lParam) {
     if (m_source != None) return 0;
     if (wParam == VK_RETURN) {
         // Each key-down, auto-repeated ones included, is one click, without a pressed look.
-        Click();
+        click();
         return 0;
     }
     if (wParam == VK_SPACE) {
         m_visual = Pressed;
         m_source = Keyboard;
-        Redraw();
+        redraw();
         return 0;
     }
     return DefWindowProcW(m_window, WM_KEYDOWN, wParam, lParam);
 }
 
-void RoundButtonControl::OnKeyUp() {
+void RoundButtonControl::onKeyUp() {
     if (m_source != Keyboard) return;
     m_source = None;
     if (m_visual == Normal) return;
     m_visual = Normal;
-    Redraw();
-    if (IsWindowEnabled(m_window)) Click();
+    redraw();
+    if (IsWindowEnabled(m_window)) click();
 }
 
-void RoundButtonControl::OnKillFocus() {
+void RoundButtonControl::onKillFocus() {
     m_focused = false;
     m_visual = Normal;
     m_source = None;
-    Redraw();
+    redraw();
 }
 
-void RoundButtonControl::OnSetFocus() {
+void RoundButtonControl::onSetFocus() {
     m_focused = true;
     m_visual = Normal;
-    if (Inert()) {
+    if (inert()) {
         const bool back = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
         HWND next = GetNextDlgTabItem(m_parent, m_window, back ? TRUE : FALSE);
         if (next && next != m_window) SetFocus(next);
     }
-    Redraw();
+    redraw();
 }
 
-LRESULT RoundButtonControl::OnGetDlgCode(WPARAM wParam, LPARAM lParam) {
-    if (Inert()) return DefWindowProcW(m_window, WM_GETDLGCODE, wParam, lParam);
+LRESULT RoundButtonControl::onGetDlgCode(WPARAM wParam, LPARAM lParam) {
+    if (inert()) return DefWindowProcW(m_window, WM_GETDLGCODE, wParam, lParam);
     const auto* msg = reinterpret_cast<const MSG*>(lParam);
     if (msg && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) && msg->wParam == VK_RETURN)
         return DLGC_WANTALLKEYS;
-    if (!msg && !IsFixed()) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+    if (!msg && !isFixed()) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
     return DefWindowProcW(m_window, WM_GETDLGCODE, wParam, lParam);
 }
 
-void RoundButtonControl::OnSetFont(WPARAM wParam, LPARAM lParam) {
+void RoundButtonControl::onSetFont(WPARAM wParam, LPARAM lParam) {
     if (wParam) m_font = reinterpret_cast<HFONT>(wParam);
-    if (lParam && IsWindowVisible(m_window)) Redraw();
+    if (lParam && IsWindowVisible(m_window)) redraw();
 }
 
-void RoundButtonControl::OnSysColorChange() {
+void RoundButtonControl::onSysColorChange() {
     // The pens follow the system colours of the edges in any case.
-    MakePens();
+    makePens();
     const COLORREF sys = GetSysColor(COLOR_BTNFACE);
     if (sys != 0 && sys != 0xFFFFFF) return;
     SendMessageA(m_window, RRBM_SETFACECOLOR, sys, 0);
@@ -579,7 +579,7 @@ void RoundButtonControl::OnSysColorChange() {
     SendMessageA(m_window, RRBM_SETPRESSEDTEXTCOLOR, text, 1);
 }
 
-void RoundButtonControl::Click() {
+void RoundButtonControl::click() {
     SendMessageA(m_parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), BN_CLICKED),
                  reinterpret_cast<LPARAM>(m_window));
 }

@@ -12,7 +12,7 @@ namespace tk {
 
 class RoundButtonControl {
 public:
-    static LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 private:
     enum Visual { Normal = 0, Hot = 1, Pressed = 2 };
@@ -20,59 +20,59 @@ private:
     enum class Look { Raised, Sunken, Flat };
     // The fixed state: 0 is an ordinary push button; a fixed button shows one look for good, and
     // its visual state is the fixed state less one.
-    enum FixedState { kNotFixed = 0, kFixedFlat = 1, kFixedRaised = 2, kFixedSunken = 3 };
+    enum FixedState { KNotFixed = 0, KFixedFlat = 1, KFixedRaised = 2, KFixedSunken = 3 };
 
     explicit RoundButtonControl(const CREATESTRUCTA& cs, HWND window);
 
-    LRESULT Handle(UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
 
-    void OnPaint();
+    void onPaint();
     // A memory DC with a bitmap of at least the client area's size selected into it; nullptr if it
     // cannot be made.
-    static HDC Canvas(HDC target, int w, int h);
-    void PaintBody(HDC dc, int w, int h);
-    void PaintCaption(HDC dc, const wchar_t* caption, int w, int h);
+    static HDC canvas(HDC target, int w, int h);
+    void paintBody(HDC dc, int w, int h);
+    void paintCaption(HDC dc, const wchar_t* caption, int w, int h);
     // The one text call of the caption, for drawing it and for measuring it (DT_CALCRECT in format).
-    static void CaptionText(HDC dc, const wchar_t* caption, RECT& box, UINT format);
+    static void captionText(HDC dc, const wchar_t* caption, RECT& box, UINT format);
     // The font the caption is drawn in on a button `w` pixels wide: the button's own font, or, for a
     // caption wider than the room inside the button's edges, the largest size of that font in which
     // it fits. Worked out again only when the caption, the font, the width or the format change.
-    HFONT CaptionFont(HDC dc, const wchar_t* caption, int w);
-    int CaptionWidth(HDC dc, HFONT font, const wchar_t* caption) const;
-    HFONT OnGetCaptionFont();
-    void OnSize();
-    LRESULT OnButtonDown(LPARAM lParam);
-    void OnMouseMove(LPARAM lParam);
-    void OnTimer();
-    LRESULT OnButtonUp(LPARAM lParam);
-    LRESULT OnKeyDown(WPARAM wParam, LPARAM lParam);
-    void OnKeyUp();
-    void OnKillFocus();
-    void OnSetFocus();
-    LRESULT OnGetDlgCode(WPARAM wParam, LPARAM lParam);
-    void OnSetFont(WPARAM wParam, LPARAM lParam);
-    void OnSysColorChange();
+    HFONT captionFont(HDC dc, const wchar_t* caption, int w);
+    int captionWidth(HDC dc, HFONT font, const wchar_t* caption) const;
+    HFONT onGetCaptionFont();
+    void onSize();
+    LRESULT onButtonDown(LPARAM lParam);
+    void onMouseMove(LPARAM lParam);
+    void onTimer();
+    LRESULT onButtonUp(LPARAM lParam);
+    LRESULT onKeyDown(WPARAM wParam, LPARAM lParam);
+    void onKeyUp();
+    void onKillFocus();
+    void onSetFocus();
+    LRESULT onGetDlgCode(WPARAM wParam, LPARAM lParam);
+    void onSetFont(WPARAM wParam, LPARAM lParam);
+    void onSysColorChange();
 
-    void SetFaceColor(COLORREF colour, bool redraw);
-    void SetCorner(int corner, bool redraw);
-    void ColourRefresh();
-    void MakePens();
-    void RebuildShape();
-    void FillWithButtonFace();
-    void Redraw();
-    bool Inside(POINT clientPoint) const;
-    bool PointerInside() const;
-    Look ChooseLook() const;
-    DWORD AccessibleState() const;
-    bool IsFixed() const { return m_fixed != kNotFixed; }
+    void setFaceColor(COLORREF colour, bool redraw);
+    void setCorner(int corner, bool redraw);
+    void colourRefresh();
+    void makePens();
+    void rebuildShape();
+    void fillWithButtonFace();
+    void redraw();
+    bool inside(POINT clientPoint) const;
+    bool pointerInside() const;
+    Look chooseLook() const;
+    DWORD accessibleState() const;
+    bool isFixed() const { return m_fixed != KNotFixed; }
     // A fixed button that takes no focus is a picture: it takes no press and passes the focus on.
-    bool Inert() const { return IsFixed() && !m_focusable; }
+    bool inert() const { return isFixed() && !m_focusable; }
     // The visual state while the pointer is over the button without a press.
-    int PointerOverVisual() const { return IsFixed() ? Normal : Hot; }
-    COLORREF Use(COLORREF colour) const; // palette-relative on a palette display
+    int pointerOverVisual() const { return isFixed() ? Normal : Hot; }
+    COLORREF use(COLORREF colour) const; // palette-relative on a palette display
     // Reports a click to the parent. The parent's handler may destroy this window, so callers return
     // right after it without touching the record.
-    void Click();
+    void click();
 
     HWND m_window = nullptr;
     int m_id = 0;
@@ -101,7 +101,7 @@ private:
     bool m_focusable = true;
     int m_visual = Normal;
     int m_source = None;
-    int m_fixed = kNotFixed; // any n > 0 is fixed; 1 to 3 name its look
+    int m_fixed = KNotFixed; // any n > 0 is fixed; 1 to 3 name its look
     UINT m_format = DT_CENTER | DT_VCENTER | DT_SINGLELINE;
     int m_margin[4] = {};   // left, top, right, bottom
     bool m_checked = false; // BM_SETCHECK: told to accessibility clients only

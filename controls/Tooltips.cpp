@@ -9,7 +9,7 @@ namespace tk {
 namespace {
 
 // Registers the tooltip class once; false when the library or its registration is missing.
-bool RegisterTooltipClass() {
+bool registerTooltipClass() {
     static const bool registered = [] {
         HMODULE comctl = loadSystemLibrary("comctl32.dll");
         if (!comctl) return false;
@@ -23,10 +23,10 @@ bool RegisterTooltipClass() {
 
 } // namespace
 
-bool Tooltips::Create(HWND form) {
+bool Tooltips::create(HWND form) {
     if (m_tried) return m_window != nullptr;
     m_tried = true;
-    if (!form || !RegisterTooltipClass()) return false;
+    if (!form || !registerTooltipClass()) return false;
     // Always shown, also while another program is active, as the system's own tooltips are.
     m_window =
         CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
@@ -35,7 +35,7 @@ bool Tooltips::Create(HWND form) {
     return m_window != nullptr;
 }
 
-void Tooltips::Add(HWND control, const char* text) const {
+void Tooltips::add(HWND control, const char* text) const {
     if (!m_window || !control) return;
     TOOLINFOA tool{};
     // The size of the oldest structure that both library versions take.
@@ -49,7 +49,7 @@ void Tooltips::Add(HWND control, const char* text) const {
     SendMessageA(m_window, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
-void Tooltips::Relay(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) const {
+void Tooltips::relay(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) const {
     if (!m_window || msg < WM_MOUSEFIRST || msg > WM_MOUSELAST) return;
     MSG relayed{control, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
     const DWORD pos = GetMessagePos();

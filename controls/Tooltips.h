@@ -10,15 +10,15 @@ class Tooltips {
 public:
     // Makes the tooltip window, owned by `form` (and destroyed with it); false when it cannot be made.
     // Only the first call tries.
-    bool Create(HWND form);
+    bool create(HWND form);
     bool tried() const { return m_tried; }
 
     // Shows `text` while the pointer rests on `control`, a child of the form. The text is not copied:
     // pass a string that lives as long as the form.
-    void Add(HWND control, const char* text) const;
+    void add(HWND control, const char* text) const;
 
     // Hands a control's mouse message to the tooltip, which shows and hides its tip by them.
-    void Relay(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) const;
+    void relay(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) const;
 
 private:
     HWND m_form = nullptr;

@@ -7,7 +7,7 @@
 
 namespace tk {
 
-// Traits: `using Type = ...; static Type Invalid(); static void Close(Type);`
+// Traits: `using Type = ...; static Type invalid(); static void close(Type);`
 template <class Traits> class UniqueHandle {
 public:
     using Type = typename Traits::Type;
@@ -24,45 +24,45 @@ public:
     ~UniqueHandle() { reset(); }
 
     Type get() const { return m_handle; }
-    explicit operator bool() const { return m_handle != Traits::Invalid(); }
-    Type release() { return std::exchange(m_handle, Traits::Invalid()); }
-    void reset(Type handle = Traits::Invalid()) {
+    explicit operator bool() const { return m_handle != Traits::invalid(); }
+    Type release() { return std::exchange(m_handle, Traits::invalid()); }
+    void reset(Type handle = Traits::invalid()) {
         Type old = std::exchange(m_handle, handle);
-        if (old != Traits::Invalid()) Traits::Close(old);
+        if (old != Traits::invalid()) Traits::close(old);
     }
 
 private:
-    Type m_handle = Traits::Invalid();
+    Type m_handle = Traits::invalid();
 };
 
 template <class T> struct GdiObjectTraits {
     using Type = T;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { DeleteObject(h); }
+    static Type invalid() { return nullptr; }
+    static void close(Type h) { DeleteObject(h); }
 };
 
 struct KernelHandleTraits {
     using Type = HANDLE;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { CloseHandle(h); }
+    static Type invalid() { return nullptr; }
+    static void close(Type h) { CloseHandle(h); }
 };
 
 struct MemoryDcTraits {
     using Type = HDC;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { DeleteDC(h); }
+    static Type invalid() { return nullptr; }
+    static void close(Type h) { DeleteDC(h); }
 };
 
 struct LibraryTraits {
     using Type = HMODULE;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { FreeLibrary(h); }
+    static Type invalid() { return nullptr; }
+    static void close(Type h) { FreeLibrary(h); }
 };
 
 struct MenuTraits {
     using Type = HMENU;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { DestroyMenu(h); }
+    static Type invalid() { return nullptr; }
+    static void close(Type h) { DestroyMenu(h); }
 };
 
 using Font = UniqueHandle<GdiObjectTraits<HFONT>>;

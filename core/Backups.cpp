@@ -15,20 +15,20 @@ namespace {
 constexpr std::string_view kRndPart = " rnd ";
 constexpr std::string_view kExtension = ".txt";
 
-char Lower(char c) {
+char lower(char c) {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (Lower(text[i]) != Lower(prefix[i])) return false;
+        if (lower(text[i]) != lower(prefix[i])) return false;
     }
     return true;
 }
 
 // Reads `count` decimal digits at `pos` and advances; nothing when a byte is not a digit.
-std::optional<int> Digits(std::string_view text, std::size_t& pos, std::size_t count) {
+std::optional<int> digits(std::string_view text, std::size_t& pos, std::size_t count) {
     if (pos + count > text.size()) return std::nullopt;
     int value = 0;
     for (std::size_t i = 0; i < count; ++i) {
@@ -40,47 +40,47 @@ std::optional<int> Digits(std::string_view text, std::size_t& pos, std::size_t c
     return value;
 }
 
-bool Literal(std::string_view text, std::size_t& pos, std::string_view expected) {
-    if (!StartsWithNoCase(text.substr(std::min(pos, text.size())), expected)) return false;
+bool literal(std::string_view text, std::size_t& pos, std::string_view expected) {
+    if (!startsWithNoCase(text.substr(std::min(pos, text.size())), expected)) return false;
     pos += expected.size();
     return true;
 }
 
 // "MM-DD-YYYY_HH-MM-SS" at `pos`, a real calendar date; advances past it.
-std::optional<LocalTime> ParseStamp(std::string_view name, std::size_t& pos) {
-    const auto month = Digits(name, pos, 2);
-    if (!month || !Literal(name, pos, "-")) return std::nullopt;
-    const auto day = Digits(name, pos, 2);
-    if (!day || !Literal(name, pos, "-")) return std::nullopt;
-    const auto year = Digits(name, pos, 4);
-    if (!year || !Literal(name, pos, "_")) return std::nullopt;
-    const auto hour = Digits(name, pos, 2);
-    if (!hour || !Literal(name, pos, "-")) return std::nullopt;
-    const auto minute = Digits(name, pos, 2);
-    if (!minute || !Literal(name, pos, "-")) return std::nullopt;
-    const auto second = Digits(name, pos, 2);
+std::optional<LocalTime> parseStamp(std::string_view name, std::size_t& pos) {
+    const auto month = digits(name, pos, 2);
+    if (!month || !literal(name, pos, "-")) return std::nullopt;
+    const auto day = digits(name, pos, 2);
+    if (!day || !literal(name, pos, "-")) return std::nullopt;
+    const auto year = digits(name, pos, 4);
+    if (!year || !literal(name, pos, "_")) return std::nullopt;
+    const auto hour = digits(name, pos, 2);
+    if (!hour || !literal(name, pos, "-")) return std::nullopt;
+    const auto minute = digits(name, pos, 2);
+    if (!minute || !literal(name, pos, "-")) return std::nullopt;
+    const auto second = digits(name, pos, 2);
     if (!second) return std::nullopt;
     // A name no save could have made (02-31, 02-29 of a common year) is not a backup either.
     if (!isCalendarMoment(*year, *month, *day, *hour, *minute, *second)) return std::nullopt;
     return LocalTime{*year, *month, *day, *hour, *minute, *second, 0};
 }
 
-std::optional<LocalTime> ParseBackupName(std::string_view name) {
+std::optional<LocalTime> parseBackupName(std::string_view name) {
     std::size_t pos = 0;
-    if (!Literal(name, pos, kBackupPrefix)) return std::nullopt;
-    const auto stamp = ParseStamp(name, pos);
-    if (!stamp || !Literal(name, pos, kRndPart)) return std::nullopt;
+    if (!literal(name, pos, kBackupPrefix)) return std::nullopt;
+    const auto stamp = parseStamp(name, pos);
+    if (!stamp || !literal(name, pos, kRndPart)) return std::nullopt;
     std::size_t numberDigits = 0;
     while (pos + numberDigits < name.size() && name[pos + numberDigits] >= '0' && name[pos + numberDigits] <= '9') {
         ++numberDigits;
     }
     if (numberDigits == 0 || numberDigits > 9) return std::nullopt;
     pos += numberDigits;
-    if (!Literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
+    if (!literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
     return stamp;
 }
 
-std::int64_t KeyOf(const LocalTime& t) {
+std::int64_t keyOf(const LocalTime& t) {
     std::int64_t key = t.year;
     for (const int part : {t.month, t.day, t.hour, t.minute, t.second})
         key = key * 100 + part;
@@ -112,17 +112,17 @@ int drawBackupNumber(const LocalTime& t) {
 }
 
 std::optional<std::int64_t> backupTime(std::string_view name) {
-    const auto stamp = ParseBackupName(name);
+    const auto stamp = parseBackupName(name);
     if (!stamp) return std::nullopt;
-    return KeyOf(*stamp);
+    return keyOf(*stamp);
 }
 
 std::optional<std::int64_t> keptAsideTime(std::string_view name, std::string_view prefix) {
     std::size_t pos = 0;
-    if (!Literal(name, pos, prefix)) return std::nullopt;
-    const auto stamp = ParseStamp(name, pos);
-    if (!stamp || !Literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
-    return KeyOf(*stamp);
+    if (!literal(name, pos, prefix)) return std::nullopt;
+    const auto stamp = parseStamp(name, pos);
+    if (!stamp || !literal(name, pos, kExtension) || pos != name.size()) return std::nullopt;
+    return keyOf(*stamp);
 }
 
 std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, std::size_t keep,
@@ -134,8 +134,8 @@ std::vector<std::string> backupsToDelete(const std::vector<std::string>& names, 
     };
     std::vector<Backup> backups;
     for (const auto& name : names) {
-        const auto stamp = ParseBackupName(name);
-        if (stamp && secondsOf(*stamp) <= latest) backups.push_back({KeyOf(*stamp), name});
+        const auto stamp = parseBackupName(name);
+        if (stamp && secondsOf(*stamp) <= latest) backups.push_back({keyOf(*stamp), name});
     }
     if (backups.size() <= keep) return {};
     // Ties within one second fall back to the name, so that the choice does not depend on the

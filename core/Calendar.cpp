@@ -7,7 +7,7 @@ namespace qp {
 
 namespace {
 
-std::chrono::sys_seconds MomentOf(const LocalTime& t) {
+std::chrono::sys_seconds momentOf(const LocalTime& t) {
     using namespace std::chrono;
     const sys_days date{year{t.year} / month{static_cast<unsigned>(t.month)} / day{static_cast<unsigned>(t.day)}};
     return date + hours{t.hour} + minutes{t.minute} + seconds{t.second};
@@ -23,12 +23,12 @@ bool isCalendarMoment(int y, int m, int d, int hour, int minute, int second) {
 }
 
 std::int64_t secondsOf(const LocalTime& time) {
-    return MomentOf(time).time_since_epoch().count();
+    return momentOf(time).time_since_epoch().count();
 }
 
 LocalTime nextSecond(const LocalTime& t) {
     using namespace std::chrono;
-    const sys_seconds moment = MomentOf(t) + seconds{1};
+    const sys_seconds moment = momentOf(t) + seconds{1};
     const sys_days newDate = floor<days>(moment);
     const year_month_day ymd{newDate};
     const auto ofDay = static_cast<int>((moment - newDate).count());

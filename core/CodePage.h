@@ -16,15 +16,15 @@ public:
 
     // The UTF-16 of the bytes into `out`. False when some byte sequence is no character of the
     // code page; `out` is then unspecified.
-    virtual bool Decode(std::string_view bytes, std::u16string& out) const = 0;
+    virtual bool decode(std::string_view bytes, std::u16string& out) const = 0;
 
     // The code page's bytes of the text into `out`. False when some character has no form of its
     // own there (it would become a best-fit look-alike or the default character); `out` is then
     // unspecified.
-    virtual bool Encode(std::u16string_view text, std::string& out) const = 0;
+    virtual bool encode(std::u16string_view text, std::string& out) const = 0;
 
     // True when the byte begins a two-byte character (never for a single-byte code page).
-    virtual bool IsLeadByte(unsigned char byte) const = 0;
+    virtual bool isLeadByte(unsigned char byte) const = 0;
 };
 
 } // namespace qp

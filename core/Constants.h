@@ -3,11 +3,11 @@
 
 namespace qp {
 
-inline constexpr int PAGE_COUNT = 20;
-inline constexpr int PAGE_TEXT_LIMIT = 64000; // enforced by the text area only
-inline constexpr int LABEL_LIMIT = 12;        // enforced by the label boxes only
-inline constexpr int BACKUP_KEEP = 50;
-inline constexpr int SNIPPET_LENGTH = 100;
+inline constexpr int kPageCount = 20;
+inline constexpr int kPageTextLimit = 64000; // enforced by the text area only
+inline constexpr int kLabelLimit = 12;       // enforced by the label boxes only
+inline constexpr int kBackupKeep = 50;
+inline constexpr int kSnippetLength = 100;
 
 inline constexpr const char* kDataFileName = "notedata.dat";
 inline constexpr const char* kLabelFileName = "notepages.dat";

@@ -13,9 +13,9 @@ namespace qp {
 namespace {
 
 // Today's form, or false when some page needs the Unicode form.
-bool TodaysForm(const Notebook& nb, const CodePage& cp, std::string& out) {
+bool todaysForm(const Notebook& nb, const CodePage& cp, std::string& out) {
     // The caller has made sure that no page holds a "|", which would come back as a double quote.
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
+    for (int page = 1; page <= kPageCount; ++page) {
         const std::string& text = nb.pageText(page);
         out += '"';
         const std::size_t start = out.size();
@@ -27,18 +27,18 @@ bool TodaysForm(const Notebook& nb, const CodePage& cp, std::string& out) {
     return true;
 }
 
-bool HoldsBar(const Notebook& nb) {
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+bool holdsBar(const Notebook& nb) {
+    for (int page = 1; page <= kPageCount; ++page)
         if (findByte(nb.pageText(page), 0, '|') != nb.pageText(page).size()) return true;
     return false;
 }
 
 // Whether `bytes` (after the mark) are the Unicode form's records of the pages, compared in place.
 // Pages holding an escape are compared by writing them out.
-bool UnicodeRecordsEqual(const Notebook& nb, std::string_view bytes) {
+bool unicodeRecordsEqual(const Notebook& nb, std::string_view bytes) {
     std::size_t at = 0;
     std::string written;
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
+    for (int page = 1; page <= kPageCount; ++page) {
         std::string_view text = nb.pageText(page);
         if (findByte(text, 0, '\xED') != text.size()) {
             written.clear();
@@ -75,16 +75,16 @@ std::string noteDataBytes(const Notebook& nb, const CodePage& cp) {
 
 void noteDataBytes(const Notebook& nb, const CodePage& cp, std::string& out) {
     std::size_t size = kUtf8Mark.size();
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+    for (int page = 1; page <= kPageCount; ++page)
         size += nb.pageText(page).size() + 4;
     out.clear();
     out.reserve(size);
     bool plain = true;
-    for (int page = 1; page <= PAGE_COUNT && plain; ++page)
+    for (int page = 1; page <= kPageCount && plain; ++page)
         plain = asciiWithout(nb.pageText(page), '|', '|');
     if (plain) {
         // ASCII without a "|", as nearly every notebook: today's form, without a look at the code page.
-        for (int page = 1; page <= PAGE_COUNT; ++page) {
+        for (int page = 1; page <= kPageCount; ++page) {
             const std::string& text = nb.pageText(page);
             const std::size_t start = out.size() + 1;
             writeQuotedLine(out, text);
@@ -92,10 +92,10 @@ void noteDataBytes(const Notebook& nb, const CodePage& cp, std::string& out) {
         }
         return;
     }
-    if (!HoldsBar(nb) && TodaysForm(nb, cp, out)) return;
+    if (!holdsBar(nb) && todaysForm(nb, cp, out)) return;
     out.clear();
     out += kUtf8Mark;
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+    for (int page = 1; page <= kPageCount; ++page)
         writeUnicodeLine(out, nb.pageText(page));
 }
 
@@ -103,12 +103,12 @@ bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb) {
     bool allMapped = true;
     if (hasUtf8Mark(bytes)) {
         UnicodeRecordReader reader(bytes.substr(kUtf8Mark.size()));
-        for (int page = 1; page <= PAGE_COUNT && !reader.atEnd(); ++page)
+        for (int page = 1; page <= kPageCount && !reader.atEnd(); ++page)
             nb.pageText(page) = reader.readField(allMapped);
         return allMapped;
     }
     RecordReader reader(bytes);
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
+    for (int page = 1; page <= kPageCount; ++page) {
         if (reader.atEnd()) break;
         std::string text = decodeCodePage(cp, reader.readField(), allMapped);
         // On characters: a "|" that is the second byte of a double-byte character is gone by now.
@@ -120,21 +120,21 @@ bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb) {
 
 bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view bytes) {
     bool plain = true;
-    for (int page = 1; page <= PAGE_COUNT && plain; ++page)
+    for (int page = 1; page <= kPageCount && plain; ++page)
         plain = asciiWithout(nb.pageText(page), '\0', '|');
-    for (int page = 1; page <= PAGE_COUNT && !plain; ++page)
+    for (int page = 1; page <= kPageCount && !plain; ++page)
         if (findByte(nb.pageText(page), 0, '\0') != nb.pageText(page).size()) return false;
     if (hasUtf8Mark(bytes)) {
         // The Unicode form is written only when today's form would not do.
         std::string todays;
-        if (!HoldsBar(nb) && TodaysForm(nb, cp, todays)) return false;
-        return UnicodeRecordsEqual(nb, bytes.substr(kUtf8Mark.size()));
+        if (!holdsBar(nb) && todaysForm(nb, cp, todays)) return false;
+        return unicodeRecordsEqual(nb, bytes.substr(kUtf8Mark.size()));
     }
     if (!plain) return noteDataBytes(nb, cp) == bytes;
     // Pages of ASCII alone, as nearly all are, have today's form only and are compared record by
     // record in place: a full notebook is more than a megabyte, and this runs at every start.
     std::size_t at = 0;
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
+    for (int page = 1; page <= kPageCount; ++page) {
         const std::string& text = nb.pageText(page);
         if (bytes.size() - at < text.size() + 4 || bytes[at] != '"') return false;
         ++at;

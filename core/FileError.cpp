@@ -3,7 +3,7 @@
 
 namespace qp {
 
-const char* Describe(FileError error) {
+const char* describe(FileError error) {
     switch (error) {
     case FileError::FileNotFound: return "File not found";
     case FileError::PathNotFound: return "Path not found";

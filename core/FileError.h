@@ -20,14 +20,14 @@ enum class FileError {
     PathFileAccessError, // "Path/file access error"
 };
 
-const char* Describe(FileError error);
+const char* describe(FileError error);
 
 // Thrown by the file layer and the record reader; each user operation catches it in one place.
 class FileFailure : public std::exception {
 public:
     explicit FileFailure(FileError error) : m_error(error) {}
     FileError error() const { return m_error; }
-    const char* what() const noexcept override { return Describe(m_error); }
+    const char* what() const noexcept override { return describe(m_error); }
 
 private:
     FileError m_error;

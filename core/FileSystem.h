@@ -26,36 +26,36 @@ public:
     virtual ~FileSystem() = default;
 
     // True when an ordinary file (not a folder) of that name exists; hidden and system files count.
-    virtual bool FileExists(const std::string& path) = 0;
+    virtual bool fileExists(const std::string& path) = 0;
 
     // The whole file, opened for exclusive use (no sharing with other programs).
-    virtual std::string ReadWhole(const std::string& path) = 0;
+    virtual std::string readWhole(const std::string& path) = 0;
 
     // When the ordinary file was last written; a missing file (or a folder of that name) fails
     // with FileNotFound.
-    virtual WriteTime LastWrite(const std::string& path) = 0;
+    virtual WriteTime lastWrite(const std::string& path) = 0;
 
     // Replaces the file safely: the bytes go to a temporary file in the same folder (whose name
     // never begins with "Prev_data"), which is flushed and then moved over the target in one step.
     // On failure the target is unchanged and the temporary file is gone.
-    virtual void ReplaceWhole(const std::string& path, std::string_view bytes) = 0;
+    virtual void replaceWhole(const std::string& path, std::string_view bytes) = 0;
 
     // Copies a file byte for byte to a new file; fails with PermissionDenied (or another error)
     // and leaves no partial copy behind. Returns false, without failing, when `to` already exists.
-    virtual bool CopyToNew(const std::string& from, const std::string& to) = 0;
+    virtual bool copyToNew(const std::string& from, const std::string& to) = 0;
 
     // Gives an ordinary file a new name in the same folder, in one step. Returns false, without
     // failing and without touching either file, when `to` already exists; a missing `from` (or a
     // folder of that name) fails with FileNotFound.
-    virtual bool MoveToNew(const std::string& from, const std::string& to) = 0;
+    virtual bool moveToNew(const std::string& from, const std::string& to) = 0;
 
     // Names (without the folder) of the ordinary files in `folder` whose names begin with
     // `namePrefix`, letter case ignored, in the platform's listing order. Folders and files with
     // the hidden or system attribute are not listed.
-    virtual std::vector<std::string> ListFiles(const std::string& folder, std::string_view namePrefix) = 0;
+    virtual std::vector<std::string> listFiles(const std::string& folder, std::string_view namePrefix) = 0;
 
     // Deletes a file; a file that is not there fails with FileNotFound.
-    virtual void Delete(const std::string& path) = 0;
+    virtual void deleteFile(const std::string& path) = 0;
 };
 
 } // namespace qp

@@ -21,7 +21,7 @@ std::string keepAside(FileSystem& fs, const std::string& path, const std::string
     for (int i = 0; i < kTries; ++i, stamp = nextSecond(stamp)) {
         std::string name = keptAsideName(prefix, stamp);
         const std::string target = folder + name;
-        const bool kept = mode == KeepAsideMode::Move ? fs.MoveToNew(path, target) : fs.CopyToNew(path, target);
+        const bool kept = mode == KeepAsideMode::Move ? fs.moveToNew(path, target) : fs.copyToNew(path, target);
         if (kept) return name;
     }
     throw FileFailure(FileError::PathFileAccessError);

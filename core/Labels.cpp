@@ -40,7 +40,7 @@ bool labelPasses(std::string_view label) {
 int checkLabels(const LabelList& labels) {
     int result = 0;
     // Every label is examined, so the highest failing page is the one reported.
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+    for (int page = 1; page <= kPageCount; ++page)
         if (!labelPasses(labels[static_cast<std::size_t>(page - 1)])) result = page;
     return result;
 }
@@ -56,7 +56,7 @@ namespace {
 
 // Today's form (quoted records in the code page) when every label has its own form there, else the
 // Unicode form, as the note data file.
-std::string LabelFileBytes(const LabelList& labels, const CodePage& cp) {
+std::string labelFileBytes(const LabelList& labels, const CodePage& cp) {
     std::string bytes;
     bool todays = true;
     for (const auto& label : labels) {
@@ -75,7 +75,7 @@ std::string LabelFileBytes(const LabelList& labels, const CodePage& cp) {
 // Labels are taken as they stand (no length or character check); records after the 20th are never
 // read, and labels the file lacks keep their values. A record that cannot be read throws, or, when
 // `lenient`, leaves an empty label.
-void ReadLabels(std::string_view bytes, const CodePage& cp, LabelList& labels, bool lenient) {
+void readLabels(std::string_view bytes, const CodePage& cp, LabelList& labels, bool lenient) {
     bool allMapped = true;
     if (hasUtf8Mark(bytes)) {
         UnicodeRecordReader reader(bytes.substr(kUtf8Mark.size()));
@@ -106,33 +106,33 @@ bool readLabelFile(FileSystem& fs, const CodePage& cp, const std::string& progra
     const std::string path = programFolder + kLabelFileName;
     std::string bytes;
     try {
-        if (!fs.FileExists(path)) return false;
-        bytes = fs.ReadWhole(path);
+        if (!fs.fileExists(path)) return false;
+        bytes = fs.readWhole(path);
     } catch (const FileFailure&) {
         return true;
     } catch (const std::bad_alloc&) {
         return true;
     }
-    ReadLabels(bytes, cp, labels, true);
+    readLabels(bytes, cp, labels, true);
     return true;
 }
 
 void writeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, const LabelList& labels) {
-    fs.ReplaceWhole(programFolder + kLabelFileName, LabelFileBytes(labels, cp));
+    fs.replaceWhole(programFolder + kLabelFileName, labelFileBytes(labels, cp));
 }
 
 bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels) {
     const std::string path = programFolder + kLabelFileName;
-    if (!fs.FileExists(path)) return false;
-    const std::string bytes = fs.ReadWhole(path);
-    ReadLabels(bytes, cp, labels, false);
+    if (!fs.fileExists(path)) return false;
+    const std::string bytes = fs.readWhole(path);
+    readLabels(bytes, cp, labels, false);
     // A hand-written label such as "My "big" notes" is read in pieces; written back with their
     // quotes the pieces would split again at the next start, and the labels drift further each time.
     for (auto& label : labels)
         label.erase(std::remove(label.begin(), label.end(), '"'), label.end());
     // Every start would otherwise write and flush the same bytes again.
-    std::string complete = LabelFileBytes(labels, cp);
-    if (complete != bytes) fs.ReplaceWhole(path, complete);
+    std::string complete = labelFileBytes(labels, cp);
+    if (complete != bytes) fs.replaceWhole(path, complete);
     return true;
 }
 

@@ -13,7 +13,7 @@ namespace qp {
 class CodePage;
 class FileSystem;
 
-using LabelList = std::array<std::string, PAGE_COUNT>; // index 0 is page 1
+using LabelList = std::array<std::string, kPageCount>; // index 0 is page 1
 
 // "Page " and the page number in decimal.
 std::string defaultLabel(int page);

@@ -13,7 +13,7 @@ namespace qp {
 namespace {
 
 // Runs one step of the load; a failure is recorded and ends that step only.
-template <typename Step> bool Attempt(std::vector<FileError>& failures, Step step) {
+template <typename Step> bool attempt(std::vector<FileError>& failures, Step step) {
     try {
         step();
         return true;
@@ -31,7 +31,7 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage
                                     const std::string& programFolder) {
     nb.currentPage = 1;
     LabelList labels;
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
+    for (int page = 1; page <= kPageCount; ++page) {
         labels[static_cast<std::size_t>(page - 1)] = defaultLabel(page);
         nb.pageText(page).clear();
     }
@@ -42,15 +42,15 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage
     // Both files are looked up before either is opened.
     bool labelsFound = false;
     bool dataFound = false;
-    Attempt(failures, [&] { labelsFound = fs.FileExists(labelPath); });
-    Attempt(failures, [&] { dataFound = fs.FileExists(dataPath); });
+    attempt(failures, [&] { labelsFound = fs.fileExists(labelPath); });
+    attempt(failures, [&] { dataFound = fs.fileExists(dataPath); });
 
     if (labelsFound) {
         // The label file is left holding 20 quoted records on every start; a file that could not be
         // read whole is left as it is. Labels read before a failure stay.
-        Attempt(failures, [&] { completeLabelFile(fs, cp, programFolder, labels); });
+        attempt(failures, [&] { completeLabelFile(fs, cp, programFolder, labels); });
     }
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+    for (int page = 1; page <= kPageCount; ++page)
         nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
 
     // Unless the start-up reads the file whole and it would be written back byte for byte, the
@@ -58,8 +58,8 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage
     // another editor would otherwise be replaced by what could be made of it.
     nb.dataFileUnread = true;
     if (dataFound) {
-        Attempt(failures, [&] {
-            const std::string bytes = fs.ReadWhole(dataPath);
+        attempt(failures, [&] {
+            const std::string bytes = fs.readWhole(dataPath);
             // A byte that maps to no character is kept and written back, but the file is kept
             // aside too: another program may read it as the user meant it.
             const bool allMapped = readNoteData(bytes, cp, nb);

@@ -7,7 +7,7 @@
 namespace qp {
 
 Notebook::Notebook() {
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+    for (int page = 1; page <= kPageCount; ++page)
         pageLabel(page) = defaultLabel(page);
 }
 
@@ -24,7 +24,7 @@ bool Notebook::hasChanges() const {
 
 bool Notebook::hasChanges(int page, std::string_view text) const {
     for (std::size_t i = 0; i < m_text.size(); ++i) {
-        if ((i == Index(page) ? text : std::string_view(m_text[i])) != m_savedText[i]) return true;
+        if ((i == index(page) ? text : std::string_view(m_text[i])) != m_savedText[i]) return true;
     }
     return false;
 }

@@ -14,11 +14,11 @@ class Notebook {
 public:
     Notebook();
 
-    // Pages are numbered 1..PAGE_COUNT.
-    std::string& pageText(int page) { return m_text[Index(page)]; }
-    const std::string& pageText(int page) const { return m_text[Index(page)]; }
-    std::string& pageLabel(int page) { return m_label[Index(page)]; }
-    const std::string& pageLabel(int page) const { return m_label[Index(page)]; }
+    // Pages are numbered 1..kPageCount.
+    std::string& pageText(int page) { return m_text[index(page)]; }
+    const std::string& pageText(int page) const { return m_text[index(page)]; }
+    std::string& pageLabel(int page) { return m_label[index(page)]; }
+    const std::string& pageLabel(int page) const { return m_label[index(page)]; }
 
     int currentPage = 1;
 
@@ -42,11 +42,11 @@ public:
     void markSaved();
 
 private:
-    static std::size_t Index(int page) { return static_cast<std::size_t>(page - 1); }
+    static std::size_t index(int page) { return static_cast<std::size_t>(page - 1); }
 
-    std::array<std::string, PAGE_COUNT> m_text;
-    std::array<std::string, PAGE_COUNT> m_label;
-    std::array<std::string, PAGE_COUNT> m_savedText;
+    std::array<std::string, kPageCount> m_text;
+    std::array<std::string, kPageCount> m_label;
+    std::array<std::string, kPageCount> m_savedText;
 };
 
 } // namespace qp

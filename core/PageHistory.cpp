@@ -1,12 +1,12 @@
 // Finding, reading and folding the saved versions of one page.
 #include "PageHistory.h"
 
+#include "Backups.h"
 #include "Constants.h"
 #include "DataFile.h"
 #include "FileError.h"
 #include "FileSystem.h"
 #include "Recovery.h"
-#include "Backups.h"
 #include "Utf16.h"
 
 #include <algorithm>
@@ -28,13 +28,13 @@ struct VersionFile {
 
 // The files whose names date a version of the pages. A name of another form under the same
 // prefix ("Prev_data notes.txt") is no version and is not looked at.
-std::vector<VersionFile> VersionFiles(FileSystem& fs, const std::string& folder) {
+std::vector<VersionFile> versionFiles(FileSystem& fs, const std::string& folder) {
     std::vector<VersionFile> files;
-    for (std::string& name : fs.ListFiles(folder, "Prev_data"))
+    for (std::string& name : fs.listFiles(folder, "Prev_data"))
         if (const auto time = backupTime(name)) files.push_back({*time, VersionKind::Backup, std::move(name)});
     for (const auto& [prefix, kind] :
          {std::pair{kUnreadPrefix, VersionKind::Unread}, std::pair{kUnsavedPrefix, VersionKind::Unsaved}}) {
-        for (std::string& name : fs.ListFiles(folder, prefix))
+        for (std::string& name : fs.listFiles(folder, prefix))
             if (const auto time = keptAsideTime(name, prefix)) files.push_back({*time, kind, std::move(name)});
     }
     // Newest first; within one second the name decides, so that the listing's order does not.
@@ -42,16 +42,16 @@ std::vector<VersionFile> VersionFiles(FileSystem& fs, const std::string& folder)
         return a.time != b.time ? a.time > b.time : a.name > b.name;
     });
     // The pages as last saved come before every copy made before or beside them.
-    if (fs.FileExists(folder + kDataFileName)) files.insert(files.begin(), {0, VersionKind::Saved, kDataFileName});
+    if (fs.fileExists(folder + kDataFileName)) files.insert(files.begin(), {0, VersionKind::Saved, kDataFileName});
     return files;
 }
 
 // The page's text in the file, or nothing when the file cannot be read or is not a notebook. The
 // file's bytes go as soon as the page is out of them. Never throws: it runs on the readers' threads.
-std::optional<std::string> PageOf(FileSystem& fs, const CodePage& cp, const std::string& folder,
+std::optional<std::string> pageOf(FileSystem& fs, const CodePage& cp, const std::string& folder,
                                   const std::string& name, int page) noexcept {
     try {
-        NotePage found = readNotePage(fs.ReadWhole(folder + name), cp, page);
+        NotePage found = readNotePage(fs.readWhole(folder + name), cp, page);
         if (!found.writesBack) return std::nullopt;
         return std::move(found.text);
     } catch (...) {
@@ -60,13 +60,13 @@ std::optional<std::string> PageOf(FileSystem& fs, const CodePage& cp, const std:
 }
 
 // The page's text in each file (nothing where PageOf gives none), `readers` files at a time.
-std::vector<std::optional<std::string>> PagesOf(FileSystem& fs, const CodePage& cp, const std::string& folder,
+std::vector<std::optional<std::string>> pagesOf(FileSystem& fs, const CodePage& cp, const std::string& folder,
                                                 const std::vector<VersionFile>& files, int page, unsigned readers) {
     std::vector<std::optional<std::string>> texts(files.size());
     std::atomic<std::size_t> next{0};
     const auto read = [&]() noexcept {
         for (std::size_t i = next++; i < files.size(); i = next++)
-            texts[i] = PageOf(fs, cp, folder, files[i].name, page);
+            texts[i] = pageOf(fs, cp, folder, files[i].name, page);
     };
     {
         std::vector<std::jthread> others;
@@ -82,7 +82,7 @@ std::vector<std::optional<std::string>> PagesOf(FileSystem& fs, const CodePage& 
     return texts;
 }
 
-const char* KindText(VersionKind kind) {
+const char* kindText(VersionKind kind) {
     switch (kind) {
     case VersionKind::Saved: return "the page as saved";
     case VersionKind::Backup: return "backup";
@@ -93,7 +93,7 @@ const char* KindText(VersionKind kind) {
 }
 
 // "1,204 characters", counted as the text area counts them.
-std::string LengthText(std::size_t length) {
+std::string lengthText(std::size_t length) {
     std::string digits = std::to_string(length);
     for (std::size_t at = digits.size(); at > 3; at -= 3)
         digits.insert(at - 3, ",");
@@ -107,8 +107,8 @@ constexpr const char* kGap = "   ";
 PageHistory readPageHistory(FileSystem& fs, const CodePage& cp, const std::string& folder, int page,
                             std::string_view now, unsigned readers) {
     PageHistory history;
-    const std::vector<VersionFile> files = VersionFiles(fs, folder);
-    std::vector<std::optional<std::string>> texts = PagesOf(fs, cp, folder, files, page, readers);
+    const std::vector<VersionFile> files = versionFiles(fs, folder);
+    std::vector<std::optional<std::string>> texts = pagesOf(fs, cp, folder, files, page, readers);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const VersionFile& file = files[i];
         std::optional<std::string>& text = texts[i];
@@ -125,18 +125,18 @@ PageHistory readPageHistory(FileSystem& fs, const CodePage& cp, const std::strin
 
 std::string historyRowText(const PageVersion& version) {
     if (version.kind == VersionKind::Saved)
-        return "last save" + std::string(kGap) + KindText(version.kind) + kGap + LengthText(utf16Length(version.text));
+        return "last save" + std::string(kGap) + kindText(version.kind) + kGap + lengthText(utf16Length(version.text));
     // The time is YYYYMMDDHHMMSS; the rows show it month first, as the file names do.
     const std::int64_t t = version.time;
     char date[32];
     std::snprintf(date, sizeof date, "%02d-%02d-%04d %02d:%02d:%02d", static_cast<int>(t / 100000000 % 100),
                   static_cast<int>(t / 1000000 % 100), static_cast<int>(t / 10000000000),
                   static_cast<int>(t / 10000 % 100), static_cast<int>(t / 100 % 100), static_cast<int>(t % 100));
-    return date + std::string(kGap) + KindText(version.kind) + kGap + LengthText(utf16Length(version.text));
+    return date + std::string(kGap) + kindText(version.kind) + kGap + lengthText(utf16Length(version.text));
 }
 
 std::string currentRowText(std::string_view now) {
-    return "now" + std::string(kGap) + "the page as it is" + kGap + LengthText(utf16Length(now));
+    return "now" + std::string(kGap) + "the page as it is" + kGap + lengthText(utf16Length(now));
 }
 
 std::string leftOutRowText(int leftOut) {

@@ -14,7 +14,7 @@ namespace {
 // page on which nothing was printed produces no sheet.
 class PageSink {
 public:
-    void PrintLine(std::string_view line) {
+    void printLine(std::string_view line) {
         if (!m_pageOpen) {
             m_pages.emplace_back();
             m_pageOpen = true;
@@ -22,32 +22,32 @@ public:
         m_pages.back().emplace_back(line);
     }
 
-    void EndPage() { m_pageOpen = false; }
+    void endPage() { m_pageOpen = false; }
 
-    std::vector<PrintedPage> Take() { return std::move(m_pages); }
+    std::vector<PrintedPage> take() { return std::move(m_pages); }
 
 private:
     std::vector<PrintedPage> m_pages;
     bool m_pageOpen = false;
 };
 
-void PrintBlankLines(PageSink& sink, int count) {
+void printBlankLines(PageSink& sink, int count) {
     for (int i = 0; i < count; ++i)
-        sink.PrintLine(kPrintBlankLine);
+        sink.printLine(kPrintBlankLine);
 }
 
 } // namespace
 
 std::vector<PrintedPage> layoutPrint(std::string_view text) {
     PageSink sink;
-    PrintBlankLines(sink, kPrintHeaderLines);
+    printBlankLines(sink, kPrintHeaderLines);
     std::string buffer;
     std::size_t columns = 0; // the buffer's characters, a wide one counted twice
     // The count starts at 1 and the page ends when it reaches 57: 56 counted lines a page, the
     // 56th printed line ending it even when the text stops right there.
     int lineCount = 1;
     const auto flush = [&] {
-        sink.PrintLine(buffer);
+        sink.printLine(buffer);
         buffer.clear();
         columns = 0;
         ++lineCount;
@@ -67,15 +67,15 @@ std::vector<PrintedPage> layoutPrint(std::string_view text) {
             flush();
         }
         if (lineCount == kPrintLinesPerPage + 1) {
-            sink.EndPage();
-            PrintBlankLines(sink, kPrintHeaderLines);
+            sink.endPage();
+            printBlankLines(sink, kPrintHeaderLines);
             lineCount = 1;
         }
     }
-    sink.PrintLine(buffer); // the last buffer, printed even when empty
-    PrintBlankLines(sink, kPrintTrailerLines);
-    sink.EndPage();
-    return sink.Take();
+    sink.printLine(buffer); // the last buffer, printed even when empty
+    printBlankLines(sink, kPrintTrailerLines);
+    sink.endPage();
+    return sink.take();
 }
 
 } // namespace qp

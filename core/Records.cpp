@@ -20,15 +20,15 @@ void writeQuotedLine(std::string& out, std::string_view text) {
 }
 
 bool RecordReader::atEnd() const {
-    return !More() || Peek() == kEndMark;
+    return !more() || peek() == kEndMark;
 }
 
 RecordReader::RawField RecordReader::nextField() {
-    while (More() && Peek() == ' ')
+    while (more() && peek() == ' ')
         ++m_pos;
     if (atEnd()) throw FileFailure(FileError::InputPastEnd);
-    if (Peek() == kQuote) return ReadQuoted();
-    return ReadUnquoted();
+    if (peek() == kQuote) return readQuoted();
+    return readUnquoted();
 }
 
 std::string RecordReader::textOf(RawField field) {
@@ -40,45 +40,45 @@ std::string RecordReader::textOf(RawField field) {
     return text;
 }
 
-RecordReader::RawField RecordReader::ReadQuoted() {
+RecordReader::RawField RecordReader::readQuoted() {
     ++m_pos;
     const std::size_t start = m_pos;
     m_pos = findByte(m_bytes, m_pos, kQuote);
     // Data that end before the closing quote still give the field collected so far.
     const RawField field{m_bytes.substr(start, m_pos - start), true};
-    if (!More()) return field;
+    if (!more()) return field;
     ++m_pos;
-    while (More() && (Peek() == ' ' || Peek() == '\t' || Peek() == '\n'))
+    while (more() && (peek() == ' ' || peek() == '\t' || peek() == '\n'))
         ++m_pos;
-    SkipSeparator();
+    skipSeparator();
     return field;
 }
 
-RecordReader::RawField RecordReader::ReadUnquoted() {
+RecordReader::RawField RecordReader::readUnquoted() {
     const std::size_t start = m_pos;
-    while (More()) {
-        const char c = Peek();
+    while (more()) {
+        const char c = peek();
         // The end mark stays in place, so that the next end test sees it.
         if (c == ',' || c == '\r' || c == kEndMark) break;
         ++m_pos;
     }
     const RawField field{m_bytes.substr(start, m_pos - start), false};
-    SkipSeparator();
+    skipSeparator();
     return field;
 }
 
-void RecordReader::SkipSeparator() {
-    if (More() && Peek() == ',') {
+void RecordReader::skipSeparator() {
+    if (more() && peek() == ',') {
         ++m_pos;
     } else {
-        SkipLineEnd();
+        skipLineEnd();
     }
 }
 
-void RecordReader::SkipLineEnd() {
-    if (More() && Peek() == '\r') {
+void RecordReader::skipLineEnd() {
+    if (more() && peek() == '\r') {
         ++m_pos;
-        if (More() && Peek() == '\n') ++m_pos;
+        if (more() && peek() == '\n') ++m_pos;
     }
 }
 

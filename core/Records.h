@@ -43,13 +43,13 @@ public:
     std::size_t position() const { return m_pos; }
 
 private:
-    bool More() const { return m_pos < m_bytes.size(); }
-    char Peek() const { return m_bytes[m_pos]; }
-    RawField ReadQuoted();
-    RawField ReadUnquoted();
+    bool more() const { return m_pos < m_bytes.size(); }
+    char peek() const { return m_bytes[m_pos]; }
+    RawField readQuoted();
+    RawField readUnquoted();
     // A comma, or a CR together with one LF that directly follows it; anything else stays.
-    void SkipSeparator();
-    void SkipLineEnd();
+    void skipSeparator();
+    void skipLineEnd();
 
     std::string_view m_bytes;
     std::size_t m_pos = 0;

@@ -14,12 +14,12 @@ namespace qp {
 
 namespace {
 
-std::string Quoted(std::string_view name) {
+std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
 }
 
 // "Page 3", "Pages 3 and 6", "Pages 1, 2 and 3".
-std::string PageList(const std::vector<int>& pages) {
+std::string pageList(const std::vector<int>& pages) {
     std::string list = pages.size() == 1 ? "Page " : "Pages ";
     for (std::size_t i = 0; i < pages.size(); ++i) {
         if (i > 0) list += i + 1 == pages.size() ? " and " : ", ";
@@ -29,8 +29,8 @@ std::string PageList(const std::vector<int>& pages) {
 }
 
 // Judges bytes read whole from the disk; the pages only when they are offered.
-void Judge(RecoveryFound& found, const std::string& bytes, const Notebook& loaded, const CodePage& cp,
-           FileSystem& fs, const std::string& programFolder) {
+void judge(RecoveryFound& found, const std::string& bytes, const Notebook& loaded, const CodePage& cp, FileSystem& fs,
+           const std::string& programFolder) {
     const auto pages = std::make_unique<Notebook>();
     try {
         // Exact as the load means it for "notedata.dat": every byte mapped, and the pages would be
@@ -44,7 +44,7 @@ void Judge(RecoveryFound& found, const std::string& bytes, const Notebook& loade
         found.state = RecoveryState::NotWhole;
         return;
     }
-    for (int page = 1; page <= PAGE_COUNT; ++page) {
+    for (int page = 1; page <= kPageCount; ++page) {
         if (pages->pageText(page) != loaded.pageText(page)) found.changedPages.push_back(page);
     }
     if (found.changedPages.empty()) {
@@ -53,28 +53,28 @@ void Judge(RecoveryFound& found, const std::string& bytes, const Notebook& loade
     }
     // Written after the last save, or it is left from before it (a session that could not remove
     // it, a notebook copied in): only then are its pages the newest the user typed.
-    const WriteTime recoveryTime = fs.LastWrite(programFolder + kRecoveryFileName);
+    const WriteTime recoveryTime = fs.lastWrite(programFolder + kRecoveryFileName);
     const std::string dataPath = programFolder + kDataFileName;
-    if (fs.FileExists(dataPath) && fs.LastWrite(dataPath).ticks >= recoveryTime.ticks) {
+    if (fs.fileExists(dataPath) && fs.lastWrite(dataPath).ticks >= recoveryTime.ticks) {
         found.state = RecoveryState::Older;
         found.changedPages.clear();
         return;
     }
     found.state = RecoveryState::Offered;
     found.lastWrite = recoveryTime.local;
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+    for (int page = 1; page <= kPageCount; ++page)
         found.pages[static_cast<std::size_t>(page - 1)] = std::move(pages->pageText(page));
 }
 
 } // namespace
 
 void writeRecovery(std::string_view bytes, FileSystem& fs, const std::string& programFolder) {
-    fs.ReplaceWhole(programFolder + kRecoveryFileName, bytes);
+    fs.replaceWhole(programFolder + kRecoveryFileName, bytes);
 }
 
 void removeRecovery(FileSystem& fs, const std::string& programFolder) {
     try {
-        fs.Delete(programFolder + kRecoveryFileName);
+        fs.deleteFile(programFolder + kRecoveryFileName);
     } catch (const FileFailure& failure) {
         if (failure.error() != FileError::FileNotFound) throw;
     }
@@ -86,8 +86,8 @@ RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const CodePag
     try {
         // Read straight away rather than looked up first: a folder of that name must fail the
         // read and be reported, where a look-up would call it absent.
-        const std::string bytes = fs.ReadWhole(programFolder + kRecoveryFileName);
-        Judge(found, bytes, loaded, cp, fs, programFolder);
+        const std::string bytes = fs.readWhole(programFolder + kRecoveryFileName);
+        judge(found, bytes, loaded, cp, fs, programFolder);
     } catch (const FileFailure& failure) {
         found = {};
         found.state = failure.error() == FileError::FileNotFound ? RecoveryState::Absent : RecoveryState::Unreadable;
@@ -106,11 +106,11 @@ std::string recoveryQuestion(const RecoveryFound& found) {
     std::snprintf(when, sizeof when, ", last typed %02d-%02d-%04d at %02d:%02d.", t.month, t.day, t.year, t.hour,
                   t.minute);
     return "Notes typed after the last Save were found (the program did not close normally).  Restore them?\r\n\r\n" +
-           PageList(found.changedPages) + when;
+           pageList(found.changedPages) + when;
 }
 
 void restoreRecovery(Notebook& nb, RecoveryFound& found) {
-    for (int page = 1; page <= PAGE_COUNT; ++page)
+    for (int page = 1; page <= kPageCount; ++page)
         nb.pageText(page) = std::move(found.pages[static_cast<std::size_t>(page - 1)]);
     nb.currentPage = 1;
     // The restored pages replace all twenty at the next save, so what "notedata.dat" holds now is
@@ -124,9 +124,9 @@ std::string keepRecoveryAside(FileSystem& fs, const std::string& programFolder, 
 
 std::string recoveryKeptAsideNotice(RecoveryState state, const std::string& unsavedName) {
     const std::string why = state == RecoveryState::Older
-                                ? " is older than " + Quoted(kDataFileName) + ", so it was not offered for restoring."
+                                ? " is older than " + quoted(kDataFileName) + ", so it was not offered for restoring."
                                 : " could not be read whole, so it was not offered for restoring.";
-    return "The recovery file " + Quoted(kRecoveryFileName) + why + "  It was renamed to " + Quoted(unsavedName) +
+    return "The recovery file " + quoted(kRecoveryFileName) + why + "  It was renamed to " + quoted(unsavedName) +
            "; open it in any text editor to copy text from it.";
 }
 
@@ -134,7 +134,7 @@ std::string recoveryFailureText(RecoveryStep step, FileError error) {
     constexpr const char* kVerbs[] = {"read", "renamed", "written", "removed"};
     const char* verb = kVerbs[static_cast<int>(step)];
     std::string text =
-        "The recovery file " + Quoted(kRecoveryFileName) + " could not be " + verb + ": " + Describe(error) + ".  ";
+        "The recovery file " + quoted(kRecoveryFileName) + " could not be " + verb + ": " + describe(error) + ".  ";
     if (step == RecoveryStep::Read || step == RecoveryStep::Rename) {
         text += "It is left as it is, and until the program starts again notes you have not saved are lost if it "
                 "does not close normally.";

@@ -41,7 +41,7 @@ enum class RecoveryState {
 struct RecoveryFound {
     RecoveryState state = RecoveryState::Absent;
     FileError error = FileError::PathFileAccessError;
-    std::array<std::string, PAGE_COUNT> pages; // pages 1..20 when Offered
+    std::array<std::string, kPageCount> pages; // pages 1..20 when Offered
     std::vector<int> changedPages;             // when Offered: the pages that differ from the loaded ones
     LocalTime lastWrite{};                     // when Offered: the recovery file's last write, local time
 };

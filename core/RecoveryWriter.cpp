@@ -11,8 +11,9 @@ namespace qp {
 
 RecoveryWriter::RecoveryWriter(FileSystem& fs, const CodePage& cp, std::string programFolder, bool fileMayExist,
                                std::function<void()> onFailure, std::chrono::milliseconds retryDelay)
-    : m_fs(fs), m_cp(cp), m_folder(std::move(programFolder)), m_onFailure(std::move(onFailure)), m_retryDelay(retryDelay),
-      m_onDisk(fileMayExist ? OnDisk::Unknown : OnDisk::Absent), m_thread([this] { Run(); }) {}
+    : m_fs(fs), m_cp(cp), m_folder(std::move(programFolder)), m_onFailure(std::move(onFailure)),
+      m_retryDelay(retryDelay), m_onDisk(fileMayExist ? OnDisk::Unknown : OnDisk::Absent), m_thread([this] { run(); }) {
+}
 
 RecoveryWriter::~RecoveryWriter() {
     {
@@ -23,7 +24,7 @@ RecoveryWriter::~RecoveryWriter() {
     m_thread.join();
 }
 
-void RecoveryWriter::Write(std::unique_ptr<Notebook> pages) {
+void RecoveryWriter::write(std::unique_ptr<Notebook> pages) {
     {
         std::lock_guard lock(m_mutex);
         m_job = Job::Write;
@@ -32,7 +33,7 @@ void RecoveryWriter::Write(std::unique_ptr<Notebook> pages) {
     m_changed.notify_all();
 }
 
-void RecoveryWriter::Remove() {
+void RecoveryWriter::remove() {
     {
         std::lock_guard lock(m_mutex);
         m_job = Job::Remove;
@@ -41,7 +42,7 @@ void RecoveryWriter::Remove() {
     m_changed.notify_all();
 }
 
-std::unique_ptr<Notebook> RecoveryWriter::Spare() {
+std::unique_ptr<Notebook> RecoveryWriter::spare() {
     {
         std::lock_guard lock(m_mutex);
         if (m_spare) return std::move(m_spare);
@@ -49,17 +50,17 @@ std::unique_ptr<Notebook> RecoveryWriter::Spare() {
     return std::make_unique<Notebook>();
 }
 
-void RecoveryWriter::WaitIdle() {
+void RecoveryWriter::waitIdle() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [this] { return !m_busy && m_job == Job::None; });
 }
 
-std::optional<RecoveryWriter::Failure> RecoveryWriter::TakeFailure() {
+std::optional<RecoveryWriter::Failure> RecoveryWriter::takeFailure() {
     std::lock_guard lock(m_mutex);
     return std::exchange(m_failure, std::nullopt);
 }
 
-void RecoveryWriter::Run() {
+void RecoveryWriter::run() {
     std::unique_lock lock(m_mutex);
     for (;;) {
         m_changed.wait(lock, [this] { return m_stop || m_job != Job::None; });
@@ -69,7 +70,7 @@ void RecoveryWriter::Run() {
         m_job = Job::None;
         m_busy = true;
         lock.unlock();
-        std::optional<Failure> failure = Do(job, pages.get());
+        std::optional<Failure> failure = perform(job, pages.get());
         lock.lock();
         // A file another program has open for a moment (a virus scanner, a backup tool) is no
         // reason to alarm the user: the job is tried once more after a pause, unless a newer one
@@ -77,7 +78,7 @@ void RecoveryWriter::Run() {
         if (failure && !m_stop &&
             m_changed.wait_for(lock, m_retryDelay, [this] { return m_stop || m_job != Job::None; }) == false) {
             lock.unlock();
-            failure = Do(job, pages.get());
+            failure = perform(job, pages.get());
             lock.lock();
         }
         const bool report = failure && m_job == Job::None && !m_failure;
@@ -94,7 +95,7 @@ void RecoveryWriter::Run() {
     }
 }
 
-std::optional<RecoveryWriter::Failure> RecoveryWriter::Do(Job job, const Notebook* pages) {
+std::optional<RecoveryWriter::Failure> RecoveryWriter::perform(Job job, const Notebook* pages) {
     const RecoveryStep step = job == Job::Remove ? RecoveryStep::Remove : RecoveryStep::Write;
     try {
         if (job == Job::Remove) {

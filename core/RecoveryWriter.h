@@ -31,7 +31,8 @@ public:
     // `fs` and `cp` must outlive the writer; only the writer's thread uses them. `fileMayExist` is false when
     // the recovery file is known not to be there. `onFailure` runs on the writer's thread after a
     // failed job has been recorded (TakeFailure); it must not call back into the writer.
-    RecoveryWriter(FileSystem& fs, const CodePage& cp, std::string programFolder, bool fileMayExist, std::function<void()> onFailure,
+    RecoveryWriter(FileSystem& fs, const CodePage& cp, std::string programFolder, bool fileMayExist,
+                   std::function<void()> onFailure,
                    std::chrono::milliseconds retryDelay = std::chrono::milliseconds(500));
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
@@ -39,25 +40,25 @@ public:
     ~RecoveryWriter();
 
     // Writes these pages as the recovery file; a write still waiting is replaced by this one.
-    void Write(std::unique_ptr<Notebook> pages);
+    void write(std::unique_ptr<Notebook> pages);
     // A notebook for the next snapshot: the one of a write done, whose pages keep their memory
     // (so that copying into them costs the typing thread no fresh pages), or a new one.
-    std::unique_ptr<Notebook> Spare();
+    std::unique_ptr<Notebook> spare();
     // Removes the recovery file after the job in hand; a write still waiting is dropped.
-    void Remove();
+    void remove();
     // Returns once no job is in hand or waiting, and a failure of the last one has been told to
     // `onFailure`.
-    void WaitIdle();
+    void waitIdle();
     // The first failure not yet taken, if any.
-    std::optional<Failure> TakeFailure();
+    std::optional<Failure> takeFailure();
 
 private:
     enum class Job { None, Write, Remove };
     // What the thread knows of the file on disk, so that the same state is not written or removed twice.
     enum class OnDisk { Unknown, Absent, Written };
 
-    void Run();
-    std::optional<Failure> Do(Job job, const Notebook* pages);
+    void run();
+    std::optional<Failure> perform(Job job, const Notebook* pages);
 
     FileSystem& m_fs;
     const CodePage& m_cp;

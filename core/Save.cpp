@@ -23,7 +23,7 @@ constexpr std::string_view kReminder =
 
 // Copies "notedata.dat" to the first free backup name, starting at the drawn number; an existing
 // backup is never overwritten. Returns the name.
-std::string MakeBackup(FileSystem& fs, const std::string& dataPath, const std::string& programFolder,
+std::string makeBackup(FileSystem& fs, const std::string& dataPath, const std::string& programFolder,
                        const std::string& stamp, int drawn) {
     constexpr int kTries = 100000;
     for (int i = 0; i < kTries; ++i) {
@@ -31,7 +31,7 @@ std::string MakeBackup(FileSystem& fs, const std::string& dataPath, const std::s
         // when all hundred were taken within one second).
         const int number = i < 100 ? (drawn + i) % 100 : i;
         std::string name = backupFileName(stamp, number);
-        if (fs.CopyToNew(dataPath, programFolder + name)) return name;
+        if (fs.copyToNew(dataPath, programFolder + name)) return name;
     }
     throw FileFailure(FileError::PathFileAccessError);
 }
@@ -46,12 +46,12 @@ public:
     ~BackupOfThisSave() {
         if (m_path.empty()) return;
         try {
-            m_fs.Delete(m_path);
+            m_fs.deleteFile(m_path);
         } catch (...) {
             // The save's own failure is the one to report; a copy left over loses nothing.
         }
     }
-    void Keep() { m_path.clear(); }
+    void keep() { m_path.clear(); }
 
 private:
     FileSystem& m_fs;
@@ -65,7 +65,7 @@ void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::stri
     const std::string dataPath = programFolder + kDataFileName;
     const std::string stamp = backupStamp(time);
 
-    const bool dataExists = fs.FileExists(dataPath);
+    const bool dataExists = fs.fileExists(dataPath);
     if (nb.dataFileUnread) {
         // Kept apart from the backups: never counted, never deleted by their retention.
         if (dataExists) keepAside(fs, dataPath, programFolder, kUnreadPrefix, time, KeepAsideMode::Copy);
@@ -73,27 +73,27 @@ void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::stri
     }
 
     std::string made;
-    if (dataExists) made = MakeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
+    if (dataExists) made = makeBackup(fs, dataPath, programFolder, stamp, drawBackupNumber(time));
     BackupOfThisSave backup(fs, made.empty() ? std::string() : programFolder + made);
 
     noteDataBytes(nb, cp, buffer);
-    fs.ReplaceWhole(dataPath, buffer);
-    backup.Keep();
+    fs.replaceWhole(dataPath, buffer);
+    backup.keep();
     // The file is replaced in one step, so the pages count as saved only once it has been.
     nb.markSaved();
 
     // Old backups go only now that the new pages are on disk. The backup just made holds the
     // latest notes before them: it is kept whatever the others' names say (several saves within
     // one second, a clock set back).
-    std::vector<std::string> listed = fs.ListFiles(programFolder, kListPrefix);
-    std::size_t keep = BACKUP_KEEP;
+    std::vector<std::string> listed = fs.listFiles(programFolder, kListPrefix);
+    std::size_t keep = kBackupKeep;
     if (!made.empty()) {
         const auto before = listed.size();
         listed.erase(std::remove(listed.begin(), listed.end(), made), listed.end());
         if (listed.size() < before) --keep;
     }
     for (const auto& name : backupsToDelete(listed, keep, time))
-        fs.Delete(programFolder + name);
+        fs.deleteFile(programFolder + name);
 }
 
 void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,

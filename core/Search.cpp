@@ -19,7 +19,7 @@ std::string matchSnippet(const std::string& text, int pos) {
     while (at < text.size()) {
         std::size_t next = at;
         const std::size_t size = nextCodePoint(text, next) >= 0x10000 ? 2 : 1;
-        if (units + size > static_cast<std::size_t>(SNIPPET_LENGTH)) break;
+        if (units + size > static_cast<std::size_t>(kSnippetLength)) break;
         units += size;
         at = next;
     }
@@ -32,7 +32,7 @@ std::pair<std::size_t, std::size_t> matchInUtf16(std::string_view text, const Ma
     return {begin, begin + utf16Length(text.substr(start, static_cast<std::size_t>(match.size)))};
 }
 
-SearchScan::KeyLetter SearchScan::LetterOf(char32_t code) {
+SearchScan::KeyLetter SearchScan::letterOf(char32_t code) {
     const char32_t folded = foldCase(code);
     std::vector<char32_t> codes{folded};
     for (const char32_t variant : caseVariants(folded))
@@ -67,7 +67,7 @@ SearchScan::SearchScan(std::string_view key) {
             m_matchesNothing = true;
             continue;
         }
-        const KeyLetter letter = LetterOf(code);
+        const KeyLetter letter = letterOf(code);
         m_principalSize += letter.forms[0].size;
         std::size_t longest = 0;
         for (std::size_t k = 0; k < letter.count; ++k) {
@@ -110,7 +110,7 @@ SearchScan::SearchScan(std::string_view key) {
             m_firstBytes.push_back(first.forms[k].bytes[0]);
 }
 
-std::size_t SearchScan::MatchAt(std::string_view text, std::size_t at) const {
+std::size_t SearchScan::matchAt(std::string_view text, std::size_t at) const {
     const std::size_t start = at;
     for (const KeyLetter& letter : m_key) {
         std::size_t k = 0;
@@ -125,9 +125,9 @@ std::size_t SearchScan::MatchAt(std::string_view text, std::size_t at) const {
     return at - start;
 }
 
-std::size_t SearchScan::FindPrincipal(std::string_view text, std::size_t from, std::size_t end) const {
+std::size_t SearchScan::findPrincipal(std::string_view text, std::size_t from, std::size_t end) const {
     const std::size_t m = m_principalSize;
-    if (text.size() < m) return npos;
+    if (text.size() < m) return kNotFound;
     const std::size_t last = std::min(end, text.size() - m + 1);
     if (m_key.size() == 1) {
         // Each first byte is looked for only before the nearest match so far, so a call costs the
@@ -137,23 +137,23 @@ std::size_t SearchScan::FindPrincipal(std::string_view text, std::size_t from, s
             const std::string_view before = text.substr(0, best);
             for (std::size_t at = findByte(before, from, static_cast<char>(byte)); at < best;
                  at = findByte(before, at + 1, static_cast<char>(byte)))
-                if (MatchAt(text, at) != 0) {
+                if (matchAt(text, at) != 0) {
                     best = at;
                     break;
                 }
         }
-        return best < last ? best : npos;
+        return best < last ? best : kNotFound;
     }
     const auto* hay = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t s = from; s < last;) {
         const unsigned char c = hay[s + m - 1];
-        if (m_lastByte[c] && MatchAt(text, s) != 0) return s;
+        if (m_lastByte[c] && matchAt(text, s) != 0) return s;
         s += m_shift[c];
     }
-    return npos;
+    return kNotFound;
 }
 
-std::size_t SearchScan::FindOtherLength(std::string_view text, std::size_t from) const {
+std::size_t SearchScan::findOtherLength(std::string_view text, std::size_t from) const {
     std::size_t best = text.size();
     for (const unsigned char byte : m_otherFirstBytes) {
         const std::string_view before = text.substr(0, best);
@@ -168,29 +168,29 @@ std::size_t SearchScan::FindOtherLength(std::string_view text, std::size_t from)
             }
         }
     }
-    return best < text.size() ? best : npos;
+    return best < text.size() ? best : kNotFound;
 }
 
-std::size_t SearchScan::Find(std::string_view text, std::size_t from, std::size_t end) const {
+std::size_t SearchScan::find(std::string_view text, std::size_t from, std::size_t end) const {
     while (from < end) {
-        const std::size_t other = FindOtherLength(text, from);
-        if (other == npos) return FindPrincipal(text, from, end);
+        const std::size_t other = findOtherLength(text, from);
+        if (other == kNotFound) return findPrincipal(text, from, end);
         // A match that starts m_maxSize bytes or more before the variant cannot reach it, and no
         // variant of another length lies between `from` and it: such matches are of principal forms.
         const std::size_t principalEnd = std::min(end, other >= m_maxSize ? other - m_maxSize + 1 : 0);
         if (from < principalEnd) {
-            const std::size_t found = FindPrincipal(text, from, principalEnd);
-            if (found != npos) return found;
+            const std::size_t found = findPrincipal(text, from, principalEnd);
+            if (found != kNotFound) return found;
         }
         for (std::size_t s = std::max(from, principalEnd); s <= other && s < end; ++s)
-            if (MatchAt(text, s) != 0) return s;
+            if (matchAt(text, s) != 0) return s;
         from = other + 1;
     }
-    return npos;
+    return kNotFound;
 }
 
 std::optional<Match> SearchScan::next(const Notebook& notebook) {
-    while (!m_matchesNothing && m_page <= PAGE_COUNT) {
+    while (!m_matchesNothing && m_page <= kPageCount) {
         const std::string& text = notebook.pageText(m_page);
         if (!m_pageBegun) {
             m_pageBegun = true;
@@ -199,10 +199,10 @@ std::optional<Match> SearchScan::next(const Notebook& notebook) {
         }
         const std::size_t end = std::min(m_limit, text.size());
         if (m_next < end) {
-            const std::size_t found = Find(text, m_next, end);
-            if (found != npos) {
+            const std::size_t found = find(text, m_next, end);
+            if (found != kNotFound) {
                 m_next = found + 1;
-                return Match{m_page, static_cast<int>(found + 1), static_cast<int>(MatchAt(text, found))};
+                return Match{m_page, static_cast<int>(found + 1), static_cast<int>(matchAt(text, found))};
             }
         }
         ++m_page;

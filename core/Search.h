@@ -13,7 +13,7 @@
 
 namespace qp {
 
-// An occurrence: page 1..PAGE_COUNT, the 1-based byte offset in that page's UTF-8 text where it
+// An occurrence: page 1..kPageCount, the 1-based byte offset in that page's UTF-8 text where it
 // starts, and how many bytes of the text it covers (a folded letter may be shorter or longer than
 // the one typed: the Kelvin sign is three bytes, its k one).
 struct Match {
@@ -28,7 +28,7 @@ struct Match {
 std::pair<std::size_t, std::size_t> matchInUtf16(std::string_view text, const Match& match);
 
 // The text of the question: the characters of `text` from byte offset `pos` (1-based) on, as many
-// as make SNIPPET_LENGTH UTF-16 units or fewer where the text ends first. A character beyond the
+// as make kSnippetLength UTF-16 units or fewer where the text ends first. A character beyond the
 // Basic Multilingual Plane that would leave only its first half inside is left out.
 std::string matchSnippet(const std::string& text, int pos);
 
@@ -52,7 +52,7 @@ public:
     // `key` must not be empty (an empty search box means no search).
     explicit SearchScan(std::string_view key);
 
-    // The next match, or nothing once page PAGE_COUNT has been passed (then always nothing).
+    // The next match, or nothing once page kPageCount has been passed (then always nothing).
     std::optional<Match> next(const Notebook& notebook);
 
 private:
@@ -67,18 +67,18 @@ private:
         unsigned char principal = 0;
     };
 
-    static constexpr std::size_t npos = std::string_view::npos;
+    static constexpr std::size_t kNotFound = std::string_view::npos;
 
     // The forms of a letter of the search text: its folded letter and the variants of that.
-    static KeyLetter LetterOf(char32_t code);
+    static KeyLetter letterOf(char32_t code);
     // The size in bytes of the match that starts at `at`, or 0 when none does.
-    std::size_t MatchAt(std::string_view text, std::size_t at) const;
-    // First start in [from, end) of a match made of principal forms only, or npos.
-    std::size_t FindPrincipal(std::string_view text, std::size_t from, std::size_t end) const;
-    // First offset at or after `from` where a form of another length begins, or npos.
-    std::size_t FindOtherLength(std::string_view text, std::size_t from) const;
-    // First start in [from, end) of any match, or npos.
-    std::size_t Find(std::string_view text, std::size_t from, std::size_t end) const;
+    std::size_t matchAt(std::string_view text, std::size_t at) const;
+    // First start in [from, end) of a match made of principal forms only, or kNotFound.
+    std::size_t findPrincipal(std::string_view text, std::size_t from, std::size_t end) const;
+    // First offset at or after `from` where a form of another length begins, or kNotFound.
+    std::size_t findOtherLength(std::string_view text, std::size_t from) const;
+    // First start in [from, end) of any match, or kNotFound.
+    std::size_t find(std::string_view text, std::size_t from, std::size_t end) const;
 
     std::vector<KeyLetter> m_key;
     bool m_matchesNothing = false;

@@ -12,18 +12,18 @@ namespace qp {
 namespace {
 
 // A file byte kept as its escape: ED B2 80..ED B3 BF in UTF-8.
-bool EscapeAt(std::string_view text, std::size_t at) {
+bool escapeAt(std::string_view text, std::size_t at) {
     return at + 2 < text.size() && static_cast<unsigned char>(text[at]) == 0xED &&
            (static_cast<unsigned char>(text[at + 1]) & 0xFE) == 0xB2;
 }
-unsigned char EscapedByte(std::string_view text, std::size_t at) {
+unsigned char escapedByte(std::string_view text, std::size_t at) {
     return static_cast<unsigned char>(((static_cast<unsigned char>(text[at + 1]) & 3) << 6) |
                                       (static_cast<unsigned char>(text[at + 2]) & 0x3F));
 }
 
 // Character by character, for a record that does not decode whole: each character that decodes is
 // taken, each byte of one that does not is kept as its escape.
-std::string DecodeByCharacter(const CodePage& cp, std::string_view bytes) {
+std::string decodeByCharacter(const CodePage& cp, std::string_view bytes) {
     std::string text;
     std::u16string wide;
     std::size_t at = 0;
@@ -34,8 +34,8 @@ std::string DecodeByCharacter(const CodePage& cp, std::string_view bytes) {
             ++at;
             continue;
         }
-        const std::size_t length = cp.IsLeadByte(b) && at + 1 < bytes.size() ? 2 : 1;
-        if (cp.Decode(bytes.substr(at, length), wide) && !wide.empty()) {
+        const std::size_t length = cp.isLeadByte(b) && at + 1 < bytes.size() ? 2 : 1;
+        if (cp.decode(bytes.substr(at, length), wide) && !wide.empty()) {
             text += utf16ToUtf8(wide);
             at += length;
         } else {
@@ -52,9 +52,9 @@ std::string DecodeByCharacter(const CodePage& cp, std::string_view bytes) {
 std::string decodeCodePage(const CodePage& cp, std::string_view bytes, bool& allMapped) {
     if (isAscii(bytes)) return std::string(bytes);
     std::u16string wide;
-    if (cp.Decode(bytes, wide)) return utf16ToUtf8(wide);
+    if (cp.decode(bytes, wide)) return utf16ToUtf8(wide);
     allMapped = false;
-    return DecodeByCharacter(cp, bytes);
+    return decodeByCharacter(cp, bytes);
 }
 
 std::string decodeCodePage(const CodePage& cp, std::string&& bytes, bool& allMapped) {
@@ -73,17 +73,17 @@ bool encodeCodePage(const CodePage& cp, std::string_view text, std::string& out)
     std::size_t from = 0;
     const auto flush = [&](std::size_t to) {
         if (to == from) return true;
-        if (!cp.Encode(utf8ToUtf16(text.substr(from, to - from)), piece)) return false;
+        if (!cp.encode(utf8ToUtf16(text.substr(from, to - from)), piece)) return false;
         out += piece;
         return true;
     };
     for (std::size_t at = 0; at < text.size();) {
-        if (!EscapeAt(text, at)) {
+        if (!escapeAt(text, at)) {
             ++at;
             continue;
         }
         if (!flush(at)) return false;
-        out += static_cast<char>(EscapedByte(text, at));
+        out += static_cast<char>(escapedByte(text, at));
         escapes = true;
         at += 3;
         from = at;
@@ -136,12 +136,12 @@ std::string decodeUtf8(std::string_view bytes, bool& allMapped) {
 void encodeUtf8(std::string_view text, std::string& out) {
     std::size_t from = 0;
     for (std::size_t at = findByte(text, 0, '\xED'); at < text.size(); at = findByte(text, at, '\xED')) {
-        if (!EscapeAt(text, at)) {
+        if (!escapeAt(text, at)) {
             ++at;
             continue;
         }
         out.append(text.substr(from, at - from));
-        out += static_cast<char>(EscapedByte(text, at));
+        out += static_cast<char>(escapedByte(text, at));
         at += 3;
         from = at;
     }

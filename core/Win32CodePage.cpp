@@ -7,7 +7,7 @@
 
 namespace qp {
 
-bool Win32CodePage::Decode(std::string_view bytes, std::u16string& out) const {
+bool Win32CodePage::decode(std::string_view bytes, std::u16string& out) const {
     out.clear();
     if (bytes.empty()) return true;
     if (bytes.size() > INT_MAX) return false;
@@ -21,7 +21,7 @@ bool Win32CodePage::Decode(std::string_view bytes, std::u16string& out) const {
                                units) == units;
 }
 
-bool Win32CodePage::Encode(std::u16string_view text, std::string& out) const {
+bool Win32CodePage::encode(std::u16string_view text, std::string& out) const {
     out.clear();
     if (text.empty()) return true;
     if (text.size() > INT_MAX / 2) return false;
@@ -39,7 +39,7 @@ bool Win32CodePage::Encode(std::u16string_view text, std::string& out) const {
     return got == bytes && !usedDefault;
 }
 
-bool Win32CodePage::IsLeadByte(unsigned char byte) const {
+bool Win32CodePage::isLeadByte(unsigned char byte) const {
     return IsDBCSLeadByteEx(CP_ACP, byte) != FALSE;
 }
 

@@ -7,9 +7,9 @@ namespace qp {
 
 class Win32CodePage final : public CodePage {
 public:
-    bool Decode(std::string_view bytes, std::u16string& out) const override;
-    bool Encode(std::u16string_view text, std::string& out) const override;
-    bool IsLeadByte(unsigned char byte) const override;
+    bool decode(std::string_view bytes, std::u16string& out) const override;
+    bool encode(std::u16string_view text, std::string& out) const override;
+    bool isLeadByte(unsigned char byte) const override;
 };
 
 // The one instance the program uses.

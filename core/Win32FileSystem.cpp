@@ -44,18 +44,18 @@ constexpr ErrorMapping kErrorTable[] = {
     {ERROR_INVALID_FUNCTION, FileError::IllegalFunctionCall},
 };
 
-FileError FromCode(DWORD code) {
+FileError fromCode(DWORD code) {
     for (const auto& entry : kErrorTable) {
         if (entry.code == code) return entry.error;
     }
     return FileError::PathFileAccessError;
 }
 
-[[noreturn]] void Fail(DWORD code) {
-    throw FileFailure(FromCode(code));
+[[noreturn]] void fail(DWORD code) {
+    throw FileFailure(fromCode(code));
 }
-[[noreturn]] void FailLast() {
-    Fail(GetLastError());
+[[noreturn]] void failLast() {
+    fail(GetLastError());
 }
 
 // Owns a file handle: closed once, never copied.
@@ -64,12 +64,12 @@ public:
     explicit FileHandle(HANDLE handle) : m_handle(handle) {}
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { Close(); }
-    bool Valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE Get() const { return m_handle; }
+    ~FileHandle() { close(); }
+    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE get() const { return m_handle; }
     // Closing can report a failure of its own (write-back of cached data on some file systems).
-    bool Close() {
-        if (!Valid()) return true;
+    bool close() {
+        if (!valid()) return true;
         const BOOL closed = CloseHandle(m_handle);
         m_handle = INVALID_HANDLE_VALUE;
         return closed != FALSE;
@@ -101,77 +101,77 @@ public:
     RemoveOnFailure& operator=(const RemoveOnFailure&) = delete;
     ~RemoveOnFailure() {
         if (m_path.empty()) return;
-        m_file.Close();
+        m_file.close();
         DeleteFileW(m_path.c_str());
     }
-    void Dismiss() { m_path.clear(); }
+    void dismiss() { m_path.clear(); }
 
 private:
     FileHandle& m_file;
     std::wstring m_path;
 };
 
-std::wstring Wide(const std::string& utf8) {
+std::wstring wide(const std::string& utf8) {
     if (utf8.empty()) return {};
-    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) Fail(ERROR_INVALID_PARAMETER);
+    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail(ERROR_INVALID_PARAMETER);
     const int size = static_cast<int>(utf8.size());
     const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0) Fail(ERROR_INVALID_PARAMETER);
+    if (length <= 0) fail(ERROR_INVALID_PARAMETER);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
     return wide;
 }
 
-std::string Utf8(const wchar_t* wide, std::size_t count) {
+std::string utf8(const wchar_t* wide, std::size_t count) {
     if (count == 0) return {};
     const int size = static_cast<int>(count);
     const int length = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) Fail(ERROR_INVALID_PARAMETER);
+    if (length <= 0) fail(ERROR_INVALID_PARAMETER);
     std::string utf8(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, wide, size, utf8.data(), length, nullptr, nullptr);
     return utf8;
 }
 
-HANDLE OpenExclusive(const std::wstring& path, DWORD access, DWORD disposition, DWORD attributes) {
+HANDLE openExclusive(const std::wstring& path, DWORD access, DWORD disposition, DWORD attributes) {
     return CreateFileW(path.c_str(), access, 0, nullptr, disposition, attributes, nullptr);
 }
 
 // Writes every byte. A short count is not success: under Wine the write that first meets a full
 // disk can return fewer bytes without an error, and only the next one reports it.
-void WriteAll(HANDLE file, std::string_view bytes) {
+void writeAll(HANDLE file, std::string_view bytes) {
     constexpr std::size_t kChunk = 1 << 20;
     while (!bytes.empty()) {
         const auto request = static_cast<DWORD>(std::min(bytes.size(), kChunk));
         DWORD written = 0;
-        if (!WriteFile(file, bytes.data(), request, &written, nullptr)) FailLast();
-        if (written == 0) Fail(ERROR_DISK_FULL);
+        if (!WriteFile(file, bytes.data(), request, &written, nullptr)) failLast();
+        if (written == 0) fail(ERROR_DISK_FULL);
         bytes.remove_prefix(written);
     }
 }
 
 // Reads to the end of the file, in chunks, so that a file that is not what its size says still reads whole.
-std::string ReadAll(HANDLE file) {
+std::string readAll(HANDLE file) {
     std::string bytes;
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
-        if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) Fail(ERROR_NOT_ENOUGH_MEMORY);
+        if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) fail(ERROR_NOT_ENOUGH_MEMORY);
         bytes.reserve(static_cast<std::size_t>(size.QuadPart));
     }
     char buffer[64 * 1024];
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) FailLast();
+        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) failLast();
         if (read == 0) return bytes;
         bytes.append(buffer, read);
     }
 }
 
-void FlushAndClose(FileHandle& file) {
-    if (!FlushFileBuffers(file.Get())) FailLast();
-    if (!file.Close()) FailLast();
+void flushAndClose(FileHandle& file) {
+    if (!FlushFileBuffers(file.get())) failLast();
+    if (!file.close()) failLast();
 }
 
-bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
+bool startsWithNoCase(std::string_view name, std::string_view prefix) {
     if (name.size() < prefix.size()) return false;
     auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
     for (std::size_t i = 0; i < prefix.size(); ++i) {
@@ -182,26 +182,26 @@ bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
 
 } // namespace
 
-bool Win32FileSystem::FileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
+bool Win32FileSystem::fileExists(const std::string& path) {
+    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return false;
-        Fail(code);
+        fail(code);
     }
     return (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
-std::string Win32FileSystem::ReadWhole(const std::string& path) {
-    FileHandle file(OpenExclusive(Wide(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!file.Valid()) FailLast();
-    return ReadAll(file.Get());
+std::string Win32FileSystem::readWhole(const std::string& path) {
+    FileHandle file(openExclusive(wide(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!file.valid()) failLast();
+    return readAll(file.get());
 }
 
-WriteTime Win32FileSystem::LastWrite(const std::string& path) {
+WriteTime Win32FileSystem::lastWrite(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(Wide(path).c_str(), GetFileExInfoStandard, &data)) FailLast();
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) Fail(ERROR_FILE_NOT_FOUND);
+    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) failLast();
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) fail(ERROR_FILE_NOT_FOUND);
     WriteTime time;
     time.ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                                            data.ftLastWriteTime.dwLowDateTime);
@@ -210,15 +210,15 @@ WriteTime Win32FileSystem::LastWrite(const std::string& path) {
     SYSTEMTIME local{};
     if (!FileTimeToSystemTime(&data.ftLastWriteTime, &universal) ||
         !SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local)) {
-        FailLast();
+        failLast();
     }
     time.local = {local.wYear,   local.wMonth,  local.wDay,         local.wHour,
                   local.wMinute, local.wSecond, local.wMilliseconds};
     return time;
 }
 
-void Win32FileSystem::ReplaceWhole(const std::string& path, std::string_view bytes) {
-    const std::wstring target = Wide(path);
+void Win32FileSystem::replaceWhole(const std::string& path, std::string_view bytes) {
+    const std::wstring target = wide(path);
     // The temporary name extends the target's, so it never begins with "Prev_data" and a listing
     // of backups cannot mistake it for one.
     const std::wstring temporary = target + L".new";
@@ -228,98 +228,98 @@ void Win32FileSystem::ReplaceWhole(const std::string& path, std::string_view byt
     if (current != INVALID_FILE_ATTRIBUTES) keep = current & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
     // Windows refuses to move a file over a read-only one; Wine replaces it, so the attribute is
     // honoured here and a read-only file keeps its contents everywhere.
-    if (current != INVALID_FILE_ATTRIBUTES && (current & FILE_ATTRIBUTE_READONLY)) Fail(ERROR_ACCESS_DENIED);
+    if (current != INVALID_FILE_ATTRIBUTES && (current & FILE_ATTRIBUTE_READONLY)) fail(ERROR_ACCESS_DENIED);
 
     // A temporary file left hidden by a crash just before the move would make Windows refuse to
     // create it again (CREATE_ALWAYS fails on a hidden file), and with it every later save.
     SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-    FileHandle file(OpenExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    if (!file.Valid()) FailLast();
+    FileHandle file(openExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!file.valid()) failLast();
     RemoveOnFailure removeTemporary(file, temporary);
-    WriteAll(file.Get(), bytes);
-    FlushAndClose(file);
+    writeAll(file.get(), bytes);
+    flushAndClose(file);
     // Only the look of the file depends on this, never its contents: a failure is not worth a failed save.
     if (keep) SetFileAttributesW(temporary.c_str(), keep);
-    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) FailLast();
-    removeTemporary.Dismiss();
+    if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) failLast();
+    removeTemporary.dismiss();
 }
 
-bool Win32FileSystem::CopyToNew(const std::string& from, const std::string& to) {
-    FileHandle source(OpenExclusive(Wide(from), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!source.Valid()) FailLast();
-    const std::wstring target = Wide(to);
+bool Win32FileSystem::copyToNew(const std::string& from, const std::string& to) {
+    FileHandle source(openExclusive(wide(from), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    if (!source.valid()) failLast();
+    const std::wstring target = wide(to);
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     // The copy is written under a temporary name and given its own name only when it is complete,
     // so a crash or a full disk never leaves a shortened file that looks like a backup. The
     // temporary name extends the source's, so it never begins with "Prev_data".
-    const std::wstring temporary = Wide(from) + L".copy";
-    FileHandle copy(OpenExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    if (!copy.Valid()) FailLast();
+    const std::wstring temporary = wide(from) + L".copy";
+    FileHandle copy(openExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
+    if (!copy.valid()) failLast();
     RemoveOnFailure removeTemporary(copy, temporary);
     char buffer[64 * 1024];
     for (;;) {
         DWORD read = 0;
-        if (!ReadFile(source.Get(), buffer, sizeof buffer, &read, nullptr)) FailLast();
+        if (!ReadFile(source.get(), buffer, sizeof buffer, &read, nullptr)) failLast();
         if (read == 0) break;
-        WriteAll(copy.Get(), std::string_view(buffer, read));
+        writeAll(copy.get(), std::string_view(buffer, read));
     }
-    FlushAndClose(copy);
+    flushAndClose(copy);
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that has been taken meanwhile.
     if (!MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
         if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return false; // the guard removes the copy
-        Fail(code);
+        fail(code);
     }
-    removeTemporary.Dismiss();
+    removeTemporary.dismiss();
     return true;
 }
 
-bool Win32FileSystem::MoveToNew(const std::string& from, const std::string& to) {
-    const std::wstring source = Wide(from);
+bool Win32FileSystem::moveToNew(const std::string& from, const std::string& to) {
+    const std::wstring source = wide(from);
     const DWORD attributes = GetFileAttributesW(source.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) FailLast();
+    if (attributes == INVALID_FILE_ATTRIBUTES) failLast();
     // MoveFileExW would move a whole folder as readily as a file.
-    if (attributes & FILE_ATTRIBUTE_DIRECTORY) Fail(ERROR_FILE_NOT_FOUND);
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) fail(ERROR_FILE_NOT_FOUND);
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
-    if (!MoveFileExW(source.c_str(), Wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
         if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return false;
-        Fail(code);
+        fail(code);
     }
     return true;
 }
 
-std::vector<std::string> Win32FileSystem::ListFiles(const std::string& folder, std::string_view namePrefix) {
-    const std::wstring pattern = Wide(folder) + L"*";
+std::vector<std::string> Win32FileSystem::listFiles(const std::string& folder, std::string_view namePrefix) {
+    const std::wstring pattern = wide(folder) + L"*";
     WIN32_FIND_DATAW entry{};
     const HANDLE first = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (first == INVALID_HANDLE_VALUE) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_NO_MORE_FILES) return {};
-        Fail(code);
+        fail(code);
     }
     FindHandle search(first);
     std::vector<std::string> names;
     constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     do {
         if (entry.dwFileAttributes & kSkipped) continue;
-        std::string name = Utf8(entry.cFileName, wcslen(entry.cFileName));
-        if (StartsWithNoCase(name, namePrefix)) names.push_back(std::move(name));
+        std::string name = utf8(entry.cFileName, wcslen(entry.cFileName));
+        if (startsWithNoCase(name, namePrefix)) names.push_back(std::move(name));
     } while (FindNextFileW(first, &entry));
     const DWORD code = GetLastError();
-    if (code != ERROR_NO_MORE_FILES) Fail(code);
+    if (code != ERROR_NO_MORE_FILES) fail(code);
     return names;
 }
 
-void Win32FileSystem::Delete(const std::string& path) {
-    if (!DeleteFileW(Wide(path).c_str())) FailLast();
+void Win32FileSystem::deleteFile(const std::string& path) {
+    if (!DeleteFileW(wide(path).c_str())) failLast();
 }
 
-std::string ProgramFolder() {
+std::string programFolder() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (length == 0) FailLast();
+        if (length == 0) failLast();
         // A full buffer means the name may have been cut short: try again with more room.
         if (length < path.size()) {
             path.resize(length);
@@ -328,7 +328,7 @@ std::string ProgramFolder() {
         path.resize(path.size() * 2);
     }
     path.resize(path.find_last_of(L"\\/") + 1);
-    return Utf8(path.data(), path.size());
+    return utf8(path.data(), path.size());
 }
 
 } // namespace qp

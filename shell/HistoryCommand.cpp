@@ -6,7 +6,7 @@
 #include "PageHistoryWindow.h"
 
 void showHistory(Session& s, int page) {
-    if (!s.textArea || page < 1 || page > qp::PAGE_COUNT) return;
+    if (!s.textArea || page < 1 || page > qp::kPageCount) return;
     // The page on screen is what the text area shows, edits included; another page is as stored.
     const bool onScreen = page == s.notebook.currentPage && s.textAreaHoldsPage;
     std::string now = onScreen ? tk::getControlText(s.textArea) : s.notebook.pageText(page);

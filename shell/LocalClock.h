@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-inline qp::LocalTime LocalNow() {
+inline qp::LocalTime localNow() {
     SYSTEMTIME st{};
     GetLocalTime(&st);
     return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};

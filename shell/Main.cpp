@@ -18,23 +18,23 @@
 
 namespace {
 
-void ShowLoadError(qp::FileError e) {
+void showLoadError(qp::FileError e) {
     // Before the main window exists: no window to own the box.
-    tk::showErrorNotice(nullptr, qp::Describe(e));
+    tk::showErrorNotice(nullptr, qp::describe(e));
 }
 
-void LoadNotes(Session& session) {
+void loadNotes(Session& session) {
     qp::Win32FileSystem fs;
     try {
-        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::systemCodePage(), qp::ProgramFolder()))
-            ShowLoadError(e);
+        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::systemCodePage(), qp::programFolder()))
+            showLoadError(e);
     } catch (const qp::FileFailure& failure) {
         // The program folder itself could not be found out: start with empty pages.
-        ShowLoadError(failure.error());
+        showLoadError(failure.error());
     }
 }
 
-int Run() {
+int run() {
     tk::restrictDllSearchToSystemFolder();
     if (singleInstanceGuard()) {
         tk::showNotice(nullptr,
@@ -46,14 +46,14 @@ int Run() {
 
     // The notebook is big enough (40 strings and their saved copies) to keep off the stack's way.
     auto session = std::make_unique<Session>();
-    LoadNotes(*session);
+    loadNotes(*session);
     // Before the main window exists, so that the question comes before it takes any input.
     offerRecovery(*session);
     // No control of the program is a rich edit: the library is loaded once the window has been painted,
     // from the system folder only, and released at exit.
     RichEditLibrary richEdit;
     showMainWindow(*session, [&richEdit] {
-        richEdit = RichEditLibrary::Load();
+        richEdit = RichEditLibrary::load();
         tk::setRichEditClassName(richEdit.className());
     });
     return 0;
@@ -63,7 +63,7 @@ int Run() {
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     try {
-        return Run();
+        return run();
     } catch (...) {
         return 0;
     }

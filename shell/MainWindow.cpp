@@ -34,7 +34,7 @@ constexpr MainWindow::Command kCommands[] = {
     {kIdSave, [](Session& s) { saveNotebook(s, SaveVariant::Button); }},
 };
 
-const MainWindow::Command* CommandOf(int id) {
+const MainWindow::Command* commandOf(int id) {
     for (const MainWindow::Command& command : kCommands)
         if (command.id == id) return &command;
     return nullptr;
@@ -42,11 +42,11 @@ const MainWindow::Command* CommandOf(int id) {
 
 } // namespace
 
-bool MainWindow::Create() {
+bool MainWindow::create() {
     tk::FormParams p;
     p.className = kClassName;
     p.owner = nullptr;
-    p.title = tk::FormTitle();
+    p.title = tk::formTitle();
     p.centred = true;
     p.width = 1350;
     p.height = 750;
@@ -57,33 +57,33 @@ bool MainWindow::Create() {
     return tk::createForm(*this, p) != nullptr;
 }
 
-LRESULT MainWindow::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_CREATE: return OnCreate();
-    case WM_COMMAND: OnCommand(wParam); return 0;
-    case WM_CONTEXTMENU: OnContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
-    case WM_TIMER: OnTimer(wParam); return 0;
-    case WM_SYSCOMMAND: return OnSysCommand(wParam, lParam);
-    case WM_CLOSE: OnClose(); return 0;
-    case WM_DESTROY: OnDestroy(); return 0;
+    case WM_CREATE: return onCreate();
+    case WM_COMMAND: onCommand(wParam); return 0;
+    case WM_CONTEXTMENU: onContextMenu(reinterpret_cast<HWND>(wParam), lParam); return 0;
+    case WM_TIMER: onTimer(wParam); return 0;
+    case WM_SYSCOMMAND: return onSysCommand(wParam, lParam);
+    case WM_CLOSE: onClose(); return 0;
+    case WM_DESTROY: onDestroy(); return 0;
     case WM_KEYDOWN:
-        if (OnShortcutKey(wParam)) return 0;
-        return FormDefault(msg, wParam, lParam);
-    case kShowFirstPage: OnShowFirstPage(); return 0;
-    case RecoveryKeeper::kFailedMessage: m_session.recovery.OnFailed(); return 0;
-    default: return FormDefault(msg, wParam, lParam);
+        if (onShortcutKey(wParam)) return 0;
+        return formDefault(msg, wParam, lParam);
+    case kShowFirstPage: onShowFirstPage(); return 0;
+    case RecoveryKeeper::kFailedMessage: m_session.recovery.onFailed(); return 0;
+    default: return formDefault(msg, wParam, lParam);
     }
 }
 
-LRESULT MainWindow::OnCreate() {
+LRESULT MainWindow::onCreate() {
     m_session.window = handle();
-    if (!CreateControls()) return -1;
+    if (!createControls()) return -1;
     tk::setFirstFocus(m_session.pageButton(14));
-    Initialise();
+    initialise();
     return 0;
 }
 
-bool MainWindow::CreateControls() {
+bool MainWindow::createControls() {
     // The page buttons are made with their labels: each label set afterwards would be one more
     // request to the window server before the window shows.
     auto table = kMainControls;
@@ -100,12 +100,12 @@ bool MainWindow::CreateControls() {
     return true;
 }
 
-void MainWindow::Initialise() {
+void MainWindow::initialise() {
     HWND form = handle();
     tk::addEdgeRule(form, kIdTextArea, tk::Edge::Right, tk::Edge::Right);
     tk::addEdgeRule(form, kIdTextArea, tk::Edge::Bottom, tk::Edge::Bottom);
     tk::setMinTrackSize(form, kMinTrackWidth, kMinTrackHeight);
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+    for (int page = 1; page <= qp::kPageCount; ++page)
         SendMessageA(m_session.pageButton(page), RRBM_SETFACECOLOR,
                      page == 1 ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
     SendMessageA(m_session.pageButton(1), BM_SETCHECK, BST_CHECKED, 0);
@@ -114,7 +114,7 @@ void MainWindow::Initialise() {
     PostMessageA(form, kShowFirstPage, 0, 0);
 }
 
-void MainWindow::OnShowFirstPage() {
+void MainWindow::onShowFirstPage() {
     // The window has had its first paint: start-up work that need not delay it comes first, so that
     // the program is settled once page 1 is in place.
     if (m_afterFirstPaint) {
@@ -125,7 +125,7 @@ void MainWindow::OnShowFirstPage() {
     m_session.showFirstPage();
 }
 
-template <typename Run> void MainWindow::RunCommand(Run run) {
+template <typename Run> void MainWindow::runCommand(Run run) {
     ++m_commandDepth;
     try {
         run();
@@ -134,30 +134,30 @@ template <typename Run> void MainWindow::RunCommand(Run run) {
     }
     --m_commandDepth;
     // Deleting, saving or restoring change the pages without typing.
-    m_session.recovery.NoteChange(handle());
+    m_session.recovery.noteChange(handle());
     if (m_commandDepth == 0 && m_session.closePending && handle()) {
         m_session.closePending = false;
         PostMessageA(handle(), WM_CLOSE, 0, 0);
     }
 }
 
-void MainWindow::OnCommand(WPARAM wParam) {
+void MainWindow::onCommand(WPARAM wParam) {
     const int id = LOWORD(wParam);
-    if (HIWORD(wParam) == EN_CHANGE && id == kIdTextArea) m_session.recovery.NoteChange(handle());
+    if (HIWORD(wParam) == EN_CHANGE && id == kIdTextArea) m_session.recovery.noteChange(handle());
     if (HIWORD(wParam) != BN_CLICKED) return;
     // The page menu's item comes as a command of its own (0 in the high word, as BN_CLICKED).
-    if (id > kIdHistoryOfPage && id <= kIdHistoryOfPage + qp::PAGE_COUNT) {
-        OpenHistory(id - kIdHistoryOfPage);
+    if (id > kIdHistoryOfPage && id <= kIdHistoryOfPage + qp::kPageCount) {
+        openHistory(id - kIdHistoryOfPage);
         return;
     }
     for (std::size_t row = 0; row < kMainControls.size(); ++row) {
         const tk::ControlSpec& control = kMainControls[row];
         if (control.id != id) continue;
-        const Command* command = CommandOf(id);
+        const Command* command = commandOf(id);
         if (control.page == 0 && !command) return; // the prompt label's click
         if (m_running[row]) return;                // still waiting on its question
         m_running[row] = true;
-        RunCommand([&] {
+        runCommand([&] {
             if (control.page > 0)
                 selectPage(m_session, control.page);
             else
@@ -168,22 +168,22 @@ void MainWindow::OnCommand(WPARAM wParam) {
     }
 }
 
-bool MainWindow::Busy() const {
+bool MainWindow::busy() const {
     return m_commandDepth > 0 || m_closing || !IsWindowEnabled(handle());
 }
 
-void MainWindow::OpenHistory(int page) {
-    if (Busy()) return;
-    RunCommand([&] { showHistory(m_session, page); });
+void MainWindow::openHistory(int page) {
+    if (busy()) return;
+    runCommand([&] { showHistory(m_session, page); });
 }
 
 // A right-click on a page button, or the menu key while it has the focus: the menu of its page.
-void MainWindow::OnContextMenu(HWND control, LPARAM at) {
+void MainWindow::onContextMenu(HWND control, LPARAM at) {
     const int id = GetDlgCtrlID(control);
     const tk::ControlSpec* button = nullptr;
     for (const tk::ControlSpec& c : kMainControls)
         if (c.id == id && c.page > 0) button = &c;
-    if (!button || Busy()) return;
+    if (!button || busy()) return;
     POINT screen{GET_X_LPARAM(at), GET_Y_LPARAM(at)};
     if (at == -1) {
         // From the keyboard: below the button's top-left corner.
@@ -195,16 +195,16 @@ void MainWindow::OnContextMenu(HWND control, LPARAM at) {
     tk::showPopupMenu(handle(), screen, items);
 }
 
-LRESULT MainWindow::OnSysCommand(WPARAM wParam, LPARAM lParam) {
+LRESULT MainWindow::onSysCommand(WPARAM wParam, LPARAM lParam) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {
         // The close box, the window menu's Close and Alt+F4 all become one close request.
         SendMessageA(handle(), WM_CLOSE, 0, 0);
         return 0;
     }
-    return FormDefault(WM_SYSCOMMAND, wParam, lParam);
+    return formDefault(WM_SYSCOMMAND, wParam, lParam);
 }
 
-void MainWindow::OnClose() {
+void MainWindow::onClose() {
     if (m_closing) return; // the question of this close is already up
     if (m_commandDepth > 0) {
         // A command is inside a nested loop (its question or a modal window): closing now would pull
@@ -226,7 +226,7 @@ void MainWindow::OnClose() {
     if (mayClose && w) {
         // Saved, declined or unchanged: the recovery file holds nothing the user still wants. A
         // notice that it could not be removed may come first; this close is still the one running.
-        m_session.recovery.DiscardAtClose(w);
+        m_session.recovery.discardAtClose(w);
     }
     m_closing = false;
     w = handle();
@@ -236,11 +236,11 @@ void MainWindow::OnClose() {
     DestroyWindow(w);
 }
 
-void MainWindow::OnTimer(WPARAM timerId) {
-    m_session.recovery.OnTimer(m_session, timerId);
+void MainWindow::onTimer(WPARAM timerId) {
+    m_session.recovery.onTimer(m_session, timerId);
 }
 
-void MainWindow::OnDestroy() {
+void MainWindow::onDestroy() {
     m_session.window = nullptr;
     m_session.textArea = nullptr;
     m_session.searchBox = nullptr;
@@ -250,6 +250,6 @@ void MainWindow::OnDestroy() {
 
 void showMainWindow(Session& session, std::function<void()> afterFirstPaint) {
     MainWindow window(session, std::move(afterFirstPaint));
-    if (!window.Create()) return;
+    if (!window.create()) return;
     tk::runFormModal(window, nullptr, SW_SHOWNORMAL);
 }

@@ -20,7 +20,7 @@ public:
 
     // Creates the hidden window with its controls and labels, page 1 marked; false if it cannot be
     // made. Page 1's text follows once the window has been shown and painted.
-    bool Create();
+    bool create();
 
     struct Command {
         int id;
@@ -28,32 +28,32 @@ public:
     };
 
 protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    bool ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+    LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    bool controlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
 private:
-    LRESULT OnCreate();
-    void OnCommand(WPARAM wParam);
-    void OnContextMenu(HWND control, LPARAM at);
-    void OpenHistory(int page);
+    LRESULT onCreate();
+    void onCommand(WPARAM wParam);
+    void onContextMenu(HWND control, LPARAM at);
+    void openHistory(int page);
     // Runs a command of the window with the guards against re-entry below; `run` may open a question
     // or a window, whose nested loop goes on taking the window's messages.
-    template <typename Run> void RunCommand(Run run);
+    template <typename Run> void runCommand(Run run);
     // Whether a question or another window of the program is open (or the window is closing): a
     // shortcut or the page menu then opens nothing.
-    bool Busy() const;
-    bool OnShortcutKey(WPARAM key);
-    bool OnUndoKey(HWND control, WPARAM key);
-    bool IsShortcutCharacter(WPARAM character) const;
-    void MakeTooltips();
-    LRESULT OnSysCommand(WPARAM wParam, LPARAM lParam);
-    void OnClose();
-    void OnTimer(WPARAM timerId);
-    void OnDestroy();
-    void OnShowFirstPage();
+    bool busy() const;
+    bool onShortcutKey(WPARAM key);
+    bool onUndoKey(HWND control, WPARAM key);
+    bool isShortcutCharacter(WPARAM character) const;
+    void makeTooltips();
+    LRESULT onSysCommand(WPARAM wParam, LPARAM lParam);
+    void onClose();
+    void onTimer(WPARAM timerId);
+    void onDestroy();
+    void onShowFirstPage();
 
-    bool CreateControls();
-    void Initialise();
+    bool createControls();
+    void initialise();
 
     Session& m_session;
     std::function<void()> m_afterFirstPaint; // start-up work that waits for the window's first paint

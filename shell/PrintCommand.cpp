@@ -24,7 +24,7 @@ constexpr int kTopMargin = 70;
 
 enum class PrintOutcome { Spooled, NoPrinter, PrinterFailed };
 
-void Notice(HWND owner, const char* text) {
+void notice(HWND owner, const char* text) {
     tk::showNotice(owner, text, kCaption);
 }
 
@@ -32,7 +32,7 @@ void Notice(HWND owner, const char* text) {
 // of the program the loading of the shell libraries it depends on (tens of milliseconds under Wine). It
 // is loaded by its full path in the system folder, so that no file of that name elsewhere is taken. It
 // stays loaded until the program ends. A library that cannot be loaded counts as no printer.
-BOOL PrintDialog(PRINTDLGA& dialog) {
+BOOL printDialog(PRINTDLGA& dialog) {
     using PrintDlgFunction = BOOL(WINAPI*)(LPPRINTDLGA);
     static const PrintDlgFunction printDlg = [] {
         char folder[MAX_PATH] = {};
@@ -47,11 +47,11 @@ BOOL PrintDialog(PRINTDLGA& dialog) {
 
 // The default printer without a dialog. Any failure of the dialog counts as "no printer": with no
 // printer set up it fails with PDERR_NODEFAULTPRN, but also with no extended error at all.
-PrinterDc OpenDefaultPrinter() {
+PrinterDc openDefaultPrinter() {
     PRINTDLGA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
-    const BOOL opened = PrintDialog(dialog);
+    const BOOL opened = printDialog(dialog);
     GlobalMemory devMode(dialog.hDevMode);
     GlobalMemory devNames(dialog.hDevNames);
     PrinterDc dc(dialog.hDC);
@@ -61,7 +61,7 @@ PrinterDc OpenDefaultPrinter() {
 
 // The carriage return that ends a line and the line feed that opens the next one stay in the laid-out
 // lines (they count toward the breaks) but are not drawn: a printer font shows them as boxes.
-std::string DrawnText(const std::string& line) {
+std::string drawnText(const std::string& line) {
     std::string drawn;
     drawn.reserve(line.size());
     for (const char c : line)
@@ -69,11 +69,11 @@ std::string DrawnText(const std::string& line) {
     return drawn;
 }
 
-bool PrintSheet(HDC dc, const PrintFonts& fonts, const qp::PrintedPage& lines) {
+bool printSheet(HDC dc, const PrintFonts& fonts, const qp::PrintedPage& lines) {
     if (StartPage(dc) <= 0) return false;
     // StartPage resets the DC's attributes on some systems: the font and modes are chosen anew on
     // every sheet.
-    tk::SelectedObject selected(dc, fonts.PrintFont());
+    tk::SelectedObject selected(dc, fonts.printFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     TEXTMETRICW metrics{};
@@ -81,22 +81,22 @@ bool PrintSheet(HDC dc, const PrintFonts& fonts, const qp::PrintedPage& lines) {
     const int advance = metrics.tmHeight + metrics.tmExternalLeading;
     int y = kTopMargin;
     for (const std::string& line : lines) {
-        if (!fonts.DrawLine(dc, kLeftMargin, y, DrawnText(line))) return false;
+        if (!fonts.drawLine(dc, kLeftMargin, y, drawnText(line))) return false;
         y += advance;
     }
     return EndPage(dc) > 0;
 }
 
-PrintOutcome PrintPages(const std::vector<qp::PrintedPage>& pages) {
-    PrinterDc dc = OpenDefaultPrinter();
+PrintOutcome printPages(const std::vector<qp::PrintedPage>& pages) {
+    PrinterDc dc = openDefaultPrinter();
     if (!dc) return PrintOutcome::NoPrinter;
     const PrintFonts fonts(dc.get());
     if (!fonts) return PrintOutcome::PrinterFailed;
     PrintJob job(dc.get(), kDocumentName);
-    if (!job.Started()) return PrintOutcome::PrinterFailed;
+    if (!job.started()) return PrintOutcome::PrinterFailed;
     for (const qp::PrintedPage& page : pages)
-        if (!PrintSheet(dc.get(), fonts, page)) return PrintOutcome::PrinterFailed; // the job aborts
-    return job.Finish() ? PrintOutcome::Spooled : PrintOutcome::PrinterFailed;
+        if (!printSheet(dc.get(), fonts, page)) return PrintOutcome::PrinterFailed; // the job aborts
+    return job.finish() ? PrintOutcome::Spooled : PrintOutcome::PrinterFailed;
 }
 
 } // namespace
@@ -106,17 +106,17 @@ void printPage(Session& s) {
     try {
         const std::string text = tk::getControlText(s.textArea);
         if (text.empty()) {
-            Notice(s.window, "There is nothing to print!");
+            notice(s.window, "There is nothing to print!");
             return;
         }
-        switch (PrintPages(qp::layoutPrint(text))) {
-        case PrintOutcome::Spooled: Notice(s.window, "Printing complete!"); break;
-        case PrintOutcome::NoPrinter: Notice(s.window, "Nothing was printed: no default printer is set up."); break;
+        switch (printPages(qp::layoutPrint(text))) {
+        case PrintOutcome::Spooled: notice(s.window, "Printing complete!"); break;
+        case PrintOutcome::NoPrinter: notice(s.window, "Nothing was printed: no default printer is set up."); break;
         case PrintOutcome::PrinterFailed:
-            Notice(s.window, "Nothing was printed: the printer reported an error.");
+            notice(s.window, "Nothing was printed: the printer reported an error.");
             break;
         }
     } catch (const std::bad_alloc&) {
-        Notice(s.window, "Nothing was printed: there is not enough memory.");
+        notice(s.window, "Nothing was printed: there is not enough memory.");
     }
 }

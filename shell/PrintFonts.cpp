@@ -14,15 +14,22 @@ constexpr int kFontPoints = 11;
 // Faces for the characters the print font lacks, tried in this order: the Chinese, Japanese and
 // Korean faces of Windows, its broad Unicode faces, and those a Linux system brings for Wine.
 constexpr const wchar_t* kStandInFaces[] = {
-    L"MS Gothic",        L"SimSun",
-    L"MingLiU",          L"Gulim",
-    L"Microsoft YaHei",  L"Meiryo",
-    L"Malgun Gothic",    L"Segoe UI Symbol",
-    L"Arial Unicode MS", L"WenQuanYi Micro Hei", L"Droid Sans Fallback",
-    L"DejaVu Sans",      L"Arial",
+    L"MS Gothic",
+    L"SimSun",
+    L"MingLiU",
+    L"Gulim",
+    L"Microsoft YaHei",
+    L"Meiryo",
+    L"Malgun Gothic",
+    L"Segoe UI Symbol",
+    L"Arial Unicode MS",
+    L"WenQuanYi Micro Hei",
+    L"Droid Sans Fallback",
+    L"DejaVu Sans",
+    L"Arial",
 };
 
-tk::Font MakeFont(HDC dc, const wchar_t* face, bool fixedPitch) {
+tk::Font makeFont(HDC dc, const wchar_t* face, bool fixedPitch) {
     LOGFONTW font{};
     font.lfHeight = -MulDiv(GetDeviceCaps(dc, LOGPIXELSY), kFontPoints, 72);
     font.lfWeight = FW_NORMAL;
@@ -39,23 +46,23 @@ tk::Font MakeFont(HDC dc, const wchar_t* face, bool fixedPitch) {
 }
 
 // The face the font mapper gave the font.
-std::wstring FaceOf(HDC dc, HFONT font) {
+std::wstring faceOf(HDC dc, HFONT font) {
     tk::SelectedObject selected(dc, font);
     wchar_t face[LF_FACESIZE] = {};
     return GetTextFaceW(dc, LF_FACESIZE, face) > 0 ? std::wstring(face) : std::wstring();
 }
 
-bool IsHighSurrogate(wchar_t c) {
+bool isHighSurrogate(wchar_t c) {
     return c >= 0xD800 && c <= 0xDBFF;
 }
-bool IsLowSurrogate(wchar_t c) {
+bool isLowSurrogate(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 } // namespace
 
 PrintFonts::PrintFonts(HDC dc) {
-    tk::Font print = MakeFont(dc, kFontFace, true);
+    tk::Font print = makeFont(dc, kFontFace, true);
     if (!print) return;
     {
         tk::SelectedObject selected(dc, print.get());
@@ -65,13 +72,13 @@ PrintFonts::PrintFonts(HDC dc) {
         m_column = digit.cx;
         m_ascent = metrics.tmAscent;
     }
-    std::vector<std::wstring> faces{FaceOf(dc, print.get())};
+    std::vector<std::wstring> faces{faceOf(dc, print.get())};
     m_fonts.push_back(std::move(print));
     // A face that is not installed is mapped to another; only the faces really there are kept, once.
     for (const wchar_t* name : kStandInFaces) {
-        tk::Font font = MakeFont(dc, name, false);
+        tk::Font font = makeFont(dc, name, false);
         if (!font) continue;
-        const std::wstring face = FaceOf(dc, font.get());
+        const std::wstring face = faceOf(dc, font.get());
         if (_wcsicmp(face.c_str(), name) != 0) continue;
         bool known = false;
         for (const std::wstring& f : faces)
@@ -82,7 +89,7 @@ PrintFonts::PrintFonts(HDC dc) {
     }
 }
 
-bool PrintFonts::DrawLine(HDC dc, int x, int y, std::string_view line) const {
+bool PrintFonts::drawLine(HDC dc, int x, int y, std::string_view line) const {
     const std::wstring text = tk::widen(line);
     const int n = static_cast<int>(text.size());
     if (n == 0) return true;
@@ -97,7 +104,7 @@ bool PrintFonts::DrawLine(HDC dc, int x, int y, std::string_view line) const {
         tk::SelectedObject selected(dc, m_fonts[f].get());
         if (GetGlyphIndicesW(dc, text.c_str(), n, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) continue;
         for (std::size_t i = 0; i < text.size(); ++i)
-            if (faceOf[i] < 0 && glyphs[i] != 0xFFFF && !IsHighSurrogate(text[i]) && !IsLowSurrogate(text[i])) {
+            if (faceOf[i] < 0 && glyphs[i] != 0xFFFF && !isHighSurrogate(text[i]) && !isLowSurrogate(text[i])) {
                 faceOf[i] = static_cast<int>(f);
                 --unassigned;
             }
@@ -107,9 +114,9 @@ bool PrintFonts::DrawLine(HDC dc, int x, int y, std::string_view line) const {
     for (std::size_t i = 0; i < text.size(); ++i) {
         if (faceOf[i] < 0) faceOf[i] = 0;
         char32_t c = text[i];
-        if (IsHighSurrogate(text[i]) && i + 1 < text.size() && IsLowSurrogate(text[i + 1]))
+        if (isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]))
             c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00u);
-        if (i > 0 && IsLowSurrogate(text[i]) && IsHighSurrogate(text[i - 1])) {
+        if (i > 0 && isLowSurrogate(text[i]) && isHighSurrogate(text[i - 1])) {
             faceOf[i] = faceOf[i - 1];
             advance[i] = 0;
             continue;

@@ -16,12 +16,12 @@ public:
     explicit PrintFonts(HDC dc);
 
     explicit operator bool() const { return !m_fonts.empty(); }
-    HFONT PrintFont() const { return m_fonts.front().get(); }
+    HFONT printFont() const { return m_fonts.front().get(); }
 
     // Draws `line` (UTF-8, no line breaks) with the top of its first character cell at (x, y); a wide
     // character takes two columns. The DC's text alignment is set to the baseline. Returns false when
     // the printer refuses a run.
-    bool DrawLine(HDC dc, int x, int y, std::string_view line) const;
+    bool drawLine(HDC dc, int x, int y, std::string_view line) const;
 
 private:
     std::vector<tk::Font> m_fonts; // the print font first, then the stand-ins in order

@@ -8,15 +8,15 @@
 
 struct PrinterDcTraits {
     using Type = HDC;
-    static Type Invalid() { return nullptr; }
+    static Type invalid() { return nullptr; }
     // A printer DC is made by the printer dialog (CreateDC), so it is deleted, not released.
-    static void Close(Type h) { DeleteDC(h); }
+    static void close(Type h) { DeleteDC(h); }
 };
 
 struct GlobalMemoryTraits {
     using Type = HGLOBAL;
-    static Type Invalid() { return nullptr; }
-    static void Close(Type h) { GlobalFree(h); }
+    static Type invalid() { return nullptr; }
+    static void close(Type h) { GlobalFree(h); }
 };
 
 using PrinterDc = tk::UniqueHandle<PrinterDcTraits>;

@@ -18,10 +18,10 @@ public:
         if (m_open) AbortDoc(m_dc);
     }
 
-    bool Started() const { return m_open; }
+    bool started() const { return m_open; }
 
     // Hands the document to the spooler. A failing EndDoc still leaves the job to be thrown away.
-    bool Finish() {
+    bool finish() {
         if (!m_open) return false;
         m_open = false;
         if (EndDoc(m_dc) > 0) return true;

@@ -29,16 +29,18 @@ constexpr UINT_PTR kIntervalTimer = 0x5202;
 RecoveryKeeper::RecoveryKeeper() = default;
 RecoveryKeeper::~RecoveryKeeper() = default;
 
-qp::RecoveryWriter* RecoveryKeeper::Writer(HWND window) {
+qp::RecoveryWriter* RecoveryKeeper::writer(HWND window) {
     if (m_leftAlone) return nullptr;
     // Made at the first need, so that a start-up with nothing typed starts no thread.
     if (!m_writer) {
         m_window = window; // the main window, which owns the notice of a failure
         try {
-            m_writer = std::make_unique<qp::RecoveryWriter>(m_fs, qp::systemCodePage(), qp::ProgramFolder(), m_mayExist, [window] {
-                // From the writer's thread: the window shows the notice on its own thread.
-                PostMessageA(window, kFailedMessage, 0, 0);
-            });
+            m_writer = std::make_unique<qp::RecoveryWriter>(m_fs, qp::systemCodePage(), qp::programFolder(), m_mayExist,
+                                                            [window] {
+                                                                // From the writer's thread: the window shows the notice
+                                                                // on its own thread.
+                                                                PostMessageA(window, kFailedMessage, 0, 0);
+                                                            });
         } catch (...) {
             // No folder or no thread: the notes are still in the window and the save still works.
             return nullptr;
@@ -47,14 +49,14 @@ qp::RecoveryWriter* RecoveryKeeper::Writer(HWND window) {
     return m_writer.get();
 }
 
-void RecoveryKeeper::NoteChange(HWND window) {
+void RecoveryKeeper::noteChange(HWND window) {
     if (m_leftAlone || !window) return;
     // Every change restarts the pause; the interval runs from the first change after a write.
     SetTimer(window, kPauseTimer, kPauseMs, nullptr);
     if (!m_armed) m_armed = SetTimer(window, kIntervalTimer, kIntervalMs, nullptr) != 0;
 }
 
-bool RecoveryKeeper::OnTimer(Session& s, UINT_PTR timerId) {
+bool RecoveryKeeper::onTimer(Session& s, UINT_PTR timerId) {
     if (timerId != kPauseTimer && timerId != kIntervalTimer) return false;
     KillTimer(s.window, kPauseTimer);
     KillTimer(s.window, kIntervalTimer);
@@ -65,37 +67,38 @@ bool RecoveryKeeper::OnTimer(Session& s, UINT_PTR timerId) {
         // Until the first page has been put into the text area, the page itself is what it shows.
         std::string live = s.textAreaHoldsPage ? tk::getControlText(s.textArea) : nb.pageText(nb.currentPage);
         if (!nb.hasChanges(nb.currentPage, live)) {
-            Discard(s.window);
+            discard(s.window);
             return true;
         }
-        qp::RecoveryWriter* writer = Writer(s.window);
-        if (!writer) return true;
-        auto pages = writer->Spare();
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            pages->pageText(page) = page == nb.currentPage ? std::move(live) : nb.pageText(page);
-        writer->Write(std::move(pages));
+        qp::RecoveryWriter* recovery = writer(s.window);
+        if (!recovery) return true;
+        auto pages = recovery->spare();
+        for (int page = 1; page <= qp::kPageCount; ++page)
+            if (page != nb.currentPage) pages->pageText(page) = nb.pageText(page);
+        pages->pageText(nb.currentPage) = std::move(live);
+        recovery->write(std::move(pages));
     } catch (const std::bad_alloc&) {
         // Nothing to report while the user types; the next change tries again.
     }
     return true;
 }
 
-void RecoveryKeeper::Discard(HWND window) {
+void RecoveryKeeper::discard(HWND window) {
     // A click with nothing typed finds no file to remove: no thread is started for it.
     if (!m_writer && !m_mayExist) return;
-    if (qp::RecoveryWriter* writer = Writer(window)) writer->Remove();
+    if (qp::RecoveryWriter* recovery = writer(window)) recovery->remove();
 }
 
-void RecoveryKeeper::DiscardAtClose(HWND window) {
-    Discard(window);
+void RecoveryKeeper::discardAtClose(HWND window) {
+    discard(window);
     if (!m_writer) return;
-    m_writer->WaitIdle();
-    OnFailed();
+    m_writer->waitIdle();
+    onFailed();
 }
 
-void RecoveryKeeper::OnFailed() {
+void RecoveryKeeper::onFailed() {
     if (!m_writer) return;
-    const auto failure = m_writer->TakeFailure();
+    const auto failure = m_writer->takeFailure();
     // Once in a session: the notes are in the window and a Save still works, and every later
     // failure would have the same cause.
     if (!failure || m_told) return;
@@ -103,6 +106,6 @@ void RecoveryKeeper::OnFailed() {
     try {
         tk::showErrorNotice(m_window, qp::recoveryFailureText(failure->step, failure->error).c_str());
     } catch (const std::bad_alloc&) {
-        tk::showErrorNotice(m_window, qp::Describe(qp::FileError::OutOfMemory));
+        tk::showErrorNotice(m_window, qp::describe(qp::FileError::OutOfMemory));
     }
 }

@@ -25,26 +25,26 @@ public:
 
     // The text area was typed in or a command ran, so the pages may have changed: arms the timers
     // of the main window `window`.
-    void NoteChange(HWND window);
+    void noteChange(HWND window);
     // The main window's WM_TIMER: true when the timer was one of these; then, unless the pages hold
     // nothing unsaved, a snapshot of them goes to the writer. The text area is only read.
-    bool OnTimer(Session& s, UINT_PTR timerId);
+    bool onTimer(Session& s, UINT_PTR timerId);
     // Nothing unsaved is left (a save, a close answered No or with nothing changed): the recovery
     // file goes.
-    void Discard(HWND window);
+    void discard(HWND window);
     // The window is about to close with nothing unsaved: the file goes, and a failure to remove it
     // that the user has not been told of yet is shown before the window does.
-    void DiscardAtClose(HWND window);
+    void discardAtClose(HWND window);
     // The main window's kFailedMessage: the first failure of the session is shown, later ones not.
-    void OnFailed();
+    void onFailed();
     // The recovery file is neither written nor removed for the rest of the session: one that could
     // not be read at start-up, or that could not be kept aside, is left as it is.
-    void LeaveAlone() { m_leftAlone = true; }
+    void leaveAlone() { m_leftAlone = true; }
     // Start-up found no recovery file or took it away: nothing needs removing until one is written.
-    void KnownAbsent() { m_mayExist = false; }
+    void knownAbsent() { m_mayExist = false; }
 
 private:
-    qp::RecoveryWriter* Writer(HWND window);
+    qp::RecoveryWriter* writer(HWND window);
 
     qp::Win32FileSystem m_fs; // the writer's thread's
     std::unique_ptr<qp::RecoveryWriter> m_writer;

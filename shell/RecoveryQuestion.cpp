@@ -13,19 +13,19 @@
 namespace {
 
 // Every box here comes before the main window exists: no window to own it.
-void ShowFailure(qp::RecoveryStep step, qp::FileError error) {
+void showFailure(qp::RecoveryStep step, qp::FileError error) {
     tk::showErrorNotice(nullptr, qp::recoveryFailureText(step, error).c_str());
 }
 
 // Renames the file to an "Unsaved_" name; a failure is reported and the file left alone.
-bool KeepAside(Session& s, qp::FileSystem& fs, const std::string& folder, std::string& name) {
+bool keepAside(Session& s, qp::FileSystem& fs, const std::string& folder, std::string& name) {
     try {
-        name = qp::keepRecoveryAside(fs, folder, LocalNow());
-        s.recovery.KnownAbsent();
+        name = qp::keepRecoveryAside(fs, folder, localNow());
+        s.recovery.knownAbsent();
         return true;
     } catch (const qp::FileFailure& failure) {
-        ShowFailure(qp::RecoveryStep::Rename, failure.error());
-        s.recovery.LeaveAlone();
+        showFailure(qp::RecoveryStep::Rename, failure.error());
+        s.recovery.leaveAlone();
         return false;
     }
 }
@@ -35,31 +35,31 @@ bool KeepAside(Session& s, qp::FileSystem& fs, const std::string& folder, std::s
 void offerRecovery(Session& s) {
     std::string folder;
     try {
-        folder = qp::ProgramFolder();
+        folder = qp::programFolder();
     } catch (const qp::FileFailure&) {
-        s.recovery.LeaveAlone(); // the load has reported it
+        s.recovery.leaveAlone(); // the load has reported it
         return;
     }
     qp::Win32FileSystem fs;
     qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, qp::systemCodePage(), folder);
     std::string unsaved;
     switch (found.state) {
-    case qp::RecoveryState::Absent: s.recovery.KnownAbsent(); return;
+    case qp::RecoveryState::Absent: s.recovery.knownAbsent(); return;
     case qp::RecoveryState::SameAsLoaded:
         try {
             qp::removeRecovery(fs, folder);
-            s.recovery.KnownAbsent();
+            s.recovery.knownAbsent();
         } catch (const qp::FileFailure&) {
             // It holds nothing unsaved; the next change replaces it or the next save removes it.
         }
         return;
     case qp::RecoveryState::Unreadable:
-        ShowFailure(qp::RecoveryStep::Read, found.error);
-        s.recovery.LeaveAlone();
+        showFailure(qp::RecoveryStep::Read, found.error);
+        s.recovery.leaveAlone();
         return;
     case qp::RecoveryState::Older:
     case qp::RecoveryState::NotWhole:
-        if (KeepAside(s, fs, folder, unsaved))
+        if (keepAside(s, fs, folder, unsaved))
             tk::showNotice(nullptr, qp::recoveryKeptAsideNotice(found.state, unsaved).c_str(), tk::kProgramCaption);
         return;
     case qp::RecoveryState::Offered: break;
@@ -72,8 +72,8 @@ void offerRecovery(Session& s) {
     }
     if (answer == tk::Answer::None) {
         // A box that could not be shown decides nothing: the file stays for the next start.
-        s.recovery.LeaveAlone();
+        s.recovery.leaveAlone();
         return;
     }
-    KeepAside(s, fs, folder, unsaved);
+    keepAside(s, fs, folder, unsaved);
 }

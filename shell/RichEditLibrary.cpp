@@ -19,7 +19,7 @@ constexpr Candidate kCandidates[] = {
 
 } // namespace
 
-RichEditLibrary RichEditLibrary::Load() {
+RichEditLibrary RichEditLibrary::load() {
     RichEditLibrary library;
     for (const Candidate& c : kCandidates) {
         if (HMODULE m = tk::loadSystemLibrary(c.file)) {

@@ -8,7 +8,7 @@
 class RichEditLibrary {
 public:
     // Tries "MSFTEDIT.DLL", "RICHED20.DLL", "RICHED32.DLL" in that order; empty when none loads.
-    static RichEditLibrary Load();
+    static RichEditLibrary load();
 
     const std::string& className() const { return m_className; }
 

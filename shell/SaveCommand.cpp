@@ -22,10 +22,10 @@ bool saveNotebook(Session& s, SaveVariant mode) {
         {
             tk::WaitCursor wait;
             qp::Win32FileSystem fs;
-            const std::string folder = qp::ProgramFolder();
-            qp::savePages(nb, fs, qp::systemCodePage(), folder, LocalNow(), s.saveBuffer);
+            const std::string folder = qp::programFolder();
+            qp::savePages(nb, fs, qp::systemCodePage(), folder, localNow(), s.saveBuffer);
             saved = true;
-            s.recovery.Discard(s.window);
+            s.recovery.discard(s.window);
         }
         const std::string message = qp::saveMessage(mode, qp::utf16Length(nb.pageText(nb.currentPage)));
         tk::showNotice(s.window, message.c_str(), tk::kProgramCaption);
@@ -39,6 +39,6 @@ bool saveNotebook(Session& s, SaveVariant mode) {
     }
     // Once the pages are on disk, only the notice could have failed: the save still counts.
     if (saved) return true;
-    tk::showErrorNotice(s.window, qp::Describe(error));
+    tk::showErrorNotice(s.window, qp::describe(error));
     return false;
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-std::string QuestionCaption(const qp::Notebook& notebook, int page) {
+std::string questionCaption(const qp::Notebook& notebook, int page) {
     return "Stop here? Match on page " + std::to_string(page) + " (" + notebook.pageLabel(page) +
            ") - Info copied to clipboard.";
 }
@@ -18,12 +18,12 @@ std::string QuestionCaption(const qp::Notebook& notebook, int page) {
 // The questions are modal to the main window, but a close request can still arrive from outside (the
 // system, another program) while one is open. After each one the search goes on only if the window is
 // still there and no close request is waiting for it to end.
-bool MayGoOn(const Session& s) {
+bool mayGoOn(const Session& s) {
     return s.window && IsWindow(s.window) && s.textArea && !s.closePending;
 }
 
 // What was typed into the text area while the question was open is kept, as a page switch keeps it.
-void ShowMatch(Session& s, const qp::Match& match) {
+void showMatch(Session& s, const qp::Match& match) {
     const auto [start, end] = qp::matchInUtf16(s.notebook.pageText(match.page), match);
     s.showPage(match.page, TextSelection{static_cast<int>(start), static_cast<int>(end)});
 }
@@ -45,10 +45,10 @@ void searchPages(Session& s) {
         // A clipboard held by another program does not stop the search: the question comes all the same.
         tk::putClipboardText(snippet);
         const tk::Answer answer =
-            tk::askQuestion(s.window, snippet.c_str(), QuestionCaption(s.notebook, match->page).c_str());
-        if (!MayGoOn(s)) return;
+            tk::askQuestion(s.window, snippet.c_str(), questionCaption(s.notebook, match->page).c_str());
+        if (!mayGoOn(s)) return;
         if (answer == tk::Answer::Yes) {
-            ShowMatch(s, *match);
+            showMatch(s, *match);
             return;
         }
     }

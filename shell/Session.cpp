@@ -13,7 +13,7 @@ namespace {
 // faults inside gdi32 on some texts (a line that begins with U+02DC, byte 0x98, in fonts such as
 // DejaVu Sans); where Wine swallows the fault, the message returns as if nothing had happened and
 // the box may hold another text than it was given. A page holding a NUL byte is shown up to it.
-bool PutText(HWND textArea, const std::string& text) {
+bool putText(HWND textArea, const std::string& text) {
     tk::setControlText(textArea, text);
     return tk::getControlText(textArea) == std::string_view(text.c_str());
 }
@@ -26,11 +26,11 @@ void Session::storeTextArea() {
 
 void Session::showFirstPage() {
     if (!textArea || textAreaHoldsPage) return;
-    textAreaHoldsPage = PutText(textArea, notebook.pageText(notebook.currentPage));
+    textAreaHoldsPage = putText(textArea, notebook.pageText(notebook.currentPage));
 }
 
 void Session::showPage(int page, std::optional<TextSelection> selection) {
-    if (page < 1 || page > qp::PAGE_COUNT || !textArea) return;
+    if (page < 1 || page > qp::kPageCount || !textArea) return;
     // What was typed into the text area is kept before another page replaces it.
     storeTextArea();
     // Until the new text is known to be in place the box holds no page. Where Wine swallows a fault
@@ -38,9 +38,9 @@ void Session::showPage(int page, std::optional<TextSelection> selection) {
     // the old one: the current page must not move before that is known, and no later store may
     // take the box into a page that is not its own.
     textAreaHoldsPage = false;
-    if (!PutText(textArea, notebook.pageText(page))) {
+    if (!putText(textArea, notebook.pageText(page))) {
         // The page stays, with its own text back in the box when the box takes it.
-        textAreaHoldsPage = PutText(textArea, notebook.pageText(notebook.currentPage));
+        textAreaHoldsPage = putText(textArea, notebook.pageText(notebook.currentPage));
         return;
     }
     notebook.currentPage = page;
@@ -51,11 +51,11 @@ void Session::showPage(int page, std::optional<TextSelection> selection) {
 
 void Session::replaceTextArea(const std::string& text) {
     if (!textArea) return;
-    const bool beyondLimit = text.size() > static_cast<std::size_t>(qp::PAGE_TEXT_LIMIT);
+    const bool beyondLimit = text.size() > static_cast<std::size_t>(qp::kPageTextLimit);
     if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, text.size(), 0);
     tk::selectText(textArea, 0, -1);
     SendMessageA(textArea, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-    if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, qp::PAGE_TEXT_LIMIT, 0);
+    if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, qp::kPageTextLimit, 0);
 }
 
 void Session::revealSelection(TextSelection selection) {
@@ -65,7 +65,7 @@ void Session::revealSelection(TextSelection selection) {
 }
 
 void Session::applyLabels(const qp::LabelList& labels) {
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
+    for (int page = 1; page <= qp::kPageCount; ++page) {
         const std::string& label = labels[static_cast<std::size_t>(page - 1)];
         notebook.pageLabel(page) = label;
         // The caption first: a rounded button repaints on the colour message, not on new text.
@@ -84,10 +84,10 @@ void Session::markPageButton(int page) {
         if (static_cast<COLORREF>(SendMessageA(button, RRBM_GETFACECOLOR, 0, 0)) != face)
             SendMessageA(button, RRBM_SETFACECOLOR, face, 1);
     };
-    for (int i = 1; i <= qp::PAGE_COUNT; ++i)
+    for (int i = 1; i <= qp::kPageCount; ++i)
         if (i != page) setFace(pageButton(i), qp::kPageFaceNormal);
     setFace(pageButton(page), qp::kPageFaceSelected);
     // The marking as accessibility clients read it ("checked"); it changes nothing on screen.
-    for (int i = 1; i <= qp::PAGE_COUNT; ++i)
+    for (int i = 1; i <= qp::kPageCount; ++i)
         SendMessageA(pageButton(i), BM_SETCHECK, i == page ? BST_CHECKED : BST_UNCHECKED, 0);
 }

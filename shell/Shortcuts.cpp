@@ -19,19 +19,19 @@ constexpr Shortcut kShortcuts[] = {
 
 } // namespace
 
-bool IsShortcutKey(UINT key) {
+bool isShortcutKey(UINT key) {
     for (const Shortcut& s : kShortcuts)
         if (s.key == key) return true;
     return false;
 }
 
-const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt) {
+const Shortcut* findShortcut(UINT key, bool control, bool shift, bool alt) {
     if (shift || alt) return nullptr;
     for (const Shortcut& s : kShortcuts)
         if (s.key == key && s.control == control) return &s;
     return nullptr;
 }
 
-int StepPage(int page, int step) {
-    return (page - 1 + step + qp::PAGE_COUNT) % qp::PAGE_COUNT + 1;
+int stepPage(int page, int step) {
+    return (page - 1 + step + qp::kPageCount) % qp::kPageCount + 1;
 }

@@ -20,11 +20,11 @@ struct Shortcut {
 
 // Whether any shortcut is made with this key. Asking for the modifiers costs a trip to the window
 // server under Wine, so a key that makes no shortcut is let through before they are asked for.
-bool IsShortcutKey(UINT key);
+bool isShortcutKey(UINT key);
 
 // The shortcut of a key press with the modifiers held, or null. Shift or Alt held makes no shortcut:
 // Ctrl+Alt is AltGr on many keyboards, and it types characters.
-const Shortcut* FindShortcut(UINT key, bool control, bool shift, bool alt);
+const Shortcut* findShortcut(UINT key, bool control, bool shift, bool alt);
 
 // The page `step` (+1 or -1) pages on from `page`, going round from 20 to 1 and from 1 to 20.
-int StepPage(int page, int step);
+int stepPage(int page, int step);

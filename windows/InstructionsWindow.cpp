@@ -11,45 +11,45 @@ constexpr int kFirstId = 1000;
 constexpr int kTextId = kFirstId;
 constexpr int kCloseId = kFirstId + 1;
 
-constexpr tk::ControlLook Look(const char* font, bool coloursOn) {
+constexpr tk::ControlLook look(const char* font, bool coloursOn) {
     return {.font = font,
             .coloursOn = coloursOn,
-            .text = tk::SystemColour(COLOR_BTNTEXT),
-            .background = tk::SystemColour(COLOR_MENU)};
+            .text = tk::systemColour(COLOR_BTNTEXT),
+            .background = tk::systemColour(COLOR_MENU)};
 }
 
 // Creation order, which is also the Tab order.
 constexpr tk::ControlSpec kControls[] = {
     {kTextId, tk::ControlKind::Edit, "", 8, 16, 924, 420,
      WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_LEFT | ES_MULTILINE | ES_READONLY | ES_WANTRETURN,
-     WS_EX_CLIENTEDGE, Look("Segoe UI,12,0", true)},
+     WS_EX_CLIENTEDGE, look("Segoe UI,12,0", true)},
     {kCloseId, tk::ControlKind::Button, "Close Instructions", 384, 440, 176, 39,
      WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_FLAT | BS_CENTER | BS_VCENTER,
-     WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME, Look("Segoe UI,11,0", false)},
+     WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME, look("Segoe UI,11,0", false)},
 };
-static_assert(tk::IdsCountFrom(kControls, kFirstId));
+static_assert(tk::idsCountFrom(kControls, kFirstId));
 
 class InstructionsWindow final : public tk::DialogForm {
 public:
     InstructionsWindow() : DialogForm(kControls) {}
 
 private:
-    bool OnCreated() override {
+    bool onCreated() override {
         m_text = GetDlgItem(handle(), kTextId);
         tk::setControlText(m_text, qp::buildInstructionsText());
         return true;
     }
 
     // Caret at the start of the text and nothing selected.
-    void OnFirstFocus() override {
+    void onFirstFocus() override {
         SetFocus(m_text);
         tk::selectText(m_text, 0, 0);
     }
 
     // The text box's change notifications are not handled.
-    bool OnClick(int id) override {
+    bool onClick(int id) override {
         if (id != kCloseId) return false;
-        Close();
+        close();
         return true;
     }
 
@@ -60,5 +60,5 @@ private:
 
 void showInstructions(HWND owner) {
     InstructionsWindow window;
-    window.Run(kDialog, owner);
+    window.run(kDialog, owner);
 }

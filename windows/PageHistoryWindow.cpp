@@ -23,8 +23,8 @@ constexpr int kCloseId = kFirstId + 3;
 constexpr tk::ControlLook kListLook{.font = "Segoe UI,10,0"};
 constexpr tk::ControlLook kPreviewLook{.font = "Segoe UI,12,0",
                                        .coloursOn = true,
-                                       .text = tk::SystemColour(COLOR_WINDOWTEXT),
-                                       .background = tk::SystemColour(COLOR_WINDOW)};
+                                       .text = tk::systemColour(COLOR_WINDOWTEXT),
+                                       .background = tk::systemColour(COLOR_WINDOW)};
 constexpr tk::ControlLook kButtonLook{.font = "Segoe UI,11,0"};
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_CENTER | BS_VCENTER;
 
@@ -38,7 +38,7 @@ constexpr tk::ControlSpec kControls[] = {
     {kRestoreId, tk::ControlKind::Button, "Restore", 540, 478, 100, 32, kButtonStyle, 0, kButtonLook},
     {kCloseId, tk::ControlKind::Button, "Close", 648, 478, 100, 32, kButtonStyle, 0, kButtonLook},
 };
-static_assert(tk::IdsCountFrom(kControls, kFirstId));
+static_assert(tk::idsCountFrom(kControls, kFirstId));
 
 constexpr UINT_PTR kPreviewTimer = 1;
 
@@ -46,10 +46,10 @@ constexpr int kWidth = 764; // outer size in design units
 constexpr int kHeight = 552;
 
 // The one place where the window's texts meet the controls: the list's rows and the preview.
-void AddRow(HWND list, const std::string& row) {
+void addRow(HWND list, const std::string& row) {
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
 }
-void ShowText(HWND preview, const std::string& text) {
+void showText(HWND preview, const std::string& text) {
     tk::setControlText(preview, text);
 }
 
@@ -62,13 +62,13 @@ public:
     std::optional<std::string>& restored() { return m_restored; }
 
 private:
-    bool OnCreated() override {
+    bool onCreated() override {
         m_list = GetDlgItem(handle(), kListId);
         m_preview = GetDlgItem(handle(), kPreviewId);
-        AddRow(m_list, qp::currentRowText(m_now));
+        addRow(m_list, qp::currentRowText(m_now));
         for (const qp::PageVersion& version : m_history.versions)
-            AddRow(m_list, qp::historyRowText(version));
-        if (m_history.leftOut > 0) AddRow(m_list, qp::leftOutRowText(m_history.leftOut));
+            addRow(m_list, qp::historyRowText(version));
+        if (m_history.leftOut > 0) addRow(m_list, qp::leftOutRowText(m_history.leftOut));
         SendMessageA(m_list, LB_SETCURSEL, 0, 0);
         EnableWindow(GetDlgItem(handle(), kRestoreId), FALSE);
         return true;
@@ -76,81 +76,81 @@ private:
 
     // A full page takes the text box long to lay out (more than reading 50 notebooks does under
     // Wine): the window shows its rows first, as the main window shows before its first page.
-    void OnShown() override { ShowSelected(); }
+    void onShown() override { showSelected(); }
 
     // The text of a row comes once the selection has rested: a timer's message waits behind the
     // keys, so that holding Down moves through the rows without laying out each one's page.
-    void OnTimer(UINT_PTR id) override {
+    void onTimer(UINT_PTR id) override {
         if (id != kPreviewTimer) return;
         KillTimer(handle(), kPreviewTimer);
-        ShowSelected();
+        showSelected();
     }
 
-    void OnFirstFocus() override { SetFocus(m_list); }
+    void onFirstFocus() override { SetFocus(m_list); }
 
-    bool OnClick(int id) override {
+    bool onClick(int id) override {
         switch (id) {
         // Enter: the dialog manager's IDOK wherever the focus is but on a button, which is
         // clicked itself; Escape: its IDCANCEL.
         case IDOK:
             if (GetFocus() == GetDlgItem(handle(), kCloseId))
-                Close();
+                close();
             else
-                Restore();
+                restore();
             return true;
-        case kRestoreId: Restore(); return true;
+        case kRestoreId: restore(); return true;
         case IDCANCEL:
-        case kCloseId: Close(); return true;
+        case kCloseId: close(); return true;
         default: return false;
         }
     }
 
-    void OnNotice(int id, int code) override {
+    void onNotice(int id, int code) override {
         if (id != kListId || code != LBN_SELCHANGE) return;
-        EnableWindow(GetDlgItem(handle(), kRestoreId), Restorable(SelectedRow()));
-        if (!SetTimer(handle(), kPreviewTimer, USER_TIMER_MINIMUM, nullptr)) ShowSelected();
+        EnableWindow(GetDlgItem(handle(), kRestoreId), restorable(selectedRow()));
+        if (!SetTimer(handle(), kPreviewTimer, USER_TIMER_MINIMUM, nullptr)) showSelected();
     }
 
     // The preview is a multi-line text box, which takes Enter and Escape itself: here they restore
     // and close as everywhere else in the window.
-    bool ControlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) override {
+    bool controlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM, LRESULT& result) override {
         if (control != m_preview || (wParam != VK_RETURN && wParam != VK_ESCAPE)) return false;
         result = 0;
         if (msg == WM_CHAR) return true;
         if (msg != WM_KEYDOWN) return false;
         if (wParam == VK_ESCAPE)
-            Close();
+            close();
         else
-            Restore();
+            restore();
         return true;
     }
 
     // Row 0 is the page as it is now, rows 1.. the versions, and a last row may count the files
     // left out.
-    const std::string* TextOfRow(LRESULT row) const {
+    const std::string* textOfRow(LRESULT row) const {
         if (row == 0) return &m_now;
         const auto index = static_cast<std::size_t>(row - 1);
         if (row > 0 && index < m_history.versions.size()) return &m_history.versions[index].text;
         return nullptr;
     }
 
-    LRESULT SelectedRow() const { return SendMessageA(m_list, LB_GETCURSEL, 0, 0); }
+    LRESULT selectedRow() const { return SendMessageA(m_list, LB_GETCURSEL, 0, 0); }
 
     // Restoring the page as it is now, or the count of files left out, would change nothing.
-    bool Restorable(LRESULT row) const { return row != 0 && TextOfRow(row); }
+    bool restorable(LRESULT row) const { return row != 0 && textOfRow(row); }
 
-    void ShowSelected() {
-        const LRESULT row = SelectedRow();
-        const std::string* text = TextOfRow(row);
-        ShowText(m_preview, text ? *text : std::string());
-        EnableWindow(GetDlgItem(handle(), kRestoreId), Restorable(row));
+    void showSelected() {
+        const LRESULT row = selectedRow();
+        const std::string* text = textOfRow(row);
+        showText(m_preview, text ? *text : std::string());
+        EnableWindow(GetDlgItem(handle(), kRestoreId), restorable(row));
     }
 
-    void Restore() {
-        const LRESULT row = SelectedRow();
-        if (!Restorable(row)) return;
-        m_restored = *TextOfRow(row);
-        Close();
+    void restore() {
+        const LRESULT row = selectedRow();
+        if (!restorable(row)) return;
+        m_restored = *textOfRow(row);
+        close();
     }
 
     std::string m_now;
@@ -169,18 +169,18 @@ std::optional<std::string> showPageHistory(HWND owner, int page, const std::stri
         qp::Win32FileSystem fs;
         // Reading is bound by copying the files' bytes; a few processors share it.
         const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-        history = qp::readPageHistory(fs, qp::systemCodePage(), qp::ProgramFolder(), page, now, readers);
+        history = qp::readPageHistory(fs, qp::systemCodePage(), qp::programFolder(), page, now, readers);
     } catch (const qp::FileFailure& failure) {
         tk::showErrorNotice(owner, failure.what());
         return std::nullopt;
     } catch (const std::bad_alloc&) {
-        tk::showErrorNotice(owner, qp::Describe(qp::FileError::OutOfMemory));
+        tk::showErrorNotice(owner, qp::describe(qp::FileError::OutOfMemory));
         return std::nullopt;
     }
     const std::string suffix = " - History of page " + std::to_string(page) + " (" + label + ")";
     const tk::DialogSpec spec{
         "FORM_QUILLMOOR PAGEWICK_FORM4_CLASS", suffix.c_str(), kWidth, kHeight, COLOR_BTNFACE, true};
     PageHistoryWindow window(std::move(now), std::move(history));
-    window.Run(spec, owner);
+    window.run(spec, owner);
     return std::move(window.restored());
 }

@@ -14,18 +14,18 @@ namespace {
 
 constexpr tk::DialogSpec kDialog{"FORM_QUILLMOOR PAGEWICK_FORM2_CLASS", " - Page Settings", 629, 504, COLOR_BTNFACE};
 
-constexpr tk::ControlLook TextLook(const char* font) {
+constexpr tk::ControlLook textLook(const char* font) {
     return {.font = font,
             .coloursOn = true,
-            .text = tk::SystemColour(COLOR_WINDOWTEXT),
-            .background = tk::SystemColour(COLOR_BTNFACE)};
+            .text = tk::systemColour(COLOR_WINDOWTEXT),
+            .background = tk::systemColour(COLOR_BTNFACE)};
 }
-constexpr tk::ControlLook kHeadingLook = TextLook("Segoe UI,12,0");
-constexpr tk::ControlLook kNoteLook = TextLook("Segoe UI,9,0");
+constexpr tk::ControlLook kHeadingLook = textLook("Segoe UI,12,0");
+constexpr tk::ControlLook kNoteLook = textLook("Segoe UI,9,0");
 constexpr tk::ControlLook kBoxLook{.font = "Segoe UI,9,0",
                                    .coloursOn = true,
-                                   .text = tk::SystemColour(COLOR_WINDOWTEXT),
-                                   .background = tk::SystemColour(COLOR_WINDOW)};
+                                   .text = tk::systemColour(COLOR_WINDOWTEXT),
+                                   .background = tk::systemColour(COLOR_WINDOW)};
 constexpr tk::ControlLook kButtonLook{.font = "Tahoma,-13,0,0,0,400,0,0,0,0,3,2,1,34", .anchor = "FL,FT,FL,FT"};
 constexpr COLORREF kButtonFace = 0xF0F0F0;
 
@@ -36,51 +36,51 @@ constexpr DWORD kTextStyle = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOTIFY;
 constexpr DWORD kBoxStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
 constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
 
-constexpr tk::ControlSpec Text(int id, const char* caption, int x, int y, int w, int h, const tk::ControlLook& look) {
+constexpr tk::ControlSpec text(int id, const char* caption, int x, int y, int w, int h, const tk::ControlLook& look) {
     return {id, tk::ControlKind::Static, caption, x, y, w, h, kTextStyle, 0, look};
 }
 // A box made with the default label of its page; the label file's labels replace it once it is read.
-constexpr tk::ControlSpec Box(int id, int page, const char* defaultLabel, int x, int y, int w, int h) {
+constexpr tk::ControlSpec box(int id, int page, const char* defaultLabel, int x, int y, int w, int h) {
     tk::ControlSpec box{id, tk::ControlKind::Edit, defaultLabel, x, y, w, h, kBoxStyle, WS_EX_CLIENTEDGE, kBoxLook};
     box.page = page;
-    box.textLimit = qp::LABEL_LIMIT;
+    box.textLimit = qp::kLabelLimit;
     return box;
 }
-constexpr tk::ControlSpec Button(int id, const char* caption, int x, int y, int w, int h) {
+constexpr tk::ControlSpec button(int id, const char* caption, int x, int y, int w, int h) {
     return {id, tk::ControlKind::RoundButton, caption, x, y, w, h, kButtonStyle, 0, kButtonLook, kButtonFace};
 }
 
 // Creation order, which is also the Tab order: the boxes of the right column first, starting at page 14.
 constexpr tk::ControlSpec kControls[] = {
-    Text(1000, "Pages 11-20", 352, 64, 117, 21, kHeadingLook),
-    Box(1001, 14, "Page 14", 312, 192, 162, 20),
-    Box(1002, 15, "Page 15", 312, 224, 162, 20),
-    Box(1003, 13, "Page 13", 312, 160, 162, 20),
-    Box(1004, 11, "Page 11", 312, 96, 162, 20),
-    Box(1005, 12, "Page 12", 312, 128, 162, 20),
-    Box(1006, 19, "Page 19", 312, 352, 162, 20),
-    Box(1007, 20, "Page 20", 312, 384, 162, 20),
-    Box(1008, 18, "Page 18", 312, 320, 162, 20),
-    Box(1009, 16, "Page 16", 312, 256, 162, 20),
-    Box(1010, 17, "Page 17", 312, 288, 162, 20),
-    Text(1011, "Pages 1-10:", 160, 64, 117, 21, kHeadingLook),
-    Text(1012, "Please update your page labels below - limit 12 characters each", 120, 8, 333, 21, kNoteLook),
-    Button(kCancelId, "Cancel", 144, 424, 97, 41),
-    Button(kSaveId, "Save", 344, 424, 97, 41),
-    Box(1015, 7, "Page 7", 112, 288, 162, 20),
-    Box(1016, 6, "Page 6", 112, 256, 162, 20),
-    Box(1017, 8, "Page 8", 112, 320, 162, 20),
-    Box(1018, 10, "Page 10", 112, 384, 162, 20),
-    Box(1019, 9, "Page 9", 112, 352, 162, 20),
-    Box(1020, 3, "Page 3", 112, 160, 162, 20),
-    Box(1021, 2, "Page 2", 112, 128, 162, 20),
-    Box(1022, 5, "Page 5", 112, 224, 162, 20),
-    Box(1023, 4, "Page 4", 112, 192, 162, 20),
-    Box(1024, 1, "Page 1", 112, 96, 162, 20),
+    text(1000, "Pages 11-20", 352, 64, 117, 21, kHeadingLook),
+    box(1001, 14, "Page 14", 312, 192, 162, 20),
+    box(1002, 15, "Page 15", 312, 224, 162, 20),
+    box(1003, 13, "Page 13", 312, 160, 162, 20),
+    box(1004, 11, "Page 11", 312, 96, 162, 20),
+    box(1005, 12, "Page 12", 312, 128, 162, 20),
+    box(1006, 19, "Page 19", 312, 352, 162, 20),
+    box(1007, 20, "Page 20", 312, 384, 162, 20),
+    box(1008, 18, "Page 18", 312, 320, 162, 20),
+    box(1009, 16, "Page 16", 312, 256, 162, 20),
+    box(1010, 17, "Page 17", 312, 288, 162, 20),
+    text(1011, "Pages 1-10:", 160, 64, 117, 21, kHeadingLook),
+    text(1012, "Please update your page labels below - limit 12 characters each", 120, 8, 333, 21, kNoteLook),
+    button(kCancelId, "Cancel", 144, 424, 97, 41),
+    button(kSaveId, "Save", 344, 424, 97, 41),
+    box(1015, 7, "Page 7", 112, 288, 162, 20),
+    box(1016, 6, "Page 6", 112, 256, 162, 20),
+    box(1017, 8, "Page 8", 112, 320, 162, 20),
+    box(1018, 10, "Page 10", 112, 384, 162, 20),
+    box(1019, 9, "Page 9", 112, 352, 162, 20),
+    box(1020, 3, "Page 3", 112, 160, 162, 20),
+    box(1021, 2, "Page 2", 112, 128, 162, 20),
+    box(1022, 5, "Page 5", 112, 224, 162, 20),
+    box(1023, 4, "Page 4", 112, 192, 162, 20),
+    box(1024, 1, "Page 1", 112, 96, 162, 20),
 };
-static_assert(tk::IdsCountFrom(kControls, 1000));
+static_assert(tk::idsCountFrom(kControls, 1000));
 
-std::size_t Index(int page) {
+std::size_t index(int page) {
     return static_cast<std::size_t>(page - 1);
 }
 
@@ -94,17 +94,17 @@ public:
 
 private:
     // Every box is there by now (a missing one fails the window: it would save an empty label).
-    bool OnCreated() override {
+    bool onCreated() override {
         for (const tk::ControlSpec& c : kControls)
-            if (c.page > 0) m_boxes[Index(c.page)] = GetDlgItem(handle(), c.id);
+            if (c.page > 0) m_boxes[index(c.page)] = GetDlgItem(handle(), c.id);
         fillLabelBoxes();
         return true;
     }
 
     // Box 14, the first control that takes the focus.
-    void OnFirstFocus() override { SetFocus(m_boxes[Index(14)]); }
+    void onFirstFocus() override { SetFocus(m_boxes[index(14)]); }
 
-    bool OnClick(int id) override {
+    bool onClick(int id) override {
         for (const Command& command : kCommands) {
             if (command.id == id) {
                 (this->*command.handler)();
@@ -114,23 +114,23 @@ private:
         return false;
     }
 
-    void OnCancel() { Close(); }
+    void onCancel() { close(); }
 
     void fillLabelBoxes() {
         qp::LabelList labels;
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            labels[Index(page)] = qp::defaultLabel(page);
+        for (int page = 1; page <= qp::kPageCount; ++page)
+            labels[index(page)] = qp::defaultLabel(page);
         // Without a label file the boxes keep the defaults they were made with.
         if (!qp::readLabelFile(m_fs, qp::systemCodePage(), m_folder, labels)) return;
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            tk::setControlText(m_boxes[Index(page)], labels[Index(page)]);
+        for (int page = 1; page <= qp::kPageCount; ++page)
+            tk::setControlText(m_boxes[index(page)], labels[index(page)]);
     }
 
     void saveLabelBoxes() {
         try {
             qp::LabelList fields;
-            for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-                fields[Index(page)] = tk::getControlText(m_boxes[Index(page)]);
+            for (int page = 1; page <= qp::kPageCount; ++page)
+                fields[index(page)] = tk::getControlText(m_boxes[index(page)]);
 
             if (const int failing = qp::checkLabels(fields); failing != 0) {
                 tk::showNotice(handle(), qp::checkLabelsMessage(failing).c_str(), tk::kProgramCaption);
@@ -143,9 +143,9 @@ private:
         } catch (const qp::FileFailure& failure) {
             tk::showErrorNotice(handle(), failure.what(), tk::kProgramCaption);
         } catch (const std::bad_alloc&) {
-            tk::showErrorNotice(handle(), qp::Describe(qp::FileError::OutOfMemory), tk::kProgramCaption);
+            tk::showErrorNotice(handle(), qp::describe(qp::FileError::OutOfMemory), tk::kProgramCaption);
         }
-        OnCancel();
+        onCancel();
     }
 
     struct Command {
@@ -154,13 +154,13 @@ private:
     };
     static constexpr Command kCommands[] = {
         {kSaveId, &PageSettingsWindow::saveLabelBoxes},
-        {kCancelId, &PageSettingsWindow::OnCancel},
+        {kCancelId, &PageSettingsWindow::onCancel},
     };
 
     qp::FileSystem& m_fs;
     std::string m_folder;
     std::optional<qp::LabelList> m_saved;
-    std::array<HWND, qp::PAGE_COUNT> m_boxes{};
+    std::array<HWND, qp::kPageCount> m_boxes{};
 };
 
 } // namespace
@@ -169,13 +169,13 @@ std::optional<qp::LabelList> editPageLabels(HWND owner) {
     qp::Win32FileSystem fs;
     std::string folder;
     try {
-        folder = qp::ProgramFolder();
+        folder = qp::programFolder();
     } catch (const qp::FileFailure& failure) {
         // Without its folder the window could neither find nor write the label file; it does not open.
         tk::showErrorNotice(owner, failure.what(), tk::kProgramCaption);
         return std::nullopt;
     }
     PageSettingsWindow window(fs, folder);
-    window.Run(kDialog, owner);
+    window.run(kDialog, owner);
     return window.saved();
 }

@@ -12,14 +12,14 @@ namespace {
 
 constexpr int kTextAreaId = 1030;
 
-std::string ProgramFolder() {
+std::string programFolder() {
     char path[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
     std::string folder(path, length);
     return folder.substr(0, folder.find_last_of("\\/") + 1);
 }
 
-std::string ReadWhole(const std::string& path) {
+std::string readWhole(const std::string& path) {
     const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {};
     std::string bytes(GetFileSize(file, nullptr), '\0');
@@ -31,12 +31,12 @@ std::string ReadWhole(const std::string& path) {
 }
 
 // The first record's text: the bytes between its two quotes.
-std::string FirstRecord(const std::string& bytes) {
+std::string firstRecord(const std::string& bytes) {
     const std::size_t close = bytes.find('"', 1);
     return bytes.size() < 2 || close == std::string::npos ? std::string() : bytes.substr(1, close - 1);
 }
 
-LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -44,7 +44,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     return DefWindowProcA(window, msg, wParam, lParam);
 }
 
-HFONT Font(const char* face, int points) {
+HFONT font(const char* face, int points) {
     HDC screen = GetDC(nullptr);
     const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -55,14 +55,14 @@ HFONT Font(const char* face, int points) {
 } // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    const std::string folder = ProgramFolder();
-    const std::string page1 = FirstRecord(ReadWhole(folder + "notedata.dat"));
-    const std::string labels = ReadWhole(folder + "notepages.dat");
+    const std::string folder = programFolder();
+    const std::string page1 = firstRecord(readWhole(folder + "notedata.dat"));
+    const std::string labels = readWhole(folder + "notepages.dat");
 
     WNDCLASSEXA wc{};
     wc.cbSize = sizeof wc;
     wc.style = CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS;
-    wc.lpfnWndProc = WindowProc;
+    wc.lpfnWndProc = windowProc;
     wc.hInstance = instance;
     wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
@@ -78,8 +78,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
                         work.left + (work.right - work.left - 1350) / 2, work.top + (work.bottom - work.top - 750) / 2,
                         1350, 750, nullptr, nullptr, instance, nullptr);
 
-    const HFONT buttonFont = Font("Tahoma", 11);
-    const HFONT textFont = Font("Segoe UI", 12);
+    const HFONT buttonFont = font("Tahoma", 11);
+    const HFONT textFont = font("Segoe UI", 12);
     auto child = [&](DWORD exStyle, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
                      HFONT font) {
         HWND control = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window,

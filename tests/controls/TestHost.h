@@ -22,7 +22,7 @@ public:
     }
 
     // Shows the form and makes it the active window, so that focus and painting behave as for a user.
-    void Show() {
+    void show() {
         ShowWindow(handle(), SW_SHOWNORMAL);
         SetForegroundWindow(handle());
         SetActiveWindow(handle());
@@ -34,7 +34,7 @@ public:
     LRESULT (*onApp)(TestHost&, WPARAM) = nullptr;
 
 protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
         switch (msg) {
         case WM_COMMAND:
             if (HIWORD(wParam) == BN_CLICKED) ++clicks[LOWORD(wParam)];
@@ -42,13 +42,13 @@ protected:
         case WM_APP: return onApp ? onApp(*this, wParam) : 0;
         default:
             if (msg >= 0x4E6 && msg <= 0x4E8) ++drawNotices[msg];
-            return FormDefault(msg, wParam, lParam);
+            return formDefault(msg, wParam, lParam);
         }
     }
 };
 
 // Handles whatever is queued without waiting.
-inline void Pump() {
+inline void pump() {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&msg);

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kId = 1100;
 
-VARIANT Self() {
+VARIANT self() {
     VARIANT v;
     VariantInit(&v);
     v.vt = VT_I4;
@@ -21,7 +21,7 @@ VARIANT Self() {
     return v;
 }
 
-std::string Narrow(BSTR text) {
+std::string narrow(BSTR text) {
     std::string out;
     for (const wchar_t* p = text; p && *p; ++p)
         out.push_back(static_cast<char>(*p));
@@ -44,9 +44,9 @@ struct AccessibleButton {
         REQUIRE(button);
         REQUIRE(other);
         tk::setPushButtonLook(button, 0xF0F0F0);
-        host.Show();
+        host.show();
         SetFocus(other);
-        Pump();
+        pump();
         REQUIRE(AccessibleObjectFromWindow(button, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
                                            reinterpret_cast<void**>(&object)) == S_OK);
         REQUIRE(object);
@@ -61,14 +61,14 @@ struct AccessibleButton {
     LONG state() const {
         VARIANT v;
         VariantInit(&v);
-        REQUIRE(object->get_accState(Self(), &v) == S_OK);
+        REQUIRE(object->get_accState(self(), &v) == S_OK);
         REQUIRE(v.vt == VT_I4);
         return v.lVal;
     }
     std::string name() const {
         BSTR text = nullptr;
-        REQUIRE(object->get_accName(Self(), &text) == S_OK);
-        std::string out = Narrow(text);
+        REQUIRE(object->get_accName(self(), &text) == S_OK);
+        std::string out = narrow(text);
         SysFreeString(text);
         return out;
     }
@@ -81,7 +81,7 @@ public:
     explicit WinEventLog(HWND window) {
         s_window = window;
         s_events.clear();
-        m_hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr, &Record, GetCurrentProcessId(),
+        m_hook = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_NAMECHANGE, nullptr, &record, GetCurrentProcessId(),
                                  GetCurrentThreadId(), WINEVENT_OUTOFCONTEXT);
         REQUIRE(m_hook);
     }
@@ -91,12 +91,12 @@ public:
 
     // The events seen since the last call, after the queue has been handled.
     std::vector<DWORD> take() {
-        Pump();
+        pump();
         return std::exchange(s_events, {});
     }
 
 private:
-    static void CALLBACK Record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
+    static void CALLBACK record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child, DWORD, DWORD) {
         if (window == s_window && object == OBJID_CLIENT && child == CHILDID_SELF) s_events.push_back(event);
     }
     static inline HWND s_window = nullptr;
@@ -110,7 +110,7 @@ TEST_CASE("the accessible object is a push button named by its caption, at the b
     AccessibleButton b;
     VARIANT role;
     VariantInit(&role);
-    REQUIRE(b.object->get_accRole(Self(), &role) == S_OK);
+    REQUIRE(b.object->get_accRole(self(), &role) == S_OK);
     CHECK(role.vt == VT_I4);
     CHECK(role.lVal == ROLE_SYSTEM_PUSHBUTTON);
 
@@ -119,7 +119,7 @@ TEST_CASE("the accessible object is a push button named by its caption, at the b
     CHECK(b.name() == "Milk & Eggs");
 
     LONG x = 0, y = 0, w = 0, h = 0;
-    REQUIRE(b.object->accLocation(&x, &y, &w, &h, Self()) == S_OK);
+    REQUIRE(b.object->accLocation(&x, &y, &w, &h, self()) == S_OK);
     RECT r{};
     GetWindowRect(b.button, &r);
     CHECK(x == r.left);
@@ -128,12 +128,12 @@ TEST_CASE("the accessible object is a push button named by its caption, at the b
     CHECK(h == r.bottom - r.top);
 
     BSTR action = nullptr;
-    REQUIRE(b.object->get_accDefaultAction(Self(), &action) == S_OK);
-    CHECK(Narrow(action) == "Press");
+    REQUIRE(b.object->get_accDefaultAction(self(), &action) == S_OK);
+    CHECK(narrow(action) == "Press");
     SysFreeString(action);
 
     // The button has no children: any other child id is refused.
-    VARIANT child = Self();
+    VARIANT child = self();
     child.lVal = 1;
     BSTR name = nullptr;
     CHECK(b.object->get_accName(child, &name) == E_INVALIDARG);
@@ -166,15 +166,15 @@ TEST_CASE("the states follow focus, press, marking and the enabled state") {
 
 TEST_CASE("the default action clicks an enabled button once, later, and a disabled one not at all") {
     AccessibleButton b;
-    CHECK(b.object->accDoDefaultAction(Self()) == S_OK);
+    CHECK(b.object->accDoDefaultAction(self()) == S_OK);
     // Posted, so that a click that opens a question does not hold the client's call.
     CHECK(b.host.clicks[kId] == 0);
-    Pump();
+    pump();
     CHECK(b.host.clicks[kId] == 1);
 
     EnableWindow(b.button, FALSE);
-    CHECK(b.object->accDoDefaultAction(Self()) == E_FAIL);
-    Pump();
+    CHECK(b.object->accDoDefaultAction(self()) == E_FAIL);
+    pump();
     CHECK(b.host.clicks[kId] == 1);
 }
 
@@ -184,10 +184,10 @@ TEST_CASE("an object kept after its button is gone answers with failures") {
     BSTR name = nullptr;
     VARIANT state;
     VariantInit(&state);
-    CHECK(b.object->get_accName(Self(), &name) == E_FAIL);
+    CHECK(b.object->get_accName(self(), &name) == E_FAIL);
     CHECK(name == nullptr);
-    CHECK(b.object->get_accState(Self(), &state) == E_FAIL);
-    CHECK(b.object->accDoDefaultAction(Self()) == E_FAIL);
+    CHECK(b.object->get_accState(self(), &state) == E_FAIL);
+    CHECK(b.object->accDoDefaultAction(self()) == E_FAIL);
 }
 
 TEST_CASE("the button raises name, state and focus events when they change, and only then") {

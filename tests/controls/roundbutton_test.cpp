@@ -30,9 +30,9 @@ struct ButtonFixture {
         tk::setupControl(button, look);
         tk::setPushButtonLook(button, face);
         tk::setPushButtonLook(other, face);
-        host.Show();
+        host.show();
         SetFocus(button);
-        Pump();
+        pump();
     }
 
     int clicks() { return host.clicks[kId]; }
@@ -48,23 +48,23 @@ struct ButtonFixture {
 };
 
 // The focus colour is the system face less 0x101010 on the packed value.
-COLORREF FocusColour() {
+COLORREF focusColour() {
     return (GetSysColor(COLOR_BTNFACE) - 0x101010) & 0xFFFFFF;
 }
 
 // Changes the system button face for the test's duration; the prefix's colours come back on every exit.
 class SystemFaceChange {
 public:
-    explicit SystemFaceChange(COLORREF face) : m_old(GetSysColor(COLOR_BTNFACE)) { Set(face); }
+    explicit SystemFaceChange(COLORREF face) : m_old(GetSysColor(COLOR_BTNFACE)) { set(face); }
     SystemFaceChange(const SystemFaceChange&) = delete;
     SystemFaceChange& operator=(const SystemFaceChange&) = delete;
-    ~SystemFaceChange() { Set(m_old); }
+    ~SystemFaceChange() { set(m_old); }
 
 private:
-    static void Set(COLORREF face) {
+    static void set(COLORREF face) {
         const INT element = COLOR_BTNFACE;
         SetSysColors(1, &element, &face);
-        Pump();
+        pump();
     }
     COLORREF m_old;
 };
@@ -181,7 +181,7 @@ TEST_CASE("looks: raised with a focus mark when idle, sunken while pressed") {
     const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
     CHECK(f.pixel(0, 0) == highlight);
     CHECK(f.pixel(kW - 1, kH - 1) == shadow);
-    CHECK(f.pixel(2, kH / 2) == FocusColour());
+    CHECK(f.pixel(2, kH / 2) == focusColour());
     CHECK(f.pixel(4, 4) == 0xC8C8C8);
     CHECK(f.host.drawNotices[RRBN_DRAWRAISED] > 0);
 

@@ -61,11 +61,11 @@ TEST_CASE("a text box set up by the toolkit: its colours, and no selection on ge
     tk::ControlLook look;
     look.font = "Tahoma,11,0";
     look.coloursOn = true;
-    look.text = tk::SystemColour(COLOR_WINDOWTEXT);
-    look.background = tk::RgbColour(0x00FFFF);
+    look.text = tk::systemColour(COLOR_WINDOWTEXT);
+    look.background = tk::rgbColour(0x00FFFF);
     REQUIRE(tk::setupControl(box, look));
     CHECK_FALSE(tk::setupControl(box, look)); // once per control
-    host.Show();
+    host.show();
 
     SetFocus(other);
     SendMessageA(box, EM_SETSEL, 0, -1);
@@ -103,7 +103,7 @@ TEST_CASE("resizing: anchored controls stay, edge rules keep the gaps to the rig
     tk::addEdgeRule(host.handle(), 2, tk::Edge::Right, tk::Edge::Right);
     tk::addEdgeRule(host.handle(), 2, tk::Edge::Bottom, tk::Edge::Bottom);
     tk::setMinTrackSize(host.handle(), 300, 200);
-    host.Show();
+    host.show();
 
     auto rectOf = [&](HWND c) {
         RECT r{};
@@ -169,9 +169,9 @@ TEST_CASE("a control table made on a hidden form and on a shown one: the rows' v
     for (const bool shownFirst : {false, true}) {
         CAPTURE(shownFirst);
         TestHost host(shownFirst ? "FORM_TEST_TABLE_SHOWN" : "FORM_TEST_TABLE_HIDDEN");
-        if (shownFirst) host.Show();
+        if (shownFirst) host.show();
         REQUIRE(tk::createControls(host.handle(), kTable));
-        if (!shownFirst) host.Show();
+        if (!shownFirst) host.show();
         for (const tk::ControlSpec& row : kTable) {
             CAPTURE(row.id);
             HWND control = GetDlgItem(host.handle(), row.id);
@@ -191,7 +191,7 @@ TEST_CASE("a control table made on a hidden form and on a shown one: the rows' v
 namespace {
 
 // Puts a closing step behind messages already queued: the modal loop handles them in order.
-void PostAppStep(HWND form, WPARAM step) {
+void postAppStep(HWND form, WPARAM step) {
     PostMessageA(form, WM_APP, step, 0);
 }
 
@@ -199,7 +199,7 @@ void PostAppStep(HWND form, WPARAM step) {
 
 TEST_CASE("runFormModal: the owner is disabled while the form runs; closeForm's result comes back") {
     TestHost owner("FORM_TEST_OWNER");
-    owner.Show();
+    owner.show();
     TestHost modal("FORM_TEST_MODAL");
     static BOOL ownerEnabledDuring = TRUE;
     static HWND ownerWindow = nullptr;
@@ -209,7 +209,7 @@ TEST_CASE("runFormModal: the owner is disabled while the form runs; closeForm's 
         tk::closeForm(self.handle(), 42);
         return 0;
     };
-    PostAppStep(modal.handle(), 0);
+    postAppStep(modal.handle(), 0);
     CHECK(tk::runFormModal(modal, owner.handle(), SW_SHOWNORMAL) == 42);
     CHECK_FALSE(ownerEnabledDuring);
     CHECK(IsWindowEnabled(owner.handle()));
@@ -228,7 +228,7 @@ TEST_CASE("a quit message that ends a nested modal loop ends the enclosing loop 
         innerReturned = true;
         return 0;
     };
-    PostAppStep(outer.handle(), 0);
+    postAppStep(outer.handle(), 0);
     // Without the quit posted again, the outer loop would wait for a message that never comes.
     SetTimer(outer.handle(), 1, 5000, [](HWND w, UINT, UINT_PTR, DWORD) { DestroyWindow(w); });
     tk::runFormModal(outer, nullptr, SW_SHOWNORMAL);
@@ -249,10 +249,10 @@ struct KeyTrial {
 };
 KeyTrial* g_trial = nullptr;
 
-enum KeyStep : WPARAM { kRefocus, kShiftDown, kShiftUp, kNoteFocus, kAsk, kAnswer, kClose };
+enum KeyStep : WPARAM { KRefocus, KShiftDown, KShiftUp, KNoteFocus, KAsk, KAnswer, KClose };
 
 // Posted key messages carry no key state: Shift is set in the thread's state around the Tab.
-void SetShift(bool down) {
+void setShift(bool down) {
     BYTE keys[256] = {};
     GetKeyboardState(keys);
     keys[VK_SHIFT] = keys[VK_LSHIFT] = down ? 0x80 : 0;
@@ -260,39 +260,39 @@ void SetShift(bool down) {
 }
 
 // Escape, Tab and Shift+Tab pressed in the multi-line box, each handled by whatever loop runs then.
-void QueueEditKeys(HWND host) {
+void queueEditKeys(HWND host) {
     HWND text = g_trial->text;
-    PostAppStep(host, kRefocus);
+    postAppStep(host, KRefocus);
     PostMessageA(text, WM_KEYDOWN, VK_ESCAPE, 1);
     PostMessageA(text, WM_KEYDOWN, VK_TAB, 1);
-    PostAppStep(host, kNoteFocus);
-    PostAppStep(host, kRefocus);
-    PostAppStep(host, kShiftDown);
+    postAppStep(host, KNoteFocus);
+    postAppStep(host, KRefocus);
+    postAppStep(host, KShiftDown);
     PostMessageA(text, WM_KEYDOWN, VK_TAB, 1);
-    PostAppStep(host, kShiftUp);
-    PostAppStep(host, kNoteFocus);
+    postAppStep(host, KShiftUp);
+    postAppStep(host, KNoteFocus);
 }
 
 constexpr const char* kQuestionCaption = "toolkit question";
 
-LRESULT KeyStepHandler(TestHost& self, WPARAM step) {
+LRESULT keyStepHandler(TestHost& self, WPARAM step) {
     switch (step) {
-    case kRefocus: SetFocus(g_trial->text); break;
-    case kShiftDown: SetShift(true); break;
-    case kShiftUp: SetShift(false); break;
-    case kNoteFocus: g_trial->focusSeen.push_back(GetDlgCtrlID(GetFocus())); break;
-    case kAsk:
+    case KRefocus: SetFocus(g_trial->text); break;
+    case KShiftDown: setShift(true); break;
+    case KShiftUp: setShift(false); break;
+    case KNoteFocus: g_trial->focusSeen.push_back(GetDlgCtrlID(GetFocus())); break;
+    case KAsk:
         // A Yes/No question without owner runs its own loop while the form stays enabled: the keys
         // queued behind it reach the box through that loop, not through runFormModal's.
-        QueueEditKeys(self.handle());
-        PostAppStep(self.handle(), kAnswer);
+        queueEditKeys(self.handle());
+        postAppStep(self.handle(), KAnswer);
         MessageBoxA(nullptr, "Go on?", kQuestionCaption, MB_YESNO);
-        PostAppStep(self.handle(), kClose);
+        postAppStep(self.handle(), KClose);
         break;
-    case kAnswer:
+    case KAnswer:
         if (HWND box = FindWindowA("#32770", kQuestionCaption)) PostMessageA(box, WM_COMMAND, IDNO, 0);
         break;
-    case kClose:
+    case KClose:
         g_trial->textAtClose = tk::getControlText(g_trial->text);
         tk::closeForm(self.handle(), 1);
         break;
@@ -316,23 +316,23 @@ TEST_CASE("in a multi-line text box Escape is swallowed and Tab, Shift+Tab move 
         trial.after = tk::addControl("Edit", host.handle(), 3, "", 10, 150, 200, 24, kStop, 0);
         for (HWND c : {trial.before, trial.text, trial.after})
             REQUIRE(tk::setupControl(c, tk::ControlLook{}));
-        host.onApp = KeyStepHandler;
-        host.Show();
+        host.onApp = keyStepHandler;
+        host.show();
         tk::focusControl(trial.text);
         // A character typed through the form's dialog manager first: from then on an edit control
         // acts on Escape and Tab as a dialog's control would (closing the form, sending WM_NEXTDLGCTL).
         PostMessageA(trial.text, WM_CHAR, 'x', 1);
         if (duringQuestion)
-            PostAppStep(host.handle(), kAsk);
+            postAppStep(host.handle(), KAsk);
         else {
-            QueueEditKeys(host.handle());
-            PostAppStep(host.handle(), kClose);
+            queueEditKeys(host.handle());
+            postAppStep(host.handle(), KClose);
         }
         // Only the last step closes the form: an Escape that closed it would end the loop with 0.
         CHECK(tk::runFormModal(host, nullptr, SW_SHOWNORMAL) == 1);
         CHECK(trial.focusSeen == std::vector<int>{3, 1}); // after Tab, after Shift+Tab
         CHECK(trial.textAtClose == "x");                  // no tab character typed
-        SetShift(false);
+        setShift(false);
         g_trial = nullptr;
     }
 }
@@ -354,9 +354,9 @@ public:
     }
 
 protected:
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
+    LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) override {
         if (msg == m_throwOn) throw std::bad_alloc();
-        return FormDefault(msg, wParam, lParam);
+        return formDefault(msg, wParam, lParam);
     }
 
 private:

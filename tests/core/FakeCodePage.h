@@ -12,7 +12,7 @@ namespace qp::test {
 // controls of the same number, as Windows maps them.
 class Fake1252 final : public CodePage {
 public:
-    bool Decode(std::string_view bytes, std::u16string& out) const override {
+    bool decode(std::string_view bytes, std::u16string& out) const override {
         out.clear();
         for (const char c : bytes) {
             const auto b = static_cast<unsigned char>(c);
@@ -22,7 +22,7 @@ public:
         }
         return true;
     }
-    bool Encode(std::u16string_view text, std::string& out) const override {
+    bool encode(std::u16string_view text, std::string& out) const override {
         out.clear();
         for (const char16_t u : text) {
             if (u < 0x80) {
@@ -37,7 +37,7 @@ public:
         }
         return true;
     }
-    bool IsLeadByte(unsigned char) const override { return false; }
+    bool isLeadByte(unsigned char) const override { return false; }
 
 private:
     static constexpr char16_t kHigh[128] = {
@@ -58,10 +58,10 @@ private:
 // (l - 0x81) * 0x100 + t. Single bytes 0x80..0xFF other than lead bytes map to nothing.
 class FakeDoubleByte final : public CodePage {
 public:
-    static constexpr char16_t Pair(unsigned lead, unsigned trail) {
+    static constexpr char16_t pair(unsigned lead, unsigned trail) {
         return static_cast<char16_t>(0x4E00 + (lead - 0x81) * 0x100 + trail);
     }
-    bool Decode(std::string_view bytes, std::u16string& out) const override {
+    bool decode(std::string_view bytes, std::u16string& out) const override {
         out.clear();
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);
@@ -69,37 +69,37 @@ public:
                 out += b;
                 continue;
             }
-            if (!IsLeadByte(b) || i + 1 >= bytes.size()) return false;
+            if (!isLeadByte(b) || i + 1 >= bytes.size()) return false;
             const auto t = static_cast<unsigned char>(bytes[++i]);
-            if (!Trail(t)) return false;
-            out += Pair(b, t);
+            if (!trail(t)) return false;
+            out += pair(b, t);
         }
         return true;
     }
-    bool Encode(std::u16string_view text, std::string& out) const override {
+    bool encode(std::u16string_view text, std::string& out) const override {
         out.clear();
         for (const char16_t u : text) {
             if (u < 0x80) {
                 out += static_cast<char>(u);
                 continue;
             }
-            if (u < Pair(0x81, 0) || u > Pair(0x84, 0xFF)) return false;
+            if (u < pair(0x81, 0) || u > pair(0x84, 0xFF)) return false;
             const unsigned offset = u - 0x4E00u;
             const unsigned t = offset & 0xFF;
-            if (!Trail(static_cast<unsigned char>(t))) return false;
+            if (!trail(static_cast<unsigned char>(t))) return false;
             out += static_cast<char>(0x81 + (offset >> 8));
             out += static_cast<char>(t);
         }
         return true;
     }
-    bool IsLeadByte(unsigned char b) const override { return b >= 0x81 && b <= 0x84; }
+    bool isLeadByte(unsigned char b) const override { return b >= 0x81 && b <= 0x84; }
 
 private:
-    static bool Trail(unsigned char t) { return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC); }
+    static bool trail(unsigned char t) { return (t >= 0x40 && t <= 0x7E) || (t >= 0x80 && t <= 0xFC); }
 };
 
 // The code page of most tests.
-inline const CodePage& Cp1252() {
+inline const CodePage& cp1252() {
     static const Fake1252 cp;
     return cp;
 }

@@ -40,91 +40,91 @@ public:
     std::function<void(const std::string&)> beforeDelete;
     std::vector<std::string> calls; // "op path", in order
 
-    void Put(const std::string& name, std::string bytes, bool hidden = false) {
-        files[kFolder + name] = Entry{std::move(bytes), hidden, Stamp()};
+    void put(const std::string& name, std::string bytes, bool hidden = false) {
+        files[kFolder + name] = Entry{std::move(bytes), hidden, stamp()};
     }
-    bool Has(const std::string& name) const { return files.count(kFolder + name) != 0; }
-    const std::string& Bytes(const std::string& name) const { return files.at(kFolder + name).bytes; }
-    std::vector<std::string> Names() const {
+    bool has(const std::string& name) const { return files.count(kFolder + name) != 0; }
+    const std::string& bytes(const std::string& name) const { return files.at(kFolder + name).bytes; }
+    std::vector<std::string> names() const {
         std::vector<std::string> names;
         for (const auto& [path, entry] : files)
-            names.push_back(path.substr(FolderOf(path).size()));
+            names.push_back(path.substr(folderOf(path).size()));
         return names;
     }
 
-    bool FileExists(const std::string& path) override {
+    bool fileExists(const std::string& path) override {
         calls.push_back("exists " + path);
         return files.count(path) != 0;
     }
 
     // Safe to call from several threads at once, as the history's readers do; the other
     // operations are not.
-    std::string ReadWhole(const std::string& path) override {
+    std::string readWhole(const std::string& path) override {
         const std::lock_guard<std::mutex> lock(m_readLock);
         calls.push_back("read " + path);
-        Check(failRead, path);
-        CheckFolder(path);
+        check(failRead, path);
+        checkFolder(path);
         const auto it = files.find(path);
         if (it == files.end()) throw FileFailure(FileError::FileNotFound);
         if (heldByOther.count(path)) throw FileFailure(FileError::PermissionDenied);
         return it->second.bytes;
     }
 
-    WriteTime LastWrite(const std::string& path) override {
+    WriteTime lastWrite(const std::string& path) override {
         calls.push_back("time " + path);
-        CheckFolder(path);
+        checkFolder(path);
         const auto it = files.find(path);
         if (it == files.end()) throw FileFailure(FileError::FileNotFound);
         return it->second.written;
     }
 
-    void ReplaceWhole(const std::string& path, std::string_view bytes) override {
+    void replaceWhole(const std::string& path, std::string_view bytes) override {
         calls.push_back("replace " + path);
-        CheckFolder(path);
+        checkFolder(path);
         if (heldByOther.count(path)) throw FileFailure(FileError::PermissionDenied);
-        Check(failReplace, path);
+        check(failReplace, path);
         auto& entry = files[path];
         entry.bytes = std::string(bytes);
-        entry.written = Stamp();
+        entry.written = stamp();
     }
 
-    bool CopyToNew(const std::string& from, const std::string& to) override {
+    bool copyToNew(const std::string& from, const std::string& to) override {
         calls.push_back("copy " + from + " -> " + to);
-        const Entry* source = SourceForNewName(from, to, failCopyTo);
+        const Entry* source = sourceForNewName(from, to, failCopyTo);
         if (!source) return false;
-        files[to] = Entry{source->bytes, false, Stamp()};
+        files[to] = Entry{source->bytes, false, stamp()};
         return true;
     }
 
-    bool MoveToNew(const std::string& from, const std::string& to) override {
+    bool moveToNew(const std::string& from, const std::string& to) override {
         calls.push_back("move " + from + " -> " + to);
-        if (!SourceForNewName(from, to, failMoveTo)) return false;
+        if (!sourceForNewName(from, to, failMoveTo)) return false;
         Entry moved = std::move(files.at(from));
         files.erase(from);
         files[to] = std::move(moved);
         return true;
     }
 
-    std::vector<std::string> ListFiles(const std::string& folder, std::string_view namePrefix) override {
+    std::vector<std::string> listFiles(const std::string& folder, std::string_view namePrefix) override {
         calls.push_back("list " + folder + std::string(namePrefix) + "*");
         if (!folders.count(folder)) throw FileFailure(FileError::PathNotFound);
         std::vector<std::string> names;
         for (const auto& [path, entry] : files) {
-            if (FolderOf(path) != folder || entry.hidden) continue;
+            if (folderOf(path) != folder || entry.hidden) continue;
             const std::string name = path.substr(folder.size());
-            if (StartsWithNoCase(name, namePrefix)) names.push_back(name);
+            if (startsWithNoCase(name, namePrefix)) names.push_back(name);
         }
         return names;
     }
 
-    void Delete(const std::string& path) override {
+    void deleteFile(const std::string& path) override {
         calls.push_back("delete " + path);
         if (beforeDelete) beforeDelete(path);
-        Check(failDelete, path);
+        check(failDelete, path);
         if (!files.erase(path)) throw FileFailure(FileError::FileNotFound);
     }
 
-    std::size_t Count(const std::string& op) const {
+    std::size_t count(const std::string& op) const {
         std::size_t n = 0;
         for (const auto& call : calls)
             n += call.rfind(op + " ", 0) == 0;
@@ -134,9 +134,9 @@ public:
 private:
     std::mutex m_readLock;
     std::int64_t m_ticks = 0;
-    WriteTime Stamp() { return WriteTime{++m_ticks, clock}; }
-    static std::string FolderOf(const std::string& path) { return path.substr(0, path.rfind('\\') + 1); }
-    static bool StartsWithNoCase(std::string_view name, std::string_view prefix) {
+    WriteTime stamp() { return WriteTime{++m_ticks, clock}; }
+    static std::string folderOf(const std::string& path) { return path.substr(0, path.rfind('\\') + 1); }
+    static bool startsWithNoCase(std::string_view name, std::string_view prefix) {
         if (name.size() < prefix.size()) return false;
         for (std::size_t i = 0; i < prefix.size(); ++i) {
             auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
@@ -145,21 +145,21 @@ private:
         return true;
     }
     // The checks of a copy or a move to a new name: the source's entry, or nothing when `to` is taken.
-    const Entry* SourceForNewName(const std::string& from, const std::string& to,
+    const Entry* sourceForNewName(const std::string& from, const std::string& to,
                                   const std::map<std::string, FileError>& faults) {
-        CheckFolder(from);
-        CheckFolder(to);
+        checkFolder(from);
+        checkFolder(to);
         const auto source = files.find(from);
         if (source == files.end()) throw FileFailure(FileError::FileNotFound);
         if (heldByOther.count(from)) throw FileFailure(FileError::PermissionDenied);
         if (files.count(to)) return nullptr;
-        Check(faults, to);
+        check(faults, to);
         return &source->second;
     }
-    void CheckFolder(const std::string& path) const {
-        if (!folders.count(FolderOf(path))) throw FileFailure(FileError::PathNotFound);
+    void checkFolder(const std::string& path) const {
+        if (!folders.count(folderOf(path))) throw FileFailure(FileError::PathNotFound);
     }
-    static void Check(const std::map<std::string, FileError>& faults, const std::string& path) {
+    static void check(const std::map<std::string, FileError>& faults, const std::string& path) {
         if (const auto it = faults.find(path); it != faults.end()) throw FileFailure(it->second);
     }
 };

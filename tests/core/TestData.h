@@ -10,7 +10,7 @@
 
 namespace qp::test {
 
-inline std::string FixturePath(const std::string& name) {
+inline std::string fixturePath(const std::string& name) {
     std::string path = std::string(QP_TEST_DATA_DIR) + "/" + name;
 #ifdef _WIN32
     // Under Wine the Linux root is drive Z:.
@@ -19,14 +19,14 @@ inline std::string FixturePath(const std::string& name) {
     return path;
 }
 
-inline std::string Fixture(const std::string& name) {
-    std::ifstream in(FixturePath(name), std::ios::binary);
+inline std::string fixture(const std::string& name) {
+    std::ifstream in(fixturePath(name), std::ios::binary);
     REQUIRE_MESSAGE(in.good(), "missing fixture " << name);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // Bytes as a C string literal would show them, for failure messages.
-inline std::string Escaped(const std::string& bytes) {
+inline std::string escaped(const std::string& bytes) {
     static const char* hex = "0123456789ABCDEF";
     std::string out = "\"";
     for (const char c : bytes) {
@@ -46,10 +46,10 @@ inline std::string Escaped(const std::string& bytes) {
 }
 
 // A list of fields shown as one string, so that a failed comparison prints them.
-inline std::string Shown(const std::vector<std::string>& fields) {
+inline std::string shown(const std::vector<std::string>& fields) {
     std::string out = "{";
     for (const auto& field : fields)
-        out += (out.size() > 1 ? ", " : "") + Escaped(field);
+        out += (out.size() > 1 ? ", " : "") + escaped(field);
     return out + "}";
 }
 

@@ -13,14 +13,14 @@
 
 namespace qp::test {
 
-inline std::wstring WidePath(const std::string& utf8) {
+inline std::wstring widePath(const std::string& utf8) {
     const int length = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
     std::wstring wide(static_cast<std::size_t>(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
     return wide;
 }
 
-inline std::string Utf8Path(const std::wstring& wide) {
+inline std::string utf8Path(const std::wstring& wide) {
     const int length =
         WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
     std::string utf8(static_cast<std::size_t>(length), '\0');
@@ -28,7 +28,7 @@ inline std::string Utf8Path(const std::wstring& wide) {
     return utf8;
 }
 
-inline void RemoveTree(const std::wstring& folder) {
+inline void removeTree(const std::wstring& folder) {
     WIN32_FIND_DATAW entry{};
     const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &entry);
     if (search != INVALID_HANDLE_VALUE) {
@@ -38,7 +38,7 @@ inline void RemoveTree(const std::wstring& folder) {
             const std::wstring path = folder + name;
             SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
             if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path + L"\\");
+                removeTree(path + L"\\");
             } else {
                 DeleteFileW(path.c_str());
             }
@@ -60,22 +60,22 @@ public:
         }
         static int serial = 0;
         m_path = root + name + L"-" + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++serial) + L"\\";
-        RemoveTree(m_path);
+        removeTree(m_path);
         REQUIRE(CreateDirectoryW(m_path.c_str(), nullptr));
     }
     TempFolder(const TempFolder&) = delete;
     TempFolder& operator=(const TempFolder&) = delete;
-    ~TempFolder() { RemoveTree(m_path); }
+    ~TempFolder() { removeTree(m_path); }
 
     const std::wstring& wide() const { return m_path; }
-    std::string path() const { return Utf8Path(m_path); } // UTF-8, trailing backslash
+    std::string path() const { return utf8Path(m_path); } // UTF-8, trailing backslash
     std::wstring operator/(const std::wstring& name) const { return m_path + name; }
 
 private:
     std::wstring m_path;
 };
 
-inline void WriteRaw(const std::wstring& path, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
+inline void writeRaw(const std::wstring& path, const std::string& bytes, DWORD attributes = FILE_ATTRIBUTE_NORMAL) {
     const HANDLE file =
         CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(file != INVALID_HANDLE_VALUE);
@@ -86,7 +86,7 @@ inline void WriteRaw(const std::wstring& path, const std::string& bytes, DWORD a
     if (attributes != FILE_ATTRIBUTE_NORMAL) REQUIRE(SetFileAttributesW(path.c_str(), attributes));
 }
 
-inline std::string ReadRaw(const std::wstring& path) {
+inline std::string readRaw(const std::wstring& path) {
     const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     REQUIRE(file != INVALID_HANDLE_VALUE);
     std::string bytes;
@@ -99,14 +99,14 @@ inline std::string ReadRaw(const std::wstring& path) {
 }
 
 // Every entry of a folder, hidden ones and folders included, sorted.
-inline std::vector<std::string> AllNames(const std::wstring& folder) {
+inline std::vector<std::string> allNames(const std::wstring& folder) {
     std::vector<std::string> names;
     WIN32_FIND_DATAW entry{};
     const HANDLE search = FindFirstFileW((folder + L"*").c_str(), &entry);
     if (search == INVALID_HANDLE_VALUE) return names;
     do {
         const std::wstring name = entry.cFileName;
-        if (name != L"." && name != L"..") names.push_back(Utf8Path(name));
+        if (name != L"." && name != L"..") names.push_back(utf8Path(name));
     } while (FindNextFileW(search, &entry));
     FindClose(search);
     std::sort(names.begin(), names.end());
@@ -135,15 +135,15 @@ private:
     HANDLE m_file;
 };
 
-inline std::wstring OwnProgram() {
+inline std::wstring ownProgram() {
     wchar_t path[4096];
     const DWORD length = GetModuleFileNameW(nullptr, path, 4096);
     return std::wstring(path, length);
 }
 
 // Runs a copy of this test program in helper mode; returns its exit code, or -1 on a time-out.
-inline DWORD RunHelper(const std::wstring& program, const char* role, DWORD timeoutMs = 30000) {
-    std::wstring commandLine = L"\"" + program + L"\" --helper=" + WidePath(role);
+inline DWORD runHelper(const std::wstring& program, const char* role, DWORD timeoutMs = 30000) {
+    std::wstring commandLine = L"\"" + program + L"\" --helper=" + widePath(role);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
@@ -173,7 +173,7 @@ public:
         SetEnvironmentVariableW(L"QP_HELPER_PATH", path.c_str());
         SetEnvironmentVariableW(L"QP_HELPER_READY", readyName.c_str());
         SetEnvironmentVariableW(L"QP_HELPER_RELEASE", releaseName.c_str());
-        std::wstring program = OwnProgram();
+        std::wstring program = ownProgram();
         std::wstring commandLine = L"\"" + program + L"\" --helper=hold";
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -203,14 +203,14 @@ private:
 
 // A folder that a test script prepared, named by an environment variable as a Linux path; it is
 // reached through Wine's drive Z:. Empty when the variable is not set.
-inline std::wstring ScriptFolder(const char* variable) {
+inline std::wstring scriptFolder(const char* variable) {
     const char* value = std::getenv(variable);
     if (!value || !*value) return {};
     std::string path = value;
     if (path.back() != '/') path += '/';
     if (path[0] == '/') path = "Z:" + path;
     std::replace(path.begin(), path.end(), '/', '\\');
-    return WidePath(path);
+    return widePath(path);
 }
 
 } // namespace qp::test

@@ -19,14 +19,14 @@ using qp::foldCase;
 
 namespace {
 
-char32_t Only(const std::string& utf8) {
+char32_t only(const std::string& utf8) {
     std::size_t size = 0;
     const char32_t c = qp::nextCodePoint(utf8, size, true);
     REQUIRE(size == utf8.size());
     return c;
 }
 
-bool IsScalarValue(char32_t c) {
+bool isScalarValue(char32_t c) {
     return c < 0xD800 || (c > 0xDFFF && c <= 0x10FFFF);
 }
 
@@ -56,34 +56,34 @@ TEST_CASE("letters that fold together, and characters that stay apart") {
         {"\U00010428", "\U00010400"},   // Deseret, beyond the Basic Multilingual Plane
     };
     for (const auto& group : together) {
-        const char32_t folded = Only(group[0]);
+        const char32_t folded = only(group[0]);
         for (const std::string& member : group) {
             CAPTURE(member);
-            CHECK(foldCase(Only(member)) == folded);
+            CHECK(foldCase(only(member)) == folded);
         }
         std::vector<char32_t> variants(caseVariants(folded).begin(), caseVariants(folded).end());
         CHECK(variants.size() == group.size() - 1);
         for (std::size_t i = 1; i < group.size(); ++i)
-            CHECK(std::find(variants.begin(), variants.end(), Only(group[i])) != variants.end());
+            CHECK(std::find(variants.begin(), variants.end(), only(group[i])) != variants.end());
     }
     // Letters without case, signs, and letters whose folding would take more than one character.
     for (const std::string alone : {"\u4EBA", "\u4F38", "\u30DD", "\uD55C", "1", "|", "\"", "\u00F7", "\u20AC",
                                     "\U0001F600", "\uFB00", "\u0149"}) {
         CAPTURE(alone);
-        CHECK(foldCase(Only(alone)) == Only(alone));
-        CHECK(caseVariants(Only(alone)).empty());
+        CHECK(foldCase(only(alone)) == only(alone));
+        CHECK(caseVariants(only(alone)).empty());
     }
-    CHECK(foldCase(Only("\u00DF")) != foldCase(U's'));
-    CHECK(foldCase(Only("\u00E9")) != foldCase(U'e'));
+    CHECK(foldCase(only("\u00DF")) != foldCase(U's'));
+    CHECK(foldCase(only("\u00E9")) != foldCase(U'e'));
     CHECK(foldCase(0x110000) == 0x110000);
 }
 
 TEST_CASE("the table is one folding: the variants are exactly what folds to each letter") {
     std::size_t folding = 0;
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (!IsScalarValue(c)) continue;
+        if (!isScalarValue(c)) continue;
         const char32_t folded = foldCase(c);
-        REQUIRE(IsScalarValue(folded));
+        REQUIRE(isScalarValue(folded));
         CHECK(foldCase(folded) == folded);
         if (folded == c) continue;
         ++folding;
@@ -100,7 +100,7 @@ TEST_CASE("letter case as the platform's Unicode upper and lower case give it") 
     // folding must ignore those mappings, and fold each character only to one of its cases.
     REQUIRE(std::setlocale(LC_CTYPE, "C.UTF-8") != nullptr);
     for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-        if (!IsScalarValue(c)) continue;
+        if (!isScalarValue(c)) continue;
         const auto upper = static_cast<char32_t>(std::towupper(static_cast<wint_t>(c)));
         const auto lower = static_cast<char32_t>(std::towlower(static_cast<wint_t>(c)));
         const auto lowerOfUpper = static_cast<char32_t>(std::towlower(static_cast<wint_t>(upper)));

@@ -12,16 +12,16 @@ TEST_CASE("the system code page decodes and encodes exactly, with no look-alike 
     REQUIRE(GetACP() == 1252);
     const qp::CodePage& cp = qp::systemCodePage();
     std::string bytes;
-    CHECK(cp.Encode(qp::utf8ToUtf16("café €5 ˜"), bytes));
+    CHECK(cp.encode(qp::utf8ToUtf16("café €5 ˜"), bytes));
     CHECK(bytes == "caf\xE9 \x80"
                    "5 \x98");
     std::u16string wide;
-    CHECK(cp.Decode(bytes, wide));
+    CHECK(cp.decode(bytes, wide));
     CHECK(qp::utf16ToUtf8(wide) == "café €5 ˜");
     // Ł has the best fit L, Ω the default "?": neither is an exact form.
     for (const char* foreign : {"Łódź", "Ω", "你", "😀"}) {
         CAPTURE(foreign);
-        CHECK_FALSE(cp.Encode(qp::utf8ToUtf16(foreign), bytes));
+        CHECK_FALSE(cp.encode(qp::utf8ToUtf16(foreign), bytes));
     }
-    CHECK_FALSE(cp.IsLeadByte(0x83));
+    CHECK_FALSE(cp.isLeadByte(0x83));
 }

@@ -17,7 +17,7 @@
 namespace {
 
 // The plain scan the word-wise one must agree with.
-std::size_t PlainFind(const std::string& text, std::size_t from, char byte) {
+std::size_t plainFind(const std::string& text, std::size_t from, char byte) {
     for (std::size_t at = from; at < text.size(); ++at)
         if (text[at] == byte) return at;
     return text.size();
@@ -41,7 +41,7 @@ TEST_CASE("the wide byte scans find what a byte-by-byte scan finds") {
                         CAPTURE(length);
                         CAPTURE(place);
                         CAPTURE(from);
-                        const std::size_t plain = PlainFind(text, from, byte);
+                        const std::size_t plain = plainFind(text, from, byte);
                         REQUIRE(qp::findByte(text, from, byte) == plain);
                         REQUIRE(qp::findByteByWords(text, from, byte) == plain);
                     }
@@ -65,7 +65,7 @@ TEST_CASE("the wide byte scans find what a byte-by-byte scan finds") {
             c = next() % 97 == 0 ? '|' : static_cast<char>(next() % 256 == '|' ? 'x' : next() % 256);
         for (std::size_t at = 0;; ++at) {
             const std::size_t found = qp::findByte(text, at, '|');
-            REQUIRE(found == PlainFind(text, at, '|'));
+            REQUIRE(found == plainFind(text, at, '|'));
             REQUIRE(qp::findByteByWords(text, at, '|') == found);
             if (found == text.size()) break;
             at = found;
@@ -107,24 +107,24 @@ TEST_CASE("the wide compare of a text with a byte replaced agrees with making th
 TEST_CASE("a label file that already holds the 20 quoted records is read and left alone") {
     using qp::test::FakeFileSystem;
     std::string complete;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+    for (int page = 1; page <= qp::kPageCount; ++page)
         qp::writeQuotedLine(complete, page == 3 ? "Groceries" : qp::defaultLabel(page));
 
     FakeFileSystem fs;
-    fs.Put("notepages.dat", complete);
+    fs.put("notepages.dat", complete);
     qp::Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, qp::test::Cp1252(), qp::test::kFolder).empty());
+    CHECK(qp::loadNotebook(nb, fs, qp::test::cp1252(), qp::test::kFolder).empty());
     CHECK(nb.pageLabel(3) == "Groceries");
-    CHECK(fs.Count("replace") == 0);
-    CHECK(fs.Bytes("notepages.dat") == complete);
+    CHECK(fs.count("replace") == 0);
+    CHECK(fs.bytes("notepages.dat") == complete);
 
     // The same labels in another form (unquoted, one record short) are written back in full.
     FakeFileSystem loose;
     std::string shortForm;
-    for (int page = 1; page < qp::PAGE_COUNT; ++page)
+    for (int page = 1; page < qp::kPageCount; ++page)
         shortForm += (page == 3 ? std::string("Groceries") : qp::defaultLabel(page)) + "\r\n";
-    loose.Put("notepages.dat", shortForm);
-    CHECK(qp::loadNotebook(nb, loose, qp::test::Cp1252(), qp::test::kFolder).empty());
-    CHECK(loose.Count("replace") == 1);
-    CHECK(loose.Bytes("notepages.dat") == complete);
+    loose.put("notepages.dat", shortForm);
+    CHECK(qp::loadNotebook(nb, loose, qp::test::cp1252(), qp::test::kFolder).empty());
+    CHECK(loose.count("replace") == 1);
+    CHECK(loose.bytes("notepages.dat") == complete);
 }

@@ -1,12 +1,12 @@
 // The Win32 file adapter against real files: exclusive opens, safe replacement, listings,
 // hidden files, folders named outside the ANSI code page, and the load and save on top of it.
+#include "Backups.h"
 #include "DataFile.h"
 #include "KeepAside.h"
 #include "Labels.h"
 #include "Load.h"
 #include "Notebook.h"
 #include "Records.h"
-#include "Backups.h"
 #include "Save.h"
 #include "TestData.h"
 #include "Win32CodePage.h"
@@ -28,7 +28,7 @@ using namespace qp::test;
 namespace {
 
 // The failure `action` throws, or a test failure when it throws none.
-FileError FailureOf(const std::function<void()>& action) {
+FileError failureOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const FileFailure& failure) {
@@ -38,14 +38,14 @@ FileError FailureOf(const std::function<void()>& action) {
     return FileError::PathFileAccessError;
 }
 
-std::string AllBytes() {
+std::string allBytes() {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
         bytes += static_cast<char>(b);
     return bytes;
 }
 
-std::string Records(const std::vector<std::string>& fields) {
+std::string records(const std::vector<std::string>& fields) {
     std::string out;
     for (const auto& field : fields)
         qp::writeQuotedLine(out, field);
@@ -54,7 +54,7 @@ std::string Records(const std::vector<std::string>& fields) {
 
 constexpr qp::LocalTime kNoon{2025, 3, 14, 12, 0, 7, 250};
 
-std::vector<std::string> Sorted(std::vector<std::string> names) {
+std::vector<std::string> sorted(std::vector<std::string> names) {
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -65,45 +65,45 @@ TEST_CASE("files are written, replaced and copied byte for byte, and no temporar
     TempFolder folder;
     Win32FileSystem fs;
     const std::string path = folder.path() + "notedata.dat";
-    fs.ReplaceWhole(path, AllBytes());
-    CHECK(fs.ReadWhole(path) == AllBytes());
-    fs.ReplaceWhole(path, "second");
-    CHECK(ReadRaw(folder / L"notedata.dat") == "second");
-    fs.ReplaceWhole(path, "");
-    CHECK(fs.ReadWhole(path).empty());
+    fs.replaceWhole(path, allBytes());
+    CHECK(fs.readWhole(path) == allBytes());
+    fs.replaceWhole(path, "second");
+    CHECK(readRaw(folder / L"notedata.dat") == "second");
+    fs.replaceWhole(path, "");
+    CHECK(fs.readWhole(path).empty());
 
     const std::string big(300000, 'b'); // more than one read and write chunk
-    WriteRaw(folder / L"source.dat", big);
-    CHECK(fs.CopyToNew(folder.path() + "source.dat", folder.path() + "copy.txt"));
-    CHECK(ReadRaw(folder / L"copy.txt") == big);
+    writeRaw(folder / L"source.dat", big);
+    CHECK(fs.copyToNew(folder.path() + "source.dat", folder.path() + "copy.txt"));
+    CHECK(readRaw(folder / L"copy.txt") == big);
     // An existing target is left alone.
-    WriteRaw(folder / L"taken.txt", "keep me");
-    CHECK_FALSE(fs.CopyToNew(folder.path() + "source.dat", folder.path() + "taken.txt"));
-    CHECK(ReadRaw(folder / L"taken.txt") == "keep me");
+    writeRaw(folder / L"taken.txt", "keep me");
+    CHECK_FALSE(fs.copyToNew(folder.path() + "source.dat", folder.path() + "taken.txt"));
+    CHECK(readRaw(folder / L"taken.txt") == "keep me");
 
-    CHECK(Shown(AllNames(folder.wide())) ==
-          Shown(std::vector<std::string>{"copy.txt", "notedata.dat", "source.dat", "taken.txt"}));
+    CHECK(shown(allNames(folder.wide())) ==
+          shown(std::vector<std::string>{"copy.txt", "notedata.dat", "source.dat", "taken.txt"}));
 }
 
 TEST_CASE("a file is kept aside under a new name in one step and a taken name is left alone") {
     TempFolder folder;
     Win32FileSystem fs;
     const std::string source = folder.path() + "notedata.recovery";
-    WriteRaw(folder / L"notedata.recovery", "typed");
-    WriteRaw(folder / L"Unsaved_12-18-2026_20-41-07.txt", "earlier");
+    writeRaw(folder / L"notedata.recovery", "typed");
+    writeRaw(folder / L"Unsaved_12-18-2026_20-41-07.txt", "earlier");
     CHECK(qp::keepAside(fs, source, folder.path(), "Unsaved_", {2026, 12, 18, 20, 41, 7, 0}, KeepAsideMode::Copy) ==
           "Unsaved_12-18-2026_20-41-08.txt");
-    CHECK_FALSE(fs.MoveToNew(source, folder.path() + "Unsaved_12-18-2026_20-41-07.txt"));
-    CHECK(fs.MoveToNew(source, folder.path() + "Unsaved_12-18-2026_20-41-09.txt"));
-    CHECK(ReadRaw(folder / L"Unsaved_12-18-2026_20-41-07.txt") == "earlier");
-    CHECK(ReadRaw(folder / L"Unsaved_12-18-2026_20-41-08.txt") == "typed");
-    CHECK(ReadRaw(folder / L"Unsaved_12-18-2026_20-41-09.txt") == "typed");
-    CHECK(FailureOf([&] { fs.MoveToNew(source, folder.path() + "x.txt"); }) == FileError::FileNotFound);
+    CHECK_FALSE(fs.moveToNew(source, folder.path() + "Unsaved_12-18-2026_20-41-07.txt"));
+    CHECK(fs.moveToNew(source, folder.path() + "Unsaved_12-18-2026_20-41-09.txt"));
+    CHECK(readRaw(folder / L"Unsaved_12-18-2026_20-41-07.txt") == "earlier");
+    CHECK(readRaw(folder / L"Unsaved_12-18-2026_20-41-08.txt") == "typed");
+    CHECK(readRaw(folder / L"Unsaved_12-18-2026_20-41-09.txt") == "typed");
+    CHECK(failureOf([&] { fs.moveToNew(source, folder.path() + "x.txt"); }) == FileError::FileNotFound);
     // A folder of that name is no file to move.
     REQUIRE(CreateDirectoryW((folder / L"notedata.recovery").c_str(), nullptr));
-    CHECK(FailureOf([&] { fs.MoveToNew(source, folder.path() + "x.txt"); }) == FileError::FileNotFound);
-    CHECK(Shown(AllNames(folder.wide())) ==
-          Shown(std::vector<std::string>{"Unsaved_12-18-2026_20-41-07.txt", "Unsaved_12-18-2026_20-41-08.txt",
+    CHECK(failureOf([&] { fs.moveToNew(source, folder.path() + "x.txt"); }) == FileError::FileNotFound);
+    CHECK(shown(allNames(folder.wide())) ==
+          shown(std::vector<std::string>{"Unsaved_12-18-2026_20-41-07.txt", "Unsaved_12-18-2026_20-41-08.txt",
                                          "Unsaved_12-18-2026_20-41-09.txt", "notedata.recovery"}));
 }
 
@@ -121,23 +121,23 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
         TempFolder folder;
         Win32FileSystem fs;
         const std::string path = folder.path() + "notedata.dat";
-        WriteRaw(folder / L"notedata.dat", "\"before\"\r\n");
+        writeRaw(folder / L"notedata.dat", "\"before\"\r\n");
         {
             const auto held = holder.hold(folder / L"notedata.dat");
-            CHECK(FailureOf([&] { fs.ReadWhole(path); }) == FileError::PermissionDenied);
-            CHECK(FailureOf([&] { fs.ReplaceWhole(path, "after"); }) == FileError::PermissionDenied);
-            CHECK(FailureOf([&] { fs.CopyToNew(path, folder.path() + "backup.txt"); }) == FileError::PermissionDenied);
-            CHECK(FailureOf([&] { fs.MoveToNew(path, folder.path() + "moved.txt"); }) == FileError::PermissionDenied);
+            CHECK(failureOf([&] { fs.readWhole(path); }) == FileError::PermissionDenied);
+            CHECK(failureOf([&] { fs.replaceWhole(path, "after"); }) == FileError::PermissionDenied);
+            CHECK(failureOf([&] { fs.copyToNew(path, folder.path() + "backup.txt"); }) == FileError::PermissionDenied);
+            CHECK(failureOf([&] { fs.moveToNew(path, folder.path() + "moved.txt"); }) == FileError::PermissionDenied);
 
             Notebook nb;
             nb.pageText(1) = "after";
-            CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
+            CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
                   FileError::PermissionDenied);
             CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()) ==
                   std::vector<FileError>{FileError::PermissionDenied});
         }
-        CHECK(ReadRaw(folder / L"notedata.dat") == "\"before\"\r\n");
-        CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"notedata.dat"}));
+        CHECK(readRaw(folder / L"notedata.dat") == "\"before\"\r\n");
+        CHECK(shown(allNames(folder.wide())) == shown(std::vector<std::string>{"notedata.dat"}));
     }
 }
 
@@ -145,40 +145,40 @@ TEST_CASE("a missing folder gives Path not found and a missing file File not fou
     TempFolder folder;
     Win32FileSystem fs;
     const std::string missing = folder.path() + "gone\\";
-    CHECK_FALSE(fs.FileExists(missing + "notedata.dat"));
-    CHECK(FailureOf([&] { fs.ReadWhole(missing + "notedata.dat"); }) == FileError::PathNotFound);
-    CHECK(FailureOf([&] { fs.ReplaceWhole(missing + "notedata.dat", "x"); }) == FileError::PathNotFound);
-    CHECK(FailureOf([&] { fs.ListFiles(missing, "Prev_data"); }) == FileError::PathNotFound);
+    CHECK_FALSE(fs.fileExists(missing + "notedata.dat"));
+    CHECK(failureOf([&] { fs.readWhole(missing + "notedata.dat"); }) == FileError::PathNotFound);
+    CHECK(failureOf([&] { fs.replaceWhole(missing + "notedata.dat", "x"); }) == FileError::PathNotFound);
+    CHECK(failureOf([&] { fs.listFiles(missing, "Prev_data"); }) == FileError::PathNotFound);
     Notebook nb;
-    CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), missing, kNoon); }) == FileError::PathNotFound);
+    CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), missing, kNoon); }) == FileError::PathNotFound);
 
-    CHECK(FailureOf([&] { fs.ReadWhole(folder.path() + "notedata.dat"); }) == FileError::FileNotFound);
-    CHECK(FailureOf([&] { fs.Delete(folder.path() + "Prev_Data_x.txt"); }) == FileError::FileNotFound);
+    CHECK(failureOf([&] { fs.readWhole(folder.path() + "notedata.dat"); }) == FileError::FileNotFound);
+    CHECK(failureOf([&] { fs.deleteFile(folder.path() + "Prev_Data_x.txt"); }) == FileError::FileNotFound);
     // A folder of the data file's name is no data file.
     REQUIRE(CreateDirectoryW((folder / L"notedata.dat").c_str(), nullptr));
-    CHECK_FALSE(fs.FileExists(folder.path() + "notedata.dat"));
+    CHECK_FALSE(fs.fileExists(folder.path() + "notedata.dat"));
 }
 
 TEST_CASE("the listing ignores letter case and skips folders and hidden and system files") {
     TempFolder folder;
     for (const wchar_t* name : {L"Prev_Data_a.txt", L"PREV_DATA_b.txt", L"prev_data_c.txt", L"Prev_dat.txt",
                                 L"other.txt", L"xPrev_data.txt"}) {
-        WriteRaw(folder / name, "x");
+        writeRaw(folder / name, "x");
     }
-    WriteRaw(folder / L"Prev_Data_hidden.txt", "x", FILE_ATTRIBUTE_HIDDEN);
-    WriteRaw(folder / L"Prev_Data_system.txt", "x", FILE_ATTRIBUTE_SYSTEM);
+    writeRaw(folder / L"Prev_Data_hidden.txt", "x", FILE_ATTRIBUTE_HIDDEN);
+    writeRaw(folder / L"Prev_Data_system.txt", "x", FILE_ATTRIBUTE_SYSTEM);
     REQUIRE(CreateDirectoryW((folder / L"Prev_data_folder").c_str(), nullptr));
     Win32FileSystem fs;
-    CHECK(Sorted(fs.ListFiles(folder.path(), "Prev_data")) ==
+    CHECK(sorted(fs.listFiles(folder.path(), "Prev_data")) ==
           std::vector<std::string>{"PREV_DATA_b.txt", "Prev_Data_a.txt", "prev_data_c.txt"});
     // Hidden and system files still exist as far as the data file look-up is concerned.
-    CHECK(fs.FileExists(folder.path() + "Prev_Data_hidden.txt"));
-    CHECK(fs.FileExists(folder.path() + "Prev_Data_system.txt"));
+    CHECK(fs.fileExists(folder.path() + "Prev_Data_hidden.txt"));
+    CHECK(fs.fileExists(folder.path() + "Prev_Data_system.txt"));
 }
 
 TEST_CASE("a hidden data file is loaded, backed up and stays hidden after a save") {
     TempFolder folder;
-    WriteRaw(folder / L"notedata.dat", Records({"hidden page"}), FILE_ATTRIBUTE_HIDDEN);
+    writeRaw(folder / L"notedata.dat", records({"hidden page"}), FILE_ATTRIBUTE_HIDDEN);
     Win32FileSystem fs;
     Notebook nb;
     CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()).empty());
@@ -186,10 +186,10 @@ TEST_CASE("a hidden data file is loaded, backed up and stays hidden after a save
 
     nb.pageText(1) = "new text";
     qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon);
-    const auto backups = fs.ListFiles(folder.path(), "Prev_data");
+    const auto backups = fs.listFiles(folder.path(), "Prev_data");
     REQUIRE(backups.size() == 1);
-    CHECK(ReadRaw(folder / WidePath(backups[0])) == Records({"hidden page"}));
-    CHECK(ReadRaw(folder / L"notedata.dat").substr(0, 12) == "\"new text\"\r\n");
+    CHECK(readRaw(folder / widePath(backups[0])) == records({"hidden page"}));
+    CHECK(readRaw(folder / L"notedata.dat").substr(0, 12) == "\"new text\"\r\n");
     CHECK((GetFileAttributesW((folder / L"notedata.dat").c_str()) & FILE_ATTRIBUTE_HIDDEN) != 0);
 }
 
@@ -202,30 +202,30 @@ TEST_CASE("a save in a real folder keeps the 50 newest backups and leaves other 
         const qp::LocalTime t =
             i < 30 ? qp::LocalTime{2024, 12, 1 + i, 8, 0, 0, 0} : qp::LocalTime{2025, 1, i - 29, 8, 0, 0, 0};
         const std::string name = qp::backupFileName(qp::backupStamp(t), i);
-        WriteRaw(folder / WidePath(name), "old");
+        writeRaw(folder / widePath(name), "old");
         if (i >= 11) expected.push_back(name); // the 11 oldest make room for the new one
     }
-    WriteRaw(folder / L"Prev_data_notes.txt", "mine");
-    WriteRaw(folder / L"Prev_Data_01-01-2000_00-00-00 rnd 1.txt", "hidden", FILE_ATTRIBUTE_HIDDEN);
-    WriteRaw(folder / L"notedata.dat", Records({"previous"}));
+    writeRaw(folder / L"Prev_data_notes.txt", "mine");
+    writeRaw(folder / L"Prev_Data_01-01-2000_00-00-00 rnd 1.txt", "hidden", FILE_ATTRIBUTE_HIDDEN);
+    writeRaw(folder / L"notedata.dat", records({"previous"}));
 
     Notebook nb;
     nb.pageText(1) = "current";
     qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon);
 
-    const auto backups = fs.ListFiles(folder.path(), "Prev_Data_");
+    const auto backups = fs.listFiles(folder.path(), "Prev_Data_");
     CHECK(backups.size() == 51); // 50 backups and the user's own file
     std::vector<std::string> made;
     for (const auto& name : backups) {
         if (name.rfind("Prev_Data_03-14-2025_12-00-07 rnd ", 0) == 0) made.push_back(name);
     }
     REQUIRE(made.size() == 1);
-    CHECK(ReadRaw(folder / WidePath(made[0])) == Records({"previous"}));
+    CHECK(readRaw(folder / widePath(made[0])) == records({"previous"}));
     expected.push_back(made[0]);
     expected.push_back("Prev_data_notes.txt");
-    CHECK(Shown(Sorted(backups)) == Shown(Sorted(expected)));
-    CHECK(fs.FileExists(folder.path() + "Prev_Data_01-01-2000_00-00-00 rnd 1.txt"));
-    CHECK(ReadRaw(folder / L"notedata.dat") == qp::noteDataBytes(nb, qp::systemCodePage()));
+    CHECK(shown(sorted(backups)) == shown(sorted(expected)));
+    CHECK(fs.fileExists(folder.path() + "Prev_Data_01-01-2000_00-00-00 rnd 1.txt"));
+    CHECK(readRaw(folder / L"notedata.dat") == qp::noteDataBytes(nb, qp::systemCodePage()));
 }
 
 TEST_CASE("a program folder named outside the ANSI code page works") {
@@ -247,32 +247,32 @@ TEST_CASE("a program folder named outside the ANSI code page works") {
     CHECK(qp::loadNotebook(back, fs, qp::systemCodePage(), utf8).empty());
     CHECK(back.pageText(1) == "second");
     CHECK(back.pageLabel(20) == "Label");
-    CHECK(fs.ListFiles(utf8, "Prev_data").size() == 1);
+    CHECK(fs.listFiles(utf8, "Prev_data").size() == 1);
 
     // The program itself, started from such a folder, finds its folder.
-    REQUIRE(CopyFileW(OwnProgram().c_str(), (folder / L"program.exe").c_str(), TRUE));
-    CHECK(RunHelper(folder / L"program.exe", "program-folder") == 0);
-    CHECK(ReadRaw(folder / L"program-folder.txt") == utf8);
+    REQUIRE(CopyFileW(ownProgram().c_str(), (folder / L"program.exe").c_str(), TRUE));
+    CHECK(runHelper(folder / L"program.exe", "program-folder") == 0);
+    CHECK(readRaw(folder / L"program-folder.txt") == utf8);
 }
 
 TEST_CASE("the program folder ends in a backslash and holds the running program") {
-    const std::string folder = qp::ProgramFolder();
+    const std::string folder = qp::programFolder();
     REQUIRE_FALSE(folder.empty());
     CHECK(folder.back() == '\\');
-    CHECK(WidePath(folder) + OwnProgram().substr(OwnProgram().find_last_of(L'\\') + 1) == OwnProgram());
+    CHECK(widePath(folder) + ownProgram().substr(ownProgram().find_last_of(L'\\') + 1) == ownProgram());
 }
 
 // The next two need a folder that a script mounted (tests/wine/file_faults.sh); they are skipped
 // in the ordinary run and run by that script with --no-skip.
 
 TEST_CASE("a full disk fails the save with Disk full and loses nothing" * doctest::skip()) {
-    const std::wstring disk = ScriptFolder("QP_FULL_DISK_DIR");
+    const std::wstring disk = scriptFolder("QP_FULL_DISK_DIR");
     REQUIRE_MESSAGE(!disk.empty(), "QP_FULL_DISK_DIR names a small tmpfs");
     TempFolder folder(L"full", disk);
     Win32FileSystem fs;
     const std::string data = folder.path() + "notedata.dat";
-    const std::string old = Records({std::string(8000, 'o')});
-    fs.ReplaceWhole(data, old);
+    const std::string old = records({std::string(8000, 'o')});
+    fs.replaceWhole(data, old);
 
     SUBCASE("no room for the backup") {
         // Fill what is left; Wine may report a short count first, so write until it refuses.
@@ -286,34 +286,34 @@ TEST_CASE("a full disk fails the save with Disk full and loses nothing" * doctes
         }
         CloseHandle(filler);
 
-        CHECK(FailureOf([&] { fs.ReplaceWhole(data, Records({std::string(8000, 'n')})); }) == FileError::DiskFull);
-        CHECK(FailureOf([&] { fs.CopyToNew(data, folder.path() + "copy.txt"); }) == FileError::DiskFull);
+        CHECK(failureOf([&] { fs.replaceWhole(data, records({std::string(8000, 'n')})); }) == FileError::DiskFull);
+        CHECK(failureOf([&] { fs.copyToNew(data, folder.path() + "copy.txt"); }) == FileError::DiskFull);
         Notebook nb;
         nb.pageText(1) = "new";
-        CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
+        CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
               FileError::DiskFull);
         CHECK(nb.hasChanges());
-        CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"filler", "notedata.dat"}));
+        CHECK(shown(allNames(folder.wide())) == shown(std::vector<std::string>{"filler", "notedata.dat"}));
     }
     SUBCASE("room for the backup but not for the new pages") {
         Notebook nb;
         nb.pageText(1) = std::string(56000, 'n');
-        CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
+        CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
               FileError::DiskFull);
         CHECK(nb.hasChanges());
         // The backup fitted, but the old file is still in place: the copy is removed again.
-        CHECK(Shown(AllNames(folder.wide())) == Shown(std::vector<std::string>{"notedata.dat"}));
+        CHECK(shown(allNames(folder.wide())) == shown(std::vector<std::string>{"notedata.dat"}));
     }
-    CHECK(ReadRaw(folder / L"notedata.dat") == old);
+    CHECK(readRaw(folder / L"notedata.dat") == old);
 }
 
 TEST_CASE("a read-only program folder fails the save with Permission denied" * doctest::skip()) {
-    const std::wstring readOnly = ScriptFolder("QP_READONLY_DIR");
+    const std::wstring readOnly = scriptFolder("QP_READONLY_DIR");
     REQUIRE_MESSAGE(!readOnly.empty(), "QP_READONLY_DIR names a read-only mount holding the two files");
-    const std::string folder = Utf8Path(readOnly);
-    const auto namesBefore = AllNames(readOnly);
-    const std::string dataBefore = ReadRaw(readOnly + L"notedata.dat");
-    const std::string labelsBefore = ReadRaw(readOnly + L"notepages.dat");
+    const std::string folder = utf8Path(readOnly);
+    const auto namesBefore = allNames(readOnly);
+    const std::string dataBefore = readRaw(readOnly + L"notedata.dat");
+    const std::string labelsBefore = readRaw(readOnly + L"notepages.dat");
     Win32FileSystem fs;
 
     // The label file cannot be rewritten at start-up: reported, and the pages load all the same.
@@ -324,11 +324,11 @@ TEST_CASE("a read-only program folder fails the save with Permission denied" * d
     CHECK(nb.pageText(1) == "kept");
 
     nb.pageText(1) = "changed";
-    CHECK(FailureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder, kNoon); }) ==
+    CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder, kNoon); }) ==
           FileError::PermissionDenied);
-    CHECK(FailureOf([&] { fs.ReplaceWhole(folder + "notedata.dat", "x"); }) == FileError::PermissionDenied);
-    CHECK(std::string(qp::Describe(FileError::PermissionDenied)) == "Permission denied");
-    CHECK(ReadRaw(readOnly + L"notedata.dat") == dataBefore);
-    CHECK(ReadRaw(readOnly + L"notepages.dat") == labelsBefore);
-    CHECK(Shown(AllNames(readOnly)) == Shown(namesBefore));
+    CHECK(failureOf([&] { fs.replaceWhole(folder + "notedata.dat", "x"); }) == FileError::PermissionDenied);
+    CHECK(std::string(qp::describe(FileError::PermissionDenied)) == "Permission denied");
+    CHECK(readRaw(readOnly + L"notedata.dat") == dataBefore);
+    CHECK(readRaw(readOnly + L"notepages.dat") == labelsBefore);
+    CHECK(shown(allNames(readOnly)) == shown(namesBefore));
 }

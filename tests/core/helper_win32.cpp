@@ -8,7 +8,7 @@
 
 namespace {
 
-std::wstring Environment(const wchar_t* name) {
+std::wstring environment(const wchar_t* name) {
     wchar_t value[4096];
     const DWORD length = GetEnvironmentVariableW(name, value, 4096);
     return length > 0 && length < 4096 ? std::wstring(value, length) : std::wstring();
@@ -16,12 +16,12 @@ std::wstring Environment(const wchar_t* name) {
 
 // Opens QP_HELPER_PATH for exclusive use, signals QP_HELPER_READY and holds the file until
 // QP_HELPER_RELEASE is signalled (or half a minute has passed).
-int HoldFile() {
-    const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, Environment(L"QP_HELPER_READY").c_str());
-    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, Environment(L"QP_HELPER_RELEASE").c_str());
+int holdFile() {
+    const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, environment(L"QP_HELPER_READY").c_str());
+    const HANDLE release = OpenEventW(SYNCHRONIZE, FALSE, environment(L"QP_HELPER_RELEASE").c_str());
     if (!ready || !release) return 3;
     const HANDLE file =
-        CreateFileW(Environment(L"QP_HELPER_PATH").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        CreateFileW(environment(L"QP_HELPER_PATH").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 2;
     SetEvent(ready);
     WaitForSingleObject(release, 30000);
@@ -30,10 +30,10 @@ int HoldFile() {
 }
 
 // Writes the program folder, as the program sees it, into "program-folder.txt" inside it.
-int WriteProgramFolder() {
+int writeProgramFolder() {
     try {
-        const std::string folder = qp::ProgramFolder();
-        qp::Win32FileSystem().ReplaceWhole(folder + "program-folder.txt", folder);
+        const std::string folder = qp::programFolder();
+        qp::Win32FileSystem().replaceWhole(folder + "program-folder.txt", folder);
         return 0;
     } catch (...) {
         return 2;
@@ -42,8 +42,8 @@ int WriteProgramFolder() {
 
 } // namespace
 
-int RunTestHelper(const char* role) {
-    if (std::strcmp(role, "hold") == 0) return HoldFile();
-    if (std::strcmp(role, "program-folder") == 0) return WriteProgramFolder();
+int runTestHelper(const char* role) {
+    if (std::strcmp(role, "hold") == 0) return holdFile();
+    if (std::strcmp(role, "program-folder") == 0) return writeProgramFolder();
     return 1;
 }

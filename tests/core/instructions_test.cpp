@@ -60,7 +60,7 @@ constexpr std::array<const char*, 24> kParagraphs{
     "program",
 };
 
-std::size_t Count(const std::string& text, const std::string& what) {
+std::size_t count(const std::string& text, const std::string& what) {
     std::size_t n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size()))
         ++n;
@@ -81,9 +81,9 @@ TEST_CASE("the instructions text is its 24 paragraphs joined by empty lines") {
 TEST_CASE("the instructions text has exactly 23 empty lines and no other line break") {
     const std::string text = qp::buildInstructionsText();
     // 23 pairs hold 46 CRs and 46 LFs, so any further CR or LF is a stray line break.
-    CHECK(Count(text, "\r\n\r\n") == 23);
-    CHECK(Count(text, "\r") == 46);
-    CHECK(Count(text, "\n") == 46);
+    CHECK(count(text, "\r\n\r\n") == 23);
+    CHECK(count(text, "\r") == 46);
+    CHECK(count(text, "\n") == 46);
     CHECK(text.ends_with("comes with the program")); // the credit line, no final break
     CHECK(text.rfind("\r\n\r\nAnother quality product by ") != std::string::npos);
 

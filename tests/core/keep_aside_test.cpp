@@ -46,23 +46,23 @@ TEST_CASE("the next second carries into minute, hour, day, month and year") {
 TEST_CASE("a file is moved or copied aside and a taken name is never overwritten") {
     constexpr LocalTime kAt{2026, 12, 18, 23, 59, 58, 0};
     FakeFileSystem fs;
-    fs.Put("notedata.recovery", "typed");
-    fs.Put("Unsaved_12-18-2026_23-59-58.txt", "earlier");
-    fs.Put("Unsaved_12-18-2026_23-59-59.txt", "earlier still");
+    fs.put("notedata.recovery", "typed");
+    fs.put("Unsaved_12-18-2026_23-59-58.txt", "earlier");
+    fs.put("Unsaved_12-18-2026_23-59-59.txt", "earlier still");
 
     SUBCASE("move") {
         CHECK(qp::keepAside(fs, kSource, kFolder, "Unsaved_", kAt, KeepAsideMode::Move) ==
               "Unsaved_12-19-2026_00-00-00.txt");
-        CHECK_FALSE(fs.Has("notedata.recovery"));
+        CHECK_FALSE(fs.has("notedata.recovery"));
     }
     SUBCASE("copy") {
         CHECK(qp::keepAside(fs, kSource, kFolder, "Unsaved_", kAt, KeepAsideMode::Copy) ==
               "Unsaved_12-19-2026_00-00-00.txt");
-        CHECK(fs.Bytes("notedata.recovery") == "typed");
+        CHECK(fs.bytes("notedata.recovery") == "typed");
     }
-    CHECK(fs.Bytes("Unsaved_12-19-2026_00-00-00.txt") == "typed");
-    CHECK(fs.Bytes("Unsaved_12-18-2026_23-59-58.txt") == "earlier");
-    CHECK(fs.Bytes("Unsaved_12-18-2026_23-59-59.txt") == "earlier still");
+    CHECK(fs.bytes("Unsaved_12-19-2026_00-00-00.txt") == "typed");
+    CHECK(fs.bytes("Unsaved_12-18-2026_23-59-58.txt") == "earlier");
+    CHECK(fs.bytes("Unsaved_12-18-2026_23-59-59.txt") == "earlier still");
 }
 
 TEST_CASE("a failed keep-aside throws and leaves the folder as it was") {
@@ -71,10 +71,10 @@ TEST_CASE("a failed keep-aside throws and leaves the folder as it was") {
         CAPTURE(static_cast<int>(mode));
         FakeFileSystem missing;
         CHECK_THROWS_AS(qp::keepAside(missing, kSource, kFolder, "Unsaved_", kAt, mode), FileFailure);
-        CHECK(missing.Names().empty());
+        CHECK(missing.names().empty());
 
         FakeFileSystem held;
-        held.Put("notedata.recovery", "typed");
+        held.put("notedata.recovery", "typed");
         held.heldByOther.insert(kSource);
         (mode == KeepAsideMode::Move ? held.failMoveTo
                                      : held.failCopyTo)[std::string(kFolder) + "Unsaved_12-18-2026_20-41-07.txt"] =
@@ -85,7 +85,7 @@ TEST_CASE("a failed keep-aside throws and leaves the folder as it was") {
         } catch (const FileFailure& failure) {
             CHECK(failure.error() == FileError::PermissionDenied);
         }
-        CHECK(held.Names() == std::vector<std::string>{"notedata.recovery"});
-        CHECK(held.Bytes("notedata.recovery") == "typed");
+        CHECK(held.names() == std::vector<std::string>{"notedata.recovery"});
+        CHECK(held.bytes("notedata.recovery") == "typed");
     }
 }

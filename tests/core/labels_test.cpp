@@ -15,9 +15,9 @@ using qp::test::kFolder;
 
 namespace {
 
-LabelList Defaults() {
+LabelList defaults() {
     LabelList labels;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+    for (int page = 1; page <= qp::kPageCount; ++page)
         labels[static_cast<std::size_t>(page - 1)] = qp::defaultLabel(page);
     return labels;
 }
@@ -62,12 +62,12 @@ TEST_CASE("checkLabels passes letters, digits and blanks and reports the highest
     };
     for (const auto& c : cases) {
         CAPTURE(c.label);
-        LabelList labels = Defaults();
+        LabelList labels = defaults();
         labels[6] = c.label;
         CHECK(qp::checkLabels(labels) == (c.passes ? 0 : 7));
     }
 
-    LabelList labels = Defaults();
+    LabelList labels = defaults();
     labels[2] = "To-do";
     labels[14] = "Notes!";
     CHECK(qp::checkLabels(labels) == 15);
@@ -77,19 +77,19 @@ TEST_CASE("checkLabels passes letters, digits and blanks and reports the highest
 
 TEST_CASE("labels written to the file read back whole, blanks and long labels included") {
     FakeFileSystem fs;
-    LabelList written = Defaults();
-    CHECK_FALSE(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, written)); // no file: the list is left alone
-    CHECK(written == Defaults());
+    LabelList written = defaults();
+    CHECK_FALSE(qp::readLabelFile(fs, qp::test::cp1252(), kFolder, written)); // no file: the list is left alone
+    CHECK(written == defaults());
 
-    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, written);
-    CHECK(fs.Bytes("notepages.dat") == qp::test::Fixture("default_labels.dat"));
+    qp::writeLabelFile(fs, qp::test::cp1252(), kFolder, written);
+    CHECK(fs.bytes("notepages.dat") == qp::test::fixture("default_labels.dat"));
 
     written[0] = " My notes ";
     written[1] = "";
     written[19] = "Fifteen letter";
-    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, written);
+    qp::writeLabelFile(fs, qp::test::cp1252(), kFolder, written);
     LabelList read;
-    CHECK(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, read));
+    CHECK(qp::readLabelFile(fs, qp::test::cp1252(), kFolder, read));
     CHECK(read == written);
 }
 
@@ -114,21 +114,21 @@ TEST_CASE("the settings window's reading reports nothing: an unreadable file kee
         FakeFileSystem fs;
         if (c.exists) fs.files[path].bytes = c.file;
         if (c.held) fs.heldByOther.insert(path);
-        LabelList labels = Defaults();
-        CHECK(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, labels) == c.exists);
-        LabelList expected = Defaults();
+        LabelList labels = defaults();
+        CHECK(qp::readLabelFile(fs, qp::test::cp1252(), kFolder, labels) == c.exists);
+        LabelList expected = defaults();
         for (std::size_t i = 0; i < c.firstLabels.size(); ++i)
             expected[i] = c.firstLabels[i];
         CHECK(labels == expected);
-        CHECK(fs.Count("replace") == 0);
+        CHECK(fs.count("replace") == 0);
     }
 }
 
 TEST_CASE("the start-up rewrite of the label file is stable: a second start reads the same labels and writes nothing") {
     const std::string path = kFolder + std::string("notepages.dat");
     auto start = [&](FakeFileSystem& fs) {
-        LabelList labels = Defaults();
-        qp::completeLabelFile(fs, qp::test::Cp1252(), kFolder, labels);
+        LabelList labels = defaults();
+        qp::completeLabelFile(fs, qp::test::cp1252(), kFolder, labels);
         return labels;
     };
     auto stable = [&](const std::string& file) {
@@ -143,11 +143,11 @@ TEST_CASE("the start-up rewrite of the label file is stable: a second start read
             return;
         }
         const std::string written = fs.files[path].bytes;
-        const std::size_t replaces = fs.Count("replace");
+        const std::size_t replaces = fs.count("replace");
         LabelList second;
         CHECK_NOTHROW(second = start(fs));
         CHECK(second == first);
-        CHECK(fs.Count("replace") == replaces);
+        CHECK(fs.count("replace") == replaces);
         CHECK(fs.files[path].bytes == written);
     };
 
@@ -155,7 +155,7 @@ TEST_CASE("the start-up rewrite of the label file is stable: a second start read
     // double quotes once and then stay.
     FakeFileSystem fs;
     std::string file;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+    for (int page = 1; page <= qp::kPageCount; ++page)
         file += page == 2 ? "\"My \"big\" notes\"\r\n" : "\"L" + std::to_string(page) + "\"\r\n";
     fs.files[path].bytes = file;
     const LabelList first = start(fs);
@@ -178,7 +178,7 @@ TEST_CASE("the start-up rewrite of the label file is stable: a second start read
             seed = seed * 1103515245u + 12345u;
             bytes += alphabet[(seed >> 16) % sizeof alphabet];
         }
-        CAPTURE(qp::test::Escaped(bytes));
+        CAPTURE(qp::test::escaped(bytes));
         stable(bytes);
     }
 }

@@ -6,14 +6,14 @@
 #include <cstring>
 
 #ifdef _WIN32
-int RunTestHelper(const char* role); // helper_win32.cpp
+int runTestHelper(const char* role); // helper_win32.cpp
 #endif
 
 int main(int argc, char** argv) {
 #ifdef _WIN32
     constexpr const char* kHelperOption = "--helper=";
     if (argc == 2 && std::strncmp(argv[1], kHelperOption, std::strlen(kHelperOption)) == 0) {
-        return RunTestHelper(argv[1] + std::strlen(kHelperOption));
+        return runTestHelper(argv[1] + std::strlen(kHelperOption));
     }
 #endif
     return doctest::Context(argc, argv).run();

@@ -15,26 +15,26 @@ using qp::PrintedPage;
 
 namespace {
 
-std::string Repeat(std::string_view piece, int times) {
+std::string repeat(std::string_view piece, int times) {
     std::string s;
     for (int i = 0; i < times; ++i)
         s += piece;
     return s;
 }
 
-std::string Letters(char c, int n) {
+std::string letters(char c, int n) {
     return std::string(static_cast<std::size_t>(n), c);
 }
 
 // A sheet as printed: 4 blank header lines, then `lines`; the last sheet also gets 2 blank trailer lines.
-PrintedPage Sheet(std::vector<std::string> lines) {
+PrintedPage sheet(std::vector<std::string> lines) {
     PrintedPage page(4, " ");
     page.insert(page.end(), lines.begin(), lines.end());
     return page;
 }
 
-PrintedPage LastSheet(std::vector<std::string> lines) {
-    PrintedPage page = Sheet(std::move(lines));
+PrintedPage lastSheet(std::vector<std::string> lines) {
+    PrintedPage page = sheet(std::move(lines));
     page.insert(page.end(), {" ", " "});
     return page;
 }
@@ -45,66 +45,66 @@ struct LayoutCase {
     std::vector<PrintedPage> pages;
 };
 
-std::vector<LayoutCase> Cases() {
-    const std::string word9 = Letters('w', 9) + " "; // ten characters, the tenth a space
+std::vector<LayoutCase> cases() {
+    const std::string word9 = letters('w', 9) + " "; // ten characters, the tenth a space
     const std::string line = "L\r\n";
     std::vector<std::string> fullPage = {"L\r"};
     for (int i = 1; i < 56; ++i)
         fullPage.push_back("\nL\r");
-    std::vector<std::string> hardLines(56, Letters('h', 75));
+    std::vector<std::string> hardLines(56, letters('h', 75));
 
     return {
-        {"empty text: the last buffer is printed even when empty", "", {LastSheet({""})}},
-        {"one short line", "Milk and eggs", {LastSheet({"Milk and eggs"})}},
-        {"100 letters without spaces: cut at 75", Letters('a', 100), {LastSheet({Letters('a', 75), Letters('a', 25)})}},
+        {"empty text: the last buffer is printed even when empty", "", {lastSheet({""})}},
+        {"one short line", "Milk and eggs", {lastSheet({"Milk and eggs"})}},
+        {"100 letters without spaces: cut at 75", letters('a', 100), {lastSheet({letters('a', 75), letters('a', 25)})}},
         {"a paragraph breaks after the first space at or past the 65th character",
-         Repeat(word9, 20),
-         {LastSheet({Repeat(word9, 7), Repeat(word9, 7), Repeat(word9, 6)})}},
+         repeat(word9, 20),
+         {lastSheet({repeat(word9, 7), repeat(word9, 7), repeat(word9, 6)})}},
         {"a space as 65th character breaks, as 64th it does not",
-         Letters('a', 64) + " " + Letters('b', 63) + " " + Letters('c', 20),
-         {LastSheet({Letters('a', 64) + " ", Letters('b', 63) + " " + Letters('c', 11), Letters('c', 9)})}},
+         letters('a', 64) + " " + letters('b', 63) + " " + letters('c', 20),
+         {lastSheet({letters('a', 64) + " ", letters('b', 63) + " " + letters('c', 11), letters('c', 9)})}},
         {"a word running past 75 is cut",
-         Repeat(word9, 6) + Letters('x', 20) + " tail",
-         {LastSheet({Repeat(word9, 6) + Letters('x', 15), Letters('x', 5) + " tail"})}},
+         repeat(word9, 6) + letters('x', 20) + " tail",
+         {lastSheet({repeat(word9, 6) + letters('x', 15), letters('x', 5) + " tail"})}},
         {"after a line break the line feed counts toward the next line",
-         "x\r\n" + Letters('a', 63) + " " + "y\r\n" + Letters('b', 80),
-         {LastSheet({"x\r", "\n" + Letters('a', 63) + " ", "y\r", "\n" + Letters('b', 74), Letters('b', 6)})}},
+         "x\r\n" + letters('a', 63) + " " + "y\r\n" + letters('b', 80),
+         {lastSheet({"x\r", "\n" + letters('a', 63) + " ", "y\r", "\n" + letters('b', 74), letters('b', 6)})}},
         {"a carriage return past the 75th character prints as a line of its own",
-         Letters('a', 74) + "\r\n" + Letters('b', 74) + "\r\n" + Letters('c', 75) + "\r\nz",
-         {LastSheet({Letters('a', 74) + "\r", "\n" + Letters('b', 74), "\r", "\n" + Letters('c', 74), "c\r", "\nz"})}},
-        {"empty lines print as a lone line feed", "a\r\n\r\n\r\nb", {LastSheet({"a\r", "\n\r", "\n\r", "\nb"})}},
+         letters('a', 74) + "\r\n" + letters('b', 74) + "\r\n" + letters('c', 75) + "\r\nz",
+         {lastSheet({letters('a', 74) + "\r", "\n" + letters('b', 74), "\r", "\n" + letters('c', 74), "c\r", "\nz"})}},
+        {"empty lines print as a lone line feed", "a\r\n\r\n\r\nb", {lastSheet({"a\r", "\n\r", "\n\r", "\nb"})}},
         {"tabs and lone line feeds are ordinary characters",
-         "a\tb\nc\r\n" + Letters('\n', 74) + "z" + Letters('\t', 64) + " ",
-         {LastSheet({"a\tb\nc\r", Letters('\n', 75), "z" + Letters('\t', 64) + " ", ""})}},
+         "a\tb\nc\r\n" + letters('\n', 74) + "z" + letters('\t', 64) + " ",
+         {lastSheet({"a\tb\nc\r", letters('\n', 75), "z" + letters('\t', 64) + " ", ""})}},
         {"text ending on the 56th line gets a page of header, empty buffer and trailer",
-         Repeat(line, 56),
-         {Sheet(fullPage), LastSheet({"\n"})}},
+         repeat(line, 56),
+         {sheet(fullPage), lastSheet({"\n"})}},
         {"the 57th line goes on page 2 below its header",
-         Repeat(line, 56) + "last",
-         {Sheet(fullPage), LastSheet({"\nlast"})}},
-        {"a page ended by its 56th hard break", Letters('h', 56 * 75), {Sheet(hardLines), LastSheet({""})}},
+         repeat(line, 56) + "last",
+         {sheet(fullPage), lastSheet({"\nlast"})}},
+        {"a page ended by its 56th hard break", letters('h', 56 * 75), {sheet(hardLines), lastSheet({""})}},
         {"Cyrillic letters count as characters, not as their two bytes",
-         Repeat("\u0436", 100),
-         {LastSheet({Repeat("\u0436", 75), Repeat("\u0436", 25)})}},
+         repeat("\u0436", 100),
+         {lastSheet({repeat("\u0436", 75), repeat("\u0436", 25)})}},
         {"a Chinese character takes two columns: 37 fill 74, the 38th passes them",
-         Repeat("\u4E2D", 40),
-         {LastSheet({Repeat("\u4E2D", 38), Repeat("\u4E2D", 2)})}},
+         repeat("\u4E2D", 40),
+         {lastSheet({repeat("\u4E2D", 38), repeat("\u4E2D", 2)})}},
         {"a space after 32 Chinese characters is past the 64th column",
-         Repeat("\u4E2D", 32) + " x",
-         {LastSheet({Repeat("\u4E2D", 32) + " ", "x"})}},
+         repeat("\u4E2D", 32) + " x",
+         {lastSheet({repeat("\u4E2D", 32) + " ", "x"})}},
         {"a character beyond the Basic Multilingual Plane is never cut",
-         "a" + Repeat("\U0001F600", 40),
-         {LastSheet({"a" + Repeat("\U0001F600", 37), Repeat("\U0001F600", 3)})}},
+         "a" + repeat("\U0001F600", 40),
+         {lastSheet({"a" + repeat("\U0001F600", 37), repeat("\U0001F600", 3)})}},
         {"a byte that is no UTF-8 counts as one character",
-         Repeat("\xE9", 80),
-         {LastSheet({Repeat("\xE9", 75), Repeat("\xE9", 5)})}},
+         repeat("\xE9", 80),
+         {lastSheet({repeat("\xE9", 75), repeat("\xE9", 5)})}},
     };
 }
 
 } // namespace
 
 TEST_CASE("print layout: lines and pages as the printer gets them") {
-    for (const LayoutCase& c : Cases()) {
+    for (const LayoutCase& c : cases()) {
         INFO(c.name);
         const std::vector<PrintedPage> pages = layoutPrint(c.text);
         CHECK(pages.size() == c.pages.size());
@@ -118,7 +118,7 @@ TEST_CASE("print layout: lines and pages as the printer gets them") {
 
 TEST_CASE("print layout: a full page of text runs onto many pages of 56 counted lines") {
     // 64000 characters, the most a page holds: 1000 lines of 62 letters and a line break.
-    const std::string text = Repeat(Letters('q', 62) + "\r\n", 1000);
+    const std::string text = repeat(letters('q', 62) + "\r\n", 1000);
     const std::vector<PrintedPage> pages = layoutPrint(text);
     // 1000 counted lines of text and the empty last buffer after the final line break.
     REQUIRE(pages.size() == 18); // 17 full pages hold 952 lines

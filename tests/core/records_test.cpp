@@ -21,7 +21,7 @@ using qp::RecordReader;
 namespace {
 
 // The fields a reader yields until its end test holds, at most `limit`.
-std::vector<std::string> Fields(const std::string& bytes, std::size_t limit = 100) {
+std::vector<std::string> fields(const std::string& bytes, std::size_t limit = 100) {
     RecordReader reader(bytes);
     std::vector<std::string> fields;
     while (!reader.atEnd() && fields.size() < limit)
@@ -29,14 +29,14 @@ std::vector<std::string> Fields(const std::string& bytes, std::size_t limit = 10
     return fields;
 }
 
-Notebook WithPages(const std::vector<std::string>& pages) {
+Notebook withPages(const std::vector<std::string>& pages) {
     Notebook nb;
     for (std::size_t i = 0; i < pages.size(); ++i)
         nb.pageText(static_cast<int>(i) + 1) = pages[i];
     return nb;
 }
 
-std::string Empties(int count) {
+std::string empties(int count) {
     std::string out;
     for (int i = 0; i < count; ++i)
         out += "\"\"\r\n";
@@ -63,7 +63,7 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
                                                    for (int b = 0x80; b <= 0xFF; ++b)
                                                        high += static_cast<char>(b);
                                                    bool allMapped = true;
-                                                   return qp::decodeCodePage(qp::test::Cp1252(), high, allMapped);
+                                                   return qp::decodeCodePage(qp::test::cp1252(), high, allMapped);
                                                }(),
                                                "two\r\n\r\nbreaks  "};
     const Case cases[] = {
@@ -73,29 +73,29 @@ TEST_CASE("note data files are written byte for byte and read back to the same p
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);
-        const Notebook nb = WithPages(c.pages);
-        const std::string expected = qp::test::Fixture(c.fixture);
-        CHECK(qp::noteDataBytes(nb, qp::test::Cp1252()) == expected);
+        const Notebook nb = withPages(c.pages);
+        const std::string expected = qp::test::fixture(c.fixture);
+        CHECK(qp::noteDataBytes(nb, qp::test::cp1252()) == expected);
 
         Notebook back;
-        qp::readNoteData(expected, qp::test::Cp1252(), back);
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        qp::readNoteData(expected, qp::test::cp1252(), back);
+        for (int page = 1; page <= qp::kPageCount; ++page)
             CHECK(back.pageText(page) == nb.pageText(page));
     }
-    CHECK(qp::test::Fixture("milk_eggs.dat").size() == 90);
-    CHECK(qp::test::Fixture("empty_notebook.dat").size() == 80);
+    CHECK(qp::test::fixture("milk_eggs.dat").size() == 90);
+    CHECK(qp::test::fixture("empty_notebook.dat").size() == 80);
 }
 
 TEST_CASE("a double quote is stored as a bar and a bar in today's form reads back as a double quote") {
-    Notebook nb = WithPages({"say \"hi\"", "x"});
-    const std::string bytes = qp::noteDataBytes(nb, qp::test::Cp1252());
+    Notebook nb = withPages({"say \"hi\"", "x"});
+    const std::string bytes = qp::noteDataBytes(nb, qp::test::cp1252());
     CHECK(bytes.substr(0, 12) == "\"say |hi|\"\r\n");
     CHECK(nb.pageText(1) == "say \"hi\""); // the notebook keeps its double quotes
 
     Notebook back;
-    qp::readNoteData(bytes, qp::test::Cp1252(), back);
+    qp::readNoteData(bytes, qp::test::cp1252(), back);
     CHECK(back.pageText(1) == "say \"hi\"");
-    qp::readNoteData("\"a|b\"\r\n", qp::test::Cp1252(), back);
+    qp::readNoteData("\"a|b\"\r\n", qp::test::cp1252(), back);
     CHECK(back.pageText(1) == "a\"b");
 }
 
@@ -134,7 +134,7 @@ TEST_CASE("the field reader's rules, as hand-edited files meet them") {
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);
-        CHECK(qp::test::Shown(Fields(c.bytes)) == qp::test::Shown(c.fields));
+        CHECK(qp::test::shown(fields(c.bytes)) == qp::test::shown(c.fields));
     }
 }
 
@@ -152,7 +152,7 @@ TEST_CASE("a field read where only blanks are left fails with Input past end") {
 
     // A last line of only blanks fails the next page and keeps the pages read before it.
     Notebook nb;
-    CHECK_THROWS_AS(qp::readNoteData("\"one\"\r\n\"two\"\r\n    ", qp::test::Cp1252(), nb), FileFailure);
+    CHECK_THROWS_AS(qp::readNoteData("\"one\"\r\n\"two\"\r\n    ", qp::test::cp1252(), nb), FileFailure);
     CHECK(nb.pageText(1) == "one");
     CHECK(nb.pageText(2) == "two");
     CHECK(nb.pageText(3).empty());
@@ -163,7 +163,7 @@ TEST_CASE("reading the note data file: short files, long pages, records beyond 2
     std::string tenRecords;
     for (int i = 1; i <= 10; ++i)
         qp::writeQuotedLine(tenRecords, "page " + std::to_string(i));
-    qp::readNoteData(tenRecords, qp::test::Cp1252(), ten);
+    qp::readNoteData(tenRecords, qp::test::cp1252(), ten);
     CHECK(ten.pageText(10) == "page 10");
     CHECK(ten.pageText(11).empty());
     CHECK(ten.totalCharCount() == 9 * 6 + 7);
@@ -171,20 +171,20 @@ TEST_CASE("reading the note data file: short files, long pages, records beyond 2
     // Nothing limits a page's length when it is read; the 64000 limit is the text area's.
     const std::string longPage(70000, 'x');
     Notebook big;
-    qp::readNoteData(qp::noteDataBytes(WithPages({"", longPage}), qp::test::Cp1252()), qp::test::Cp1252(), big);
+    qp::readNoteData(qp::noteDataBytes(withPages({"", longPage}), qp::test::cp1252()), qp::test::cp1252(), big);
     CHECK(big.pageText(2) == longPage);
     CHECK(big.totalCharCount() == 70000);
 
-    std::string many = Empties(20);
+    std::string many = empties(20);
     qp::writeQuotedLine(many, "twenty-first");
     Notebook capped;
-    qp::readNoteData(many, qp::test::Cp1252(), capped);
+    qp::readNoteData(many, qp::test::cp1252(), capped);
     CHECK(capped.totalCharCount() == 0);
 }
 
 TEST_CASE("one page is read out of a file by the same rules, the others passed over") {
     const std::string exact =
-        qp::noteDataBytes(WithPages({"one", "say \"hi\"", "", "four\r\nlines"}), qp::test::Cp1252());
+        qp::noteDataBytes(withPages({"one", "say \"hi\"", "", "four\r\nlines"}), qp::test::cp1252());
     struct Case {
         std::string name;
         std::string bytes;
@@ -200,20 +200,20 @@ TEST_CASE("one page is read out of a file by the same rules, the others passed o
         {"exact, page 4", exact, 4, "four\r\nlines", true},
         {"exact, the last page", exact, 20, "", true},
         // Read in the Unicode form; its plain pages would be written in today's form.
-        {"a byte-order mark", "\xEF\xBB\xBF" + qp::noteDataBytes(WithPages({"one"}), qp::test::Cp1252()), 1, "one",
+        {"a byte-order mark", "\xEF\xBB\xBF" + qp::noteDataBytes(withPages({"one"}), qp::test::cp1252()), 1, "one",
          false},
         {"ten records", tenRecords, 10, "page 10", false},
         {"beyond ten records", tenRecords, 15, "", false},
         {"unquoted lines", "abc,def\r\nghi\r\n", 2, "def", false},
         {"a NUL byte in another page",
-         qp::noteDataBytes(WithPages({std::string("a\0b", 3), "two"}), qp::test::Cp1252()), 2, "two", false},
+         qp::noteDataBytes(withPages({std::string("a\0b", 3), "two"}), qp::test::cp1252()), 2, "two", false},
         {"bytes after the 20th record", exact + "\"21\"\r\n", 1, "one", false},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
-        const qp::NotePage page = qp::readNotePage(c.bytes, qp::test::Cp1252(), c.page);
+        const qp::NotePage page = qp::readNotePage(c.bytes, qp::test::cp1252(), c.page);
         CHECK(page.text == c.text);
         CHECK(page.writesBack == c.writesBack);
     }
-    CHECK_THROWS_AS(qp::readNotePage("\"one\"\r\n   ", qp::test::Cp1252(), 1), FileFailure);
+    CHECK_THROWS_AS(qp::readNotePage("\"one\"\r\n   ", qp::test::cp1252(), 1), FileFailure);
 }

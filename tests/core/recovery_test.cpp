@@ -21,7 +21,7 @@ namespace {
 
 const std::string kRecoveryPath = std::string(kFolder) + "notedata.recovery";
 
-Notebook Pages(const std::string& page3) {
+Notebook pages(const std::string& page3) {
     Notebook nb;
     nb.pageText(1) = "first";
     nb.pageText(3) = page3;
@@ -33,27 +33,27 @@ Notebook Pages(const std::string& page3) {
 
 TEST_CASE("the recovery file is written by the safe replace and removed, and touches nothing else") {
     FakeFileSystem fs;
-    fs.Put("notedata.dat", "saved");
-    Notebook pages = Pages("say \"hi\"");
-    qp::writeRecovery(qp::noteDataBytes(pages, qp::test::Cp1252()), fs, kFolder);
-    CHECK(fs.Bytes("notedata.recovery") == qp::noteDataBytes(pages, qp::test::Cp1252()));
+    fs.put("notedata.dat", "saved");
+    Notebook nb = pages("say \"hi\"");
+    qp::writeRecovery(qp::noteDataBytes(nb, qp::test::cp1252()), fs, kFolder);
+    CHECK(fs.bytes("notedata.recovery") == qp::noteDataBytes(nb, qp::test::cp1252()));
     CHECK(fs.calls == std::vector<std::string>{"replace " + kRecoveryPath});
-    CHECK(fs.Bytes("notedata.dat") == "saved");
+    CHECK(fs.bytes("notedata.dat") == "saved");
 
     qp::removeRecovery(fs, kFolder);
-    CHECK(fs.Names() == std::vector<std::string>{"notedata.dat"});
+    CHECK(fs.names() == std::vector<std::string>{"notedata.dat"});
     qp::removeRecovery(fs, kFolder); // already gone: no failure
 
     fs.failReplace[kRecoveryPath] = FileError::DiskFull;
     CHECK_THROWS_AS(qp::writeRecovery("x", fs, kFolder), FileFailure);
-    fs.Put("notedata.recovery", "x");
+    fs.put("notedata.recovery", "x");
     fs.failDelete[kRecoveryPath] = FileError::PermissionDenied;
     CHECK_THROWS_AS(qp::removeRecovery(fs, kFolder), FileFailure);
 }
 
 TEST_CASE("start-up offers a recovery file only when it was read whole and exactly and written after notedata.dat") {
-    const Notebook loaded = Pages("milk");
-    const std::string typed = qp::noteDataBytes(Pages("milk!"), qp::test::Cp1252());
+    const Notebook loaded = pages("milk");
+    const std::string typed = qp::noteDataBytes(pages("milk!"), qp::test::cp1252());
     struct Case {
         const char* name;
         std::function<void(FakeFileSystem&)> arrange; // notedata.dat is there, written first
@@ -61,23 +61,26 @@ TEST_CASE("start-up offers a recovery file only when it was read whole and exact
         FileError error;
     };
     const auto recovery = [](std::string bytes) {
-        return [bytes](FakeFileSystem& fs) { fs.Put("notedata.recovery", bytes); };
+        return [bytes](FakeFileSystem& fs) { fs.put("notedata.recovery", bytes); };
     };
     const Case cases[] = {
         {"absent", [](FakeFileSystem&) {}, RecoveryState::Absent, FileError::FileNotFound},
-        {"the pages just loaded", recovery(qp::noteDataBytes(loaded, qp::test::Cp1252())), RecoveryState::SameAsLoaded, {}},
+        {"the pages just loaded",
+         recovery(qp::noteDataBytes(loaded, qp::test::cp1252())),
+         RecoveryState::SameAsLoaded,
+         {}},
         {"page 3 typed on", recovery(typed), RecoveryState::Offered, {}},
         {"page 3 typed on, and no notedata.dat",
          [&](FakeFileSystem& fs) {
              fs.files.erase(std::string(kFolder) + "notedata.dat");
-             fs.Put("notedata.recovery", typed);
+             fs.put("notedata.recovery", typed);
          },
          RecoveryState::Offered,
          {}},
         {"written before notedata.dat",
          [&](FakeFileSystem& fs) {
-             fs.Put("notedata.recovery", typed);
-             fs.Put("notedata.dat", qp::noteDataBytes(loaded, qp::test::Cp1252()));
+             fs.put("notedata.recovery", typed);
+             fs.put("notedata.dat", qp::noteDataBytes(loaded, qp::test::cp1252()));
          },
          RecoveryState::Older,
          {}},
@@ -89,7 +92,7 @@ TEST_CASE("start-up offers a recovery file only when it was read whole and exact
         {"a record that cannot be read", recovery("\"a\"\r\n   "), RecoveryState::NotWhole, {}},
         {"held by another program",
          [&](FakeFileSystem& fs) {
-             fs.Put("notedata.recovery", typed);
+             fs.put("notedata.recovery", typed);
              fs.heldByOther.insert(kRecoveryPath);
          },
          RecoveryState::Unreadable, FileError::PermissionDenied},
@@ -97,10 +100,10 @@ TEST_CASE("start-up offers a recovery file only when it was read whole and exact
     for (const auto& c : cases) {
         CAPTURE(c.name);
         FakeFileSystem fs;
-        fs.Put("notedata.dat", qp::noteDataBytes(loaded, qp::test::Cp1252()));
+        fs.put("notedata.dat", qp::noteDataBytes(loaded, qp::test::cp1252()));
         c.arrange(fs);
         const auto before = fs.files.size();
-        const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::Cp1252(), kFolder);
+        const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::cp1252(), kFolder);
         CHECK(found.state == c.state);
         if (c.state == RecoveryState::Absent || c.state == RecoveryState::Unreadable) CHECK(found.error == c.error);
         if (c.state == RecoveryState::Offered) {
@@ -116,7 +119,7 @@ TEST_CASE("start-up offers a recovery file only when it was read whole and exact
 
 TEST_CASE("the question names the pages that differ and the recovery file's last write") {
     FakeFileSystem fs;
-    fs.Put("notedata.dat", qp::noteDataBytes(Pages("milk"), qp::test::Cp1252()));
+    fs.put("notedata.dat", qp::noteDataBytes(pages("milk"), qp::test::cp1252()));
     const std::string first = "Notes typed after the last Save were found (the program did not close normally).  "
                               "Restore them?\r\n\r\n";
     struct Case {
@@ -124,12 +127,12 @@ TEST_CASE("the question names the pages that differ and the recovery file's last
         const char* named;
     };
     for (const Case& c : {Case{{3}, "Page 3"}, Case{{3, 6}, "Pages 3 and 6"}, Case{{1, 2, 20}, "Pages 1, 2 and 20"}}) {
-        Notebook typed = Pages("milk");
+        Notebook typed = pages("milk");
         for (int page : c.pages)
             typed.pageText(page) += " typed";
         fs.clock = {2026, 12, 19, 9, 5, 59, 999};
-        fs.Put("notedata.recovery", qp::noteDataBytes(typed, qp::test::Cp1252()));
-        const qp::RecoveryFound found = qp::findRecovery(Pages("milk"), fs, qp::test::Cp1252(), kFolder);
+        fs.put("notedata.recovery", qp::noteDataBytes(typed, qp::test::cp1252()));
+        const qp::RecoveryFound found = qp::findRecovery(pages("milk"), fs, qp::test::cp1252(), kFolder);
         REQUIRE(found.state == RecoveryState::Offered);
         CHECK(qp::recoveryQuestion(found) == first + c.named + ", last typed 12-19-2026 at 09:05.");
     }
@@ -137,27 +140,27 @@ TEST_CASE("the question names the pages that differ and the recovery file's last
 
 TEST_CASE("restored pages show page 1, count as unsaved, and their first save keeps notedata.dat as an Unread_ copy") {
     FakeFileSystem fs;
-    const std::string saved = qp::noteDataBytes(Pages("milk"), qp::test::Cp1252());
-    fs.Put("notedata.dat", saved);
-    Notebook nb = Pages("milk"); // as loaded
+    const std::string saved = qp::noteDataBytes(pages("milk"), qp::test::cp1252());
+    fs.put("notedata.dat", saved);
+    Notebook nb = pages("milk"); // as loaded
     nb.currentPage = 5;
-    fs.Put("notedata.recovery", qp::noteDataBytes(Pages("milk and eggs"), qp::test::Cp1252()));
-    qp::RecoveryFound found = qp::findRecovery(nb, fs, qp::test::Cp1252(), kFolder);
+    fs.put("notedata.recovery", qp::noteDataBytes(pages("milk and eggs"), qp::test::cp1252()));
+    qp::RecoveryFound found = qp::findRecovery(nb, fs, qp::test::cp1252(), kFolder);
     REQUIRE(found.state == RecoveryState::Offered);
     qp::restoreRecovery(nb, found);
     CHECK(nb.pageText(3) == "milk and eggs");
     CHECK(nb.pageText(1) == "first");
     CHECK(nb.currentPage == 1);
     CHECK(nb.hasChanges());
-    CHECK(fs.Has("notedata.recovery")); // it stays until the pages are saved
+    CHECK(fs.has("notedata.recovery")); // it stays until the pages are saved
 
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2026, 12, 19, 14, 3, 0, 0});
-    CHECK(fs.Bytes("Unread_12-19-2026_14-03-00.txt") == saved);
-    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(Pages("milk and eggs"), qp::test::Cp1252()));
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, {2026, 12, 19, 14, 3, 0, 0});
+    CHECK(fs.bytes("Unread_12-19-2026_14-03-00.txt") == saved);
+    CHECK(fs.bytes("notedata.dat") == qp::noteDataBytes(pages("milk and eggs"), qp::test::cp1252()));
     // Only the first save: the next one makes a backup alone.
     nb.pageText(2) = "later";
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2026, 12, 19, 14, 4, 0, 0});
-    CHECK_FALSE(fs.Has("Unread_12-19-2026_14-04-00.txt"));
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, {2026, 12, 19, 14, 4, 0, 0});
+    CHECK_FALSE(fs.has("Unread_12-19-2026_14-04-00.txt"));
 }
 
 TEST_CASE("the texts about a recovery file that is not offered or cannot be kept name the files and the reason") {
@@ -181,13 +184,13 @@ TEST_CASE("the texts about a recovery file that is not offered or cannot be kept
 
 TEST_CASE("a recovery file not restored is renamed to an Unsaved_ file that is never overwritten") {
     FakeFileSystem fs;
-    const std::string typed = qp::noteDataBytes(Pages("typed"), qp::test::Cp1252());
-    fs.Put("notedata.recovery", typed);
-    fs.Put("Unsaved_12-18-2026_20-41-07.txt", "kept before");
+    const std::string typed = qp::noteDataBytes(pages("typed"), qp::test::cp1252());
+    fs.put("notedata.recovery", typed);
+    fs.put("Unsaved_12-18-2026_20-41-07.txt", "kept before");
     CHECK(qp::keepRecoveryAside(fs, kFolder, {2026, 12, 18, 20, 41, 7, 0}) == "Unsaved_12-18-2026_20-41-08.txt");
-    CHECK(fs.Bytes("Unsaved_12-18-2026_20-41-08.txt") == typed);
-    CHECK(fs.Bytes("Unsaved_12-18-2026_20-41-07.txt") == "kept before");
-    CHECK_FALSE(fs.Has("notedata.recovery"));
+    CHECK(fs.bytes("Unsaved_12-18-2026_20-41-08.txt") == typed);
+    CHECK(fs.bytes("Unsaved_12-18-2026_20-41-07.txt") == "kept before");
+    CHECK_FALSE(fs.has("notedata.recovery"));
     // Not of the backup form: retention neither counts nor deletes it.
     CHECK_FALSE(qp::backupTime("Unsaved_12-18-2026_20-41-08.txt"));
     CHECK_FALSE(qp::backupTime("notedata.recovery"));

@@ -25,16 +25,16 @@ namespace {
 const std::string kRecoveryPath = std::string(kFolder) + "notedata.recovery";
 constexpr std::chrono::milliseconds kRetry{20};
 
-std::unique_ptr<Notebook> Snapshot(RecoveryWriter& writer, const std::string& page1) {
-    auto pages = writer.Spare();
+std::unique_ptr<Notebook> snapshot(RecoveryWriter& writer, const std::string& page1) {
+    auto pages = writer.spare();
     pages->pageText(1) = page1;
     return pages;
 }
 
-std::string BytesOf(const std::string& page1) {
+std::string bytesOf(const std::string& page1) {
     Notebook nb;
     nb.pageText(1) = page1;
-    return qp::noteDataBytes(nb, qp::test::Cp1252());
+    return qp::noteDataBytes(nb, qp::test::cp1252());
 }
 
 } // namespace
@@ -44,88 +44,88 @@ TEST_CASE("the writer writes the newest snapshot, writes the same pages once and
     std::atomic<int> reported{0};
     {
         RecoveryWriter writer(
-            fs, qp::test::Cp1252(), kFolder, false, [&] { ++reported; }, kRetry);
-        writer.Remove(); // known not to be there: nothing to do
-        writer.WaitIdle();
-        CHECK(fs.Count("delete") == 0);
+            fs, qp::test::cp1252(), kFolder, false, [&] { ++reported; }, kRetry);
+        writer.remove(); // known not to be there: nothing to do
+        writer.waitIdle();
+        CHECK(fs.count("delete") == 0);
 
-        writer.Write(Snapshot(writer, "typed"));
-        writer.WaitIdle();
-        CHECK(fs.Bytes("notedata.recovery") == BytesOf("typed"));
-        writer.Write(Snapshot(writer, "typed"));
-        writer.WaitIdle();
-        CHECK(fs.Count("replace") == 1);
+        writer.write(snapshot(writer, "typed"));
+        writer.waitIdle();
+        CHECK(fs.bytes("notedata.recovery") == bytesOf("typed"));
+        writer.write(snapshot(writer, "typed"));
+        writer.waitIdle();
+        CHECK(fs.count("replace") == 1);
 
-        writer.Remove();
-        writer.WaitIdle();
-        CHECK_FALSE(fs.Has("notedata.recovery"));
-        writer.Remove();
-        writer.WaitIdle();
-        CHECK(fs.Count("delete") == 1);
+        writer.remove();
+        writer.waitIdle();
+        CHECK_FALSE(fs.has("notedata.recovery"));
+        writer.remove();
+        writer.waitIdle();
+        CHECK(fs.count("delete") == 1);
 
         // Many snapshots in a row, reusing the spare notebooks, while the thread writes: the last wins.
         for (int i = 0; i < 200; ++i)
-            writer.Write(Snapshot(writer, "typed " + std::to_string(i)));
-        writer.WaitIdle();
-        CHECK(fs.Bytes("notedata.recovery") == BytesOf("typed 199"));
+            writer.write(snapshot(writer, "typed " + std::to_string(i)));
+        writer.waitIdle();
+        CHECK(fs.bytes("notedata.recovery") == bytesOf("typed 199"));
         // A job still waiting when the writer goes is done first.
-        writer.Write(Snapshot(writer, "last"));
+        writer.write(snapshot(writer, "last"));
     }
-    CHECK(fs.Bytes("notedata.recovery") == BytesOf("last"));
+    CHECK(fs.bytes("notedata.recovery") == bytesOf("last"));
     CHECK(reported == 0);
 
     // A file that may be there from before is removed even if this writer never wrote it.
     FakeFileSystem left;
-    left.Put("notedata.recovery", "from before");
-    RecoveryWriter writer(left, qp::test::Cp1252(), kFolder, true, nullptr, kRetry);
-    writer.Remove();
-    writer.WaitIdle();
-    CHECK_FALSE(left.Has("notedata.recovery"));
+    left.put("notedata.recovery", "from before");
+    RecoveryWriter writer(left, qp::test::cp1252(), kFolder, true, nullptr, kRetry);
+    writer.remove();
+    writer.waitIdle();
+    CHECK_FALSE(left.has("notedata.recovery"));
 }
 
 TEST_CASE("a failed job is tried once more, and a failure of both is reported once with its step and reason") {
     FakeFileSystem fs;
     std::atomic<int> reported{0};
     RecoveryWriter writer(
-        fs, qp::test::Cp1252(), kFolder, true, [&] { ++reported; }, kRetry);
+        fs, qp::test::cp1252(), kFolder, true, [&] { ++reported; }, kRetry);
 
     SUBCASE("a write on a full disk") {
         fs.failReplace[kRecoveryPath] = FileError::DiskFull;
-        writer.Write(Snapshot(writer, "typed"));
-        writer.WaitIdle();
-        CHECK(fs.Count("replace") == 2);
-        const auto failure = writer.TakeFailure();
+        writer.write(snapshot(writer, "typed"));
+        writer.waitIdle();
+        CHECK(fs.count("replace") == 2);
+        const auto failure = writer.takeFailure();
         REQUIRE(failure);
         CHECK(failure->step == RecoveryStep::Write);
         CHECK(failure->error == FileError::DiskFull);
         CHECK(reported == 1);
-        CHECK_FALSE(writer.TakeFailure());
+        CHECK_FALSE(writer.takeFailure());
     }
     SUBCASE("a removal the file's holder allows on the second try") {
-        fs.Put("notedata.recovery", "x");
+        fs.put("notedata.recovery", "x");
         int tries = 0; // the writer's thread alone counts them
         fs.beforeDelete = [&](const std::string&) {
             if (++tries == 1) throw FileFailure(FileError::PermissionDenied);
         };
-        writer.Remove();
-        writer.WaitIdle();
-        CHECK_FALSE(fs.Has("notedata.recovery"));
-        CHECK_FALSE(writer.TakeFailure());
+        writer.remove();
+        writer.waitIdle();
+        CHECK_FALSE(fs.has("notedata.recovery"));
+        CHECK_FALSE(writer.takeFailure());
         CHECK(reported == 0);
     }
     SUBCASE("something other than a file failure thrown inside a job") {
-        fs.Put("notedata.recovery", "x");
+        fs.put("notedata.recovery", "x");
         fs.beforeDelete = [](const std::string&) { throw std::runtime_error("unexpected"); };
-        writer.Remove();
-        writer.WaitIdle();
-        const auto failure = writer.TakeFailure();
+        writer.remove();
+        writer.waitIdle();
+        const auto failure = writer.takeFailure();
         REQUIRE(failure);
         CHECK(failure->step == RecoveryStep::Remove);
         CHECK(failure->error == FileError::PathFileAccessError);
         // The thread goes on.
         fs.beforeDelete = nullptr;
-        writer.Write(Snapshot(writer, "after"));
-        writer.WaitIdle();
-        CHECK(fs.Bytes("notedata.recovery") == BytesOf("after"));
+        writer.write(snapshot(writer, "after"));
+        writer.waitIdle();
+        CHECK(fs.bytes("notedata.recovery") == bytesOf("after"));
     }
 }

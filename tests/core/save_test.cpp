@@ -27,39 +27,39 @@ namespace {
 constexpr LocalTime kNow{2025, 3, 14, 9, 5, 7, 321};
 const std::string kNowStamp = "03-14-2025_09-05-07";
 
-std::string Backup(const LocalTime& t, int number) {
+std::string backupName(const LocalTime& t, int number) {
     return qp::backupFileName(qp::backupStamp(t), number);
 }
 
 // `count` backups a day apart, the oldest first, starting in December 2024 and running into 2025.
-std::vector<std::string> DailyBackups(int count) {
+std::vector<std::string> dailyBackups(int count) {
     std::vector<std::string> names;
     for (int i = 0; i < count; ++i) {
         const int day = i % 28 + 1;
         const int monthIndex = 11 + i / 28; // 11 is December 2024
-        names.push_back(Backup({2024 + monthIndex / 12, monthIndex % 12 + 1, day, 23, 59, 58, 0}, i % 100));
+        names.push_back(backupName({2024 + monthIndex / 12, monthIndex % 12 + 1, day, 23, 59, 58, 0}, i % 100));
     }
     return names;
 }
 
-std::vector<std::string> BackupsIn(const FakeFileSystem& fs) {
+std::vector<std::string> backupsIn(const FakeFileSystem& fs) {
     std::vector<std::string> names;
-    for (const auto& name : fs.Names()) {
+    for (const auto& name : fs.names()) {
         if (qp::backupTime(name)) names.push_back(name);
     }
     return names;
 }
 
-std::string BackupMadeNow(const FakeFileSystem& fs) {
-    for (const auto& name : fs.Names()) {
+std::string backupMadeNow(const FakeFileSystem& fs) {
+    for (const auto& name : fs.names()) {
         if (name.rfind("Prev_Data_" + kNowStamp + " rnd ", 0) == 0) return name;
     }
     return {};
 }
 
-FileError FailureOf(Notebook& nb, FakeFileSystem& fs) {
+FileError failureOf(Notebook& nb, FakeFileSystem& fs) {
     try {
-        qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
+        qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
     } catch (const FileFailure& failure) {
         return failure.error();
     }
@@ -118,26 +118,26 @@ TEST_CASE("the first save writes notedata.dat and makes no backup") {
     Notebook nb;
     nb.pageText(1) = "milk\r\neggs";
     nb.pageText(3) = "say \"hi\"";
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
-    CHECK(fs.Names() == std::vector<std::string>{"notedata.dat"});
-    CHECK(fs.Count("copy") == 0);
-    CHECK(fs.Count("delete") == 0);
-    CHECK(fs.Bytes("notedata.dat").substr(0, 14) == "\"milk\r\neggs\"\r\n");
-    CHECK(fs.Bytes("notedata.dat").substr(18, 12) == "\"say |hi|\"\r\n");
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
+    CHECK(fs.names() == std::vector<std::string>{"notedata.dat"});
+    CHECK(fs.count("copy") == 0);
+    CHECK(fs.count("delete") == 0);
+    CHECK(fs.bytes("notedata.dat").substr(0, 14) == "\"milk\r\neggs\"\r\n");
+    CHECK(fs.bytes("notedata.dat").substr(18, 12) == "\"say |hi|\"\r\n");
     CHECK(nb.pageText(3) == "say \"hi\"");
     CHECK_FALSE(nb.hasChanges());
 }
 
 TEST_CASE("a save backs up the previous file, then writes the pages") {
     FakeFileSystem fs;
-    fs.Put("notedata.dat", qp::test::Fixture("milk_eggs.dat"));
+    fs.put("notedata.dat", qp::test::fixture("milk_eggs.dat"));
     Notebook nb;
     nb.pageText(2) = "bread";
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
-    const std::string backup = BackupMadeNow(fs);
-    CHECK(backup == Backup(kNow, qp::drawBackupNumber(kNow)));
-    CHECK(fs.Bytes(backup) == qp::test::Fixture("milk_eggs.dat"));
-    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::Cp1252()));
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
+    const std::string backup = backupMadeNow(fs);
+    CHECK(backup == backupName(kNow, qp::drawBackupNumber(kNow)));
+    CHECK(fs.bytes(backup) == qp::test::fixture("milk_eggs.dat"));
+    CHECK(fs.bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::cp1252()));
     CHECK_FALSE(nb.hasChanges());
 }
 
@@ -149,26 +149,26 @@ TEST_CASE("retention keeps the 50 newest backups by the date in their names") {
     for (const auto c : {Case{49, 0}, Case{50, 1}, Case{60, 11}}) {
         CAPTURE(c.present);
         FakeFileSystem fs;
-        fs.Put("notedata.dat", "\"old\"\r\n");
+        fs.put("notedata.dat", "\"old\"\r\n");
         // December and January backups: by name every January one sorts before every December one.
-        const auto existing = DailyBackups(c.present);
+        const auto existing = dailyBackups(c.present);
         for (const auto& name : existing)
-            fs.Put(name, "b");
-        fs.Put("Prev_data_notes.txt", "my own file");
-        fs.Put("PREV_DATA_old copy.txt", "another");
-        fs.Put("Prev_Data_01-01-2000_00-00-00 rnd 5.txt", "a hidden backup", /*hidden=*/true);
+            fs.put(name, "b");
+        fs.put("Prev_data_notes.txt", "my own file");
+        fs.put("PREV_DATA_old copy.txt", "another");
+        fs.put("Prev_Data_01-01-2000_00-00-00 rnd 5.txt", "a hidden backup", /*hidden=*/true);
 
         Notebook nb;
-        qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
+        qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
 
         std::vector<std::string> expected(existing.begin() + c.deleted, existing.end());
-        expected.push_back(BackupMadeNow(fs));
+        expected.push_back(backupMadeNow(fs));
         expected.push_back("Prev_Data_01-01-2000_00-00-00 rnd 5.txt");
         std::sort(expected.begin(), expected.end());
-        CHECK(qp::test::Shown(BackupsIn(fs)) == qp::test::Shown(expected));
-        CHECK(fs.Count("delete") == static_cast<std::size_t>(c.deleted));
-        CHECK(fs.Has("Prev_data_notes.txt"));
-        CHECK(fs.Has("PREV_DATA_old copy.txt"));
+        CHECK(qp::test::shown(backupsIn(fs)) == qp::test::shown(expected));
+        CHECK(fs.count("delete") == static_cast<std::size_t>(c.deleted));
+        CHECK(fs.has("Prev_data_notes.txt"));
+        CHECK(fs.has("PREV_DATA_old copy.txt"));
     }
 
     CHECK(qp::backupsToDelete({"Prev_Data_02-01-2025_00-00-00 rnd 1.txt", "Prev_Data_01-31-2025_00-00-00 rnd 1.txt",
@@ -180,28 +180,28 @@ TEST_CASE("retention keeps the 50 newest backups by the date in their names") {
 TEST_CASE("an existing backup is never overwritten") {
     const int drawn = qp::drawBackupNumber(kNow);
     FakeFileSystem fs;
-    fs.Put("notedata.dat", "\"new data\"\r\n");
-    fs.Put(Backup(kNow, drawn), "an earlier save in the same second");
+    fs.put("notedata.dat", "\"new data\"\r\n");
+    fs.put(backupName(kNow, drawn), "an earlier save in the same second");
     Notebook nb;
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
-    CHECK(fs.Bytes(Backup(kNow, drawn)) == "an earlier save in the same second");
-    CHECK(fs.Bytes(Backup(kNow, (drawn + 1) % 100)) == "\"new data\"\r\n");
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
+    CHECK(fs.bytes(backupName(kNow, drawn)) == "an earlier save in the same second");
+    CHECK(fs.bytes(backupName(kNow, (drawn + 1) % 100)) == "\"new data\"\r\n");
 
     // All hundred numbers of this second taken: the next free number beyond them.
     FakeFileSystem full;
-    full.Put("notedata.dat", "\"new data\"\r\n");
+    full.put("notedata.dat", "\"new data\"\r\n");
     for (int n = 0; n < 100; ++n)
-        full.Put(Backup(kNow, n), "taken");
-    qp::savePages(nb, full, qp::test::Cp1252(), kFolder, kNow);
-    CHECK(full.Bytes(Backup(kNow, 100)) == "\"new data\"\r\n");
+        full.put(backupName(kNow, n), "taken");
+    qp::savePages(nb, full, qp::test::cp1252(), kFolder, kNow);
+    CHECK(full.bytes(backupName(kNow, 100)) == "\"new data\"\r\n");
     // (Retention then removed the surplus of that second; none of the rest was written over.)
-    for (const auto& name : BackupsIn(full)) {
-        if (name != Backup(kNow, 100)) CHECK(full.Bytes(name) == "taken");
+    for (const auto& name : backupsIn(full)) {
+        if (name != backupName(kNow, 100)) CHECK(full.bytes(name) == "taken");
     }
 }
 
 TEST_CASE("a save that fails before the pages are in place leaves the folder exactly as it was, however often") {
-    const std::string before = qp::test::Fixture("milk_eggs.dat");
+    const std::string before = qp::test::fixture("milk_eggs.dat");
     const std::string data = kFolder + std::string("notedata.dat");
     struct Case {
         std::string name;
@@ -211,7 +211,7 @@ TEST_CASE("a save that fails before the pages are in place leaves the folder exa
     const Case cases[] = {
         {"the folder may not be written to",
          [](FakeFileSystem& fs) {
-             fs.failCopyTo[kFolder + Backup(kNow, qp::drawBackupNumber(kNow))] = FileError::PermissionDenied;
+             fs.failCopyTo[kFolder + backupName(kNow, qp::drawBackupNumber(kNow))] = FileError::PermissionDenied;
          },
          FileError::PermissionDenied},
         {"notedata.dat is held by another program", [&](FakeFileSystem& fs) { fs.heldByOther.insert(data); },
@@ -232,9 +232,9 @@ TEST_CASE("a save that fails before the pages are in place leaves the folder exa
     for (const auto& c : cases) {
         CAPTURE(c.name);
         FakeFileSystem fs;
-        fs.Put("notedata.dat", before);
-        for (const auto& name : DailyBackups(50))
-            fs.Put(name, "b " + name);
+        fs.put("notedata.dat", before);
+        for (const auto& name : dailyBackups(50))
+            fs.put(name, "b " + name);
         c.fault(fs);
         const bool leavesCopy = c.name == "the backup of this save cannot be removed again";
         const auto files = fs.files;
@@ -243,22 +243,23 @@ TEST_CASE("a save that fails before the pages are in place leaves the folder exa
         // Each failed click used to delete one old backup and add a copy of the same file.
         for (int click = 1; click <= 5; ++click) {
             CAPTURE(click);
-            CHECK(FailureOf(nb, fs) == c.error);
+            CHECK(failureOf(nb, fs) == c.error);
             CHECK(nb.hasChanges()); // nothing of this save reached notedata.dat
             if (leavesCopy) break;
             CHECK(fs.files.size() == files.size());
-            for (const auto& [path, entry] : files) {
+            for (const auto& kept : files) {
+                const std::string& path = kept.first;
                 CAPTURE(path);
                 REQUIRE(fs.files.count(path) == 1);
-                CHECK(fs.files.at(path).bytes == entry.bytes);
+                CHECK(fs.files.at(path).bytes == kept.second.bytes);
             }
         }
         if (leavesCopy) {
             // The copy that could not be removed holds the old file; no other backup went.
-            CHECK(fs.Bytes(BackupMadeNow(fs)) == before);
+            CHECK(fs.bytes(backupMadeNow(fs)) == before);
             CHECK(fs.files.size() == files.size() + 1);
         }
-        CHECK(fs.Bytes("notedata.dat") == before);
+        CHECK(fs.bytes("notedata.dat") == before);
     }
 }
 
@@ -273,21 +274,21 @@ TEST_CASE("old backups are removed only once the pages are on disk; a failure th
          [](FakeFileSystem& fs) { fs.beforeDelete = [&fs](const std::string& path) { fs.files.erase(path); }; },
          FileError::FileNotFound},
         {"a backup cannot be deleted",
-         [](FakeFileSystem& fs) { fs.failDelete[kFolder + DailyBackups(1)[0]] = FileError::PermissionDenied; },
+         [](FakeFileSystem& fs) { fs.failDelete[kFolder + dailyBackups(1)[0]] = FileError::PermissionDenied; },
          FileError::PermissionDenied},
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);
         FakeFileSystem fs;
-        fs.Put("notedata.dat", "\"old\"\r\n");
-        for (const auto& name : DailyBackups(50))
-            fs.Put(name, "b");
+        fs.put("notedata.dat", "\"old\"\r\n");
+        for (const auto& name : dailyBackups(50))
+            fs.put(name, "b");
         c.fault(fs);
         Notebook nb;
         nb.pageText(1) = "changed";
-        CHECK(FailureOf(nb, fs) == c.error);
-        CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::Cp1252()));
-        CHECK(fs.Bytes(BackupMadeNow(fs)) == "\"old\"\r\n");
+        CHECK(failureOf(nb, fs) == c.error);
+        CHECK(fs.bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::cp1252()));
+        CHECK(fs.bytes(backupMadeNow(fs)) == "\"old\"\r\n");
         const auto replaced =
             std::find(fs.calls.begin(), fs.calls.end(), std::string("replace ") + kFolder + "notedata.dat");
         const auto firstDelete = std::find_if(fs.calls.begin(), fs.calls.end(),
@@ -332,22 +333,22 @@ TEST_CASE("backups dated after the clock or on no real date are neither counted 
     // Every save's backup stays and none of the 50 goes; once the clock passes them they count.
     {
         FakeFileSystem fs;
-        fs.Put("notedata.dat", "\"old\"\r\n");
+        fs.put("notedata.dat", "\"old\"\r\n");
         std::vector<std::string> ahead;
         for (int i = 0; i < 50; ++i) {
-            ahead.push_back(Backup({2025, 3, 14, 10, 6 + i, 0, 0}, i));
-            fs.Put(ahead.back(), "ahead");
+            ahead.push_back(backupName({2025, 3, 14, 10, 6 + i, 0, 0}, i));
+            fs.put(ahead.back(), "ahead");
         }
         Notebook nb;
         LocalTime clock = kNow;
         for (int save = 0; save < 3; ++save, clock = qp::nextSecond(clock)) {
             nb.pageText(1) = "save " + std::to_string(save);
-            qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, clock);
+            qp::savePages(nb, fs, qp::test::cp1252(), kFolder, clock);
         }
-        CHECK(fs.Count("delete") == 0);
-        CHECK(BackupsIn(fs).size() == 53);
-        qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2025, 3, 14, 12, 0, 0, 0});
-        const auto left = BackupsIn(fs);
+        CHECK(fs.count("delete") == 0);
+        CHECK(backupsIn(fs).size() == 53);
+        qp::savePages(nb, fs, qp::test::cp1252(), kFolder, {2025, 3, 14, 12, 0, 0, 0});
+        const auto left = backupsIn(fs);
         CHECK(left.size() == 50);
         CHECK(std::count(left.begin(), left.end(), ahead[0]) == 0);
         CHECK(std::count(left.begin(), left.end(), ahead[3]) == 1);
@@ -355,76 +356,76 @@ TEST_CASE("backups dated after the clock or on no real date are neither counted 
 
     // 50 backups dated years ahead and 2 real ones: a save keeps all of them.
     FakeFileSystem fs;
-    fs.Put("notedata.dat", "\"old\"\r\n");
+    fs.put("notedata.dat", "\"old\"\r\n");
     std::vector<std::string> future;
     for (int i = 0; i < 50; ++i) {
-        future.push_back(Backup({2031, 1 + i % 12, 1 + i / 12, 10, 0, 0, 0}, i));
-        fs.Put(future.back(), "future");
+        future.push_back(backupName({2031, 1 + i % 12, 1 + i / 12, 10, 0, 0, 0}, i));
+        fs.put(future.back(), "future");
     }
-    fs.Put(Backup({2025, 3, 1, 8, 0, 0, 0}, 1), "real");
-    fs.Put(Backup({2025, 3, 2, 8, 0, 0, 0}, 2), "real");
+    fs.put(backupName({2025, 3, 1, 8, 0, 0, 0}, 1), "real");
+    fs.put(backupName({2025, 3, 2, 8, 0, 0, 0}, 2), "real");
     Notebook nb;
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
-    CHECK(fs.Count("delete") == 0);
-    CHECK(BackupsIn(fs).size() == 53);
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
+    CHECK(fs.count("delete") == 0);
+    CHECK(backupsIn(fs).size() == 53);
 }
 
 TEST_CASE("the first save after a start-up that did not read notedata.dat exactly keeps the file aside first") {
     const std::string original = "\xEF\xBB\xBF\"a page the start-up could not read\"\r\n";
     const std::string unread = "Unread_" + kNowStamp + ".txt";
     FakeFileSystem fs;
-    fs.Put("notedata.dat", original);
-    for (const auto& name : DailyBackups(50))
-        fs.Put(name, "b");
+    fs.put("notedata.dat", original);
+    for (const auto& name : dailyBackups(50))
+        fs.put(name, "b");
     Notebook nb;
     nb.dataFileUnread = true;
     nb.pageText(1) = "typed";
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
-    CHECK(fs.Bytes(unread) == original);
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
+    CHECK(fs.bytes(unread) == original);
     // The copy kept aside comes first, then the backup.
     const auto firstCopy = std::find_if(fs.calls.begin(), fs.calls.end(),
                                         [](const std::string& call) { return call.rfind("copy ", 0) == 0; });
     REQUIRE(firstCopy != fs.calls.end());
     CHECK(firstCopy->find(unread) != std::string::npos);
-    CHECK(fs.Count("copy") == 2);
-    CHECK(fs.Bytes(BackupMadeNow(fs)) == original);
-    CHECK(fs.Bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::Cp1252()));
+    CHECK(fs.count("copy") == 2);
+    CHECK(fs.bytes(backupMadeNow(fs)) == original);
+    CHECK(fs.bytes("notedata.dat") == qp::noteDataBytes(nb, qp::test::cp1252()));
     CHECK_FALSE(nb.dataFileUnread);
     // Not a backup: the retention neither counted nor removed it.
-    CHECK(BackupsIn(fs).size() == 50);
+    CHECK(backupsIn(fs).size() == 50);
 
     // Later saves make no other copy.
     nb.pageText(1) = "typed again";
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, {2025, 3, 14, 9, 6, 0, 0});
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, {2025, 3, 14, 9, 6, 0, 0});
     std::size_t kept = 0;
-    for (const auto& name : fs.Names())
+    for (const auto& name : fs.names())
         kept += name.rfind("Unread_", 0) == 0;
     CHECK(kept == 1);
-    CHECK(fs.Bytes(unread) == original);
+    CHECK(fs.bytes(unread) == original);
 
     // Nothing there to keep: nothing kept, and the flag is done with.
     FakeFileSystem empty;
     Notebook fresh;
     fresh.dataFileUnread = true;
-    qp::savePages(fresh, empty, qp::test::Cp1252(), kFolder, kNow);
-    CHECK(empty.Names() == std::vector<std::string>{"notedata.dat"});
+    qp::savePages(fresh, empty, qp::test::cp1252(), kFolder, kNow);
+    CHECK(empty.names() == std::vector<std::string>{"notedata.dat"});
     CHECK_FALSE(fresh.dataFileUnread);
 }
 
 TEST_CASE("when the file cannot be kept aside the save fails before anything else and tries again next time") {
     const std::string original = "\"unread\"\r\n";
     FakeFileSystem fs;
-    fs.Put("notedata.dat", original);
+    fs.put("notedata.dat", original);
     fs.failCopyTo[kFolder + std::string("Unread_") + kNowStamp + ".txt"] = FileError::DiskFull;
     Notebook nb;
     nb.dataFileUnread = true;
-    CHECK(FailureOf(nb, fs) == FileError::DiskFull);
-    CHECK(fs.Names() == std::vector<std::string>{"notedata.dat"});
-    CHECK(fs.Bytes("notedata.dat") == original);
+    CHECK(failureOf(nb, fs) == FileError::DiskFull);
+    CHECK(fs.names() == std::vector<std::string>{"notedata.dat"});
+    CHECK(fs.bytes("notedata.dat") == original);
     CHECK(nb.dataFileUnread);
     fs.failCopyTo.clear();
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, kNow);
-    CHECK(fs.Bytes("Unread_" + kNowStamp + ".txt") == original);
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
+    CHECK(fs.bytes("Unread_" + kNowStamp + ".txt") == original);
 }
 
 TEST_CASE("the notice after a save, byte for byte") {

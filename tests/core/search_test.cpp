@@ -22,14 +22,14 @@ using qp::SearchScan;
 
 namespace {
 
-Notebook Pages(const std::vector<std::string>& texts) {
+Notebook pages(const std::vector<std::string>& texts) {
     Notebook notebook;
     for (std::size_t i = 0; i < texts.size(); ++i)
         notebook.pageText(static_cast<int>(i + 1)) = texts[i];
     return notebook;
 }
 
-template <typename Scan> std::vector<Match> AllMatches(const Notebook& notebook, const std::string& key) {
+template <typename Scan> std::vector<Match> allMatches(const Notebook& notebook, const std::string& key) {
     Scan scan(key);
     std::vector<Match> matches;
     while (const auto match = scan.next(notebook))
@@ -38,7 +38,7 @@ template <typename Scan> std::vector<Match> AllMatches(const Notebook& notebook,
 }
 
 // page:offset+bytes
-std::string Shown(const std::vector<Match>& matches) {
+std::string shown(const std::vector<Match>& matches) {
     std::string out = "{";
     for (const Match& m : matches)
         out += (out.size() > 1 ? " " : "") + std::to_string(m.page) + ":" + std::to_string(m.pos) + "+" +
@@ -46,8 +46,8 @@ std::string Shown(const std::vector<Match>& matches) {
     return out + "}";
 }
 
-std::string Shown(const std::optional<Match>& match) {
-    return match ? Shown(std::vector<Match>{*match}) : "none";
+std::string shown(const std::optional<Match>& match) {
+    return match ? shown(std::vector<Match>{*match}) : "none";
 }
 
 // Both scans over the same notebook, one step at a time; the fast one's answer must be the literal one's.
@@ -55,10 +55,10 @@ struct BothScans {
     SearchScan fast;
     LiteralSearchScan literal;
     BothScans(const std::string& key) : fast(key), literal(key) {}
-    std::optional<Match> Next(const Notebook& notebook) {
+    std::optional<Match> next(const Notebook& notebook) {
         const auto expected = literal.next(notebook);
         const auto got = fast.next(notebook);
-        CHECK(Shown(got) == Shown(expected));
+        CHECK(shown(got) == shown(expected));
         return got;
     }
 };
@@ -89,46 +89,46 @@ const std::vector<std::string> kOtherPieces = {" ", "\r", "\n", "\"", "|", "\xED
 class RandomText {
 public:
     explicit RandomText(std::uint32_t seed) : m_engine(seed) {}
-    std::size_t Below(std::size_t n) { return static_cast<std::size_t>(m_engine() % n); }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(m_engine() % n); }
     // One piece as a list index: letters far more often than the rest.
-    std::string Piece() {
-        if (Below(5) == 0) return kOtherPieces[Below(kOtherPieces.size())];
-        const auto& group = kLetterGroups[Below(kLetterGroups.size())];
-        return group[Below(group.size())];
+    std::string piece() {
+        if (below(5) == 0) return kOtherPieces[below(kOtherPieces.size())];
+        const auto& group = kLetterGroups[below(kLetterGroups.size())];
+        return group[below(group.size())];
     }
-    char Byte() { return Piece()[0]; }
-    std::string Text(std::size_t pieces) {
+    char byte() { return piece()[0]; }
+    std::string text(std::size_t pieces) {
         std::string text;
         for (std::size_t i = 0; i < pieces; ++i)
-            text += Piece();
+            text += piece();
         return text;
     }
     // A piece of a page with letters changed to other forms of theirs at random, or random pieces.
-    std::string Key(const Notebook& notebook) {
-        const std::size_t length = Below(8) == 0 ? 20 + Below(300) : 1 + Below(8);
-        const std::string& page = notebook.pageText(1 + static_cast<int>(Below(qp::PAGE_COUNT)));
-        if (page.size() < length || Below(4) == 0) return Text(1 + length / 2);
-        const std::string piece = page.substr(Below(page.size() - length + 1), length);
+    std::string key(const Notebook& notebook) {
+        const std::size_t length = below(8) == 0 ? 20 + below(300) : 1 + below(8);
+        const std::string& page = notebook.pageText(1 + static_cast<int>(below(qp::kPageCount)));
+        if (page.size() < length || below(4) == 0) return text(1 + length / 2);
+        const std::string piece = page.substr(below(page.size() - length + 1), length);
         std::string key;
         for (std::size_t at = 0; at < piece.size();) {
             const std::size_t from = at;
             qp::nextCodePoint(piece, at);
             const std::string character = piece.substr(from, at - from);
-            key += Below(2) ? OtherForm(character) : character;
+            key += below(2) ? otherForm(character) : character;
         }
         return key;
     }
-    Notebook Book() {
+    Notebook book() {
         Notebook notebook;
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
-            notebook.pageText(page) = Below(5) == 0 ? std::string() : Text(Below(200));
+        for (int page = 1; page <= qp::kPageCount; ++page)
+            notebook.pageText(page) = below(5) == 0 ? std::string() : text(below(200));
         return notebook;
     }
 
 private:
-    std::string OtherForm(const std::string& character) {
+    std::string otherForm(const std::string& character) {
         for (const auto& group : kLetterGroups)
-            if (std::find(group.begin(), group.end(), character) != group.end()) return group[Below(group.size())];
+            if (std::find(group.begin(), group.end(), character) != group.end()) return group[below(group.size())];
         return character;
     }
 
@@ -197,9 +197,9 @@ TEST_CASE("the scan finds what trying every character finds, in the same order")
     };
     for (const Case& c : cases) {
         CAPTURE(c.what);
-        const Notebook notebook = Pages(c.pages);
-        CHECK(Shown(AllMatches<SearchScan>(notebook, c.key)) == Shown(c.expected));
-        CHECK(Shown(AllMatches<LiteralSearchScan>(notebook, c.key)) == Shown(c.expected));
+        const Notebook notebook = pages(c.pages);
+        CHECK(shown(allMatches<SearchScan>(notebook, c.key)) == shown(c.expected));
+        CHECK(shown(allMatches<LiteralSearchScan>(notebook, c.key)) == shown(c.expected));
     }
 }
 
@@ -207,12 +207,12 @@ TEST_CASE("the scan and the literal rule agree over random texts") {
     RandomText random(20240611);
     std::size_t matches = 0;
     for (int round = 0; round < 400; ++round) {
-        const Notebook notebook = random.Book();
-        const std::string key = random.Key(notebook);
+        const Notebook notebook = random.book();
+        const std::string key = random.key(notebook);
         CAPTURE(round);
-        CAPTURE(qp::test::Escaped(key));
-        const auto expected = AllMatches<LiteralSearchScan>(notebook, key);
-        CHECK(Shown(AllMatches<SearchScan>(notebook, key)) == Shown(expected));
+        CAPTURE(qp::test::escaped(key));
+        const auto expected = allMatches<LiteralSearchScan>(notebook, key);
+        CHECK(shown(allMatches<SearchScan>(notebook, key)) == shown(expected));
         matches += expected.size();
     }
     CHECK(matches > 2000); // the rounds did meet many matches, overlapping ones included
@@ -220,65 +220,65 @@ TEST_CASE("the scan and the literal rule agree over random texts") {
 
 TEST_CASE("the scan goes on over the page texts as they are stored at each step") {
     SUBCASE("a page that grew is tried only up to its length when its scan began") {
-        Notebook notebook = Pages({"abxa", "ab"});
+        Notebook notebook = pages({"abxa", "ab"});
         BothScans scan("ab");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
+        CHECK(shown(scan.next(notebook)) == "{1:1+2}");
         notebook.pageText(1) = "abxabab";
-        CHECK(Shown(scan.Next(notebook)) == "{1:4+2}"); // starts within the first 4, runs into new text
-        CHECK(Shown(scan.Next(notebook)) == "{2:1+2}"); // position 6 is beyond that length
+        CHECK(shown(scan.next(notebook)) == "{1:4+2}"); // starts within the first 4, runs into new text
+        CHECK(shown(scan.next(notebook)) == "{2:1+2}"); // position 6 is beyond that length
     }
     SUBCASE("an edit of the same length ahead of the last match") {
-        Notebook notebook = Pages({"ab ab ab"});
+        Notebook notebook = pages({"ab ab ab"});
         BothScans scan("AB");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
+        CHECK(shown(scan.next(notebook)) == "{1:1+2}");
         notebook.pageText(1)[3] = 'x';
-        CHECK(Shown(scan.Next(notebook)) == "{1:7+2}");
+        CHECK(shown(scan.next(notebook)) == "{1:7+2}");
         notebook.pageText(1) = "ab ab ab";
-        CHECK(Shown(scan.Next(notebook)) == "none");
+        CHECK(shown(scan.next(notebook)) == "none");
     }
     SUBCASE("an edit of the same length that makes a new match ahead") {
-        Notebook notebook = Pages({"ab xb ab"});
+        Notebook notebook = pages({"ab xb ab"});
         BothScans scan("ab");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
+        CHECK(shown(scan.next(notebook)) == "{1:1+2}");
         notebook.pageText(1)[3] = 'A';
-        CHECK(Shown(scan.Next(notebook)) == "{1:4+2}");
-        CHECK(Shown(scan.Next(notebook)) == "{1:7+2}");
+        CHECK(shown(scan.next(notebook)) == "{1:4+2}");
+        CHECK(shown(scan.next(notebook)) == "{1:7+2}");
     }
     SUBCASE("a page that shrank or was emptied, a later page that changed before its turn") {
-        Notebook notebook = Pages({"ab ab ab", "", "ab ab"});
+        Notebook notebook = pages({"ab ab ab", "", "ab ab"});
         BothScans scan("ab");
-        CHECK(Shown(scan.Next(notebook)) == "{1:1+2}");
+        CHECK(shown(scan.next(notebook)) == "{1:1+2}");
         notebook.pageText(1) = "ab";
         notebook.pageText(2) = "xab";
         notebook.pageText(3).clear();
-        CHECK(Shown(scan.Next(notebook)) == "{2:2+2}");
+        CHECK(shown(scan.next(notebook)) == "{2:2+2}");
         notebook.pageText(1) = "ab ab ab ab"; // already passed: not scanned again
-        CHECK(Shown(scan.Next(notebook)) == "none");
+        CHECK(shown(scan.next(notebook)) == "none");
     }
     SUBCASE("random edits between the steps") {
         RandomText random(77);
         for (int round = 0; round < 300; ++round) {
             CAPTURE(round);
-            Notebook notebook = random.Book();
-            BothScans scan(random.Key(notebook));
+            Notebook notebook = random.book();
+            BothScans scan(random.key(notebook));
             int page = 1;
             for (int step = 0; step < 200; ++step) {
-                const auto match = scan.Next(notebook);
+                const auto match = scan.next(notebook);
                 if (!match) break;
                 // Mostly the page being scanned, sometimes another one.
-                if (random.Below(3) != 0)
-                    page = random.Below(4) == 0 ? 1 + static_cast<int>(random.Below(20)) : match->page;
+                if (random.below(3) != 0)
+                    page = random.below(4) == 0 ? 1 + static_cast<int>(random.below(20)) : match->page;
                 std::string& text = notebook.pageText(page);
-                switch (random.Below(5)) {
+                switch (random.below(5)) {
                 case 0: break;
                 case 1:
-                    if (!text.empty()) text[random.Below(text.size())] = random.Byte();
+                    if (!text.empty()) text[random.below(text.size())] = random.byte();
                     break;
-                case 2: text.insert(random.Below(text.size() + 1), random.Text(1 + random.Below(5))); break;
+                case 2: text.insert(random.below(text.size() + 1), random.text(1 + random.below(5))); break;
                 case 3:
-                    if (!text.empty()) text.erase(random.Below(text.size()), 1 + random.Below(5));
+                    if (!text.empty()) text.erase(random.below(text.size()), 1 + random.below(5));
                     break;
-                default: text = random.Text(random.Below(200)); break;
+                default: text = random.text(random.below(200)); break;
                 }
             }
         }
@@ -316,7 +316,7 @@ TEST_CASE("the match snippet") {
     };
     for (const Case& c : cases) {
         CAPTURE(c.pos);
-        CHECK(qp::test::Escaped(qp::matchSnippet(c.text, c.pos)) == qp::test::Escaped(c.expected));
+        CHECK(qp::test::escaped(qp::matchSnippet(c.text, c.pos)) == qp::test::escaped(c.expected));
     }
 }
 

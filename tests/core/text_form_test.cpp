@@ -22,7 +22,7 @@ using qp::test::kFolder;
 
 namespace {
 
-Notebook WithPages(const std::vector<std::string>& texts) {
+Notebook withPages(const std::vector<std::string>& texts) {
     Notebook nb;
     for (std::size_t i = 0; i < texts.size(); ++i)
         nb.pageText(static_cast<int>(i) + 1) = texts[i];
@@ -30,15 +30,15 @@ Notebook WithPages(const std::vector<std::string>& texts) {
 }
 
 // Twenty records in the given form of the first pages' bytes, the other pages empty.
-std::string Todays(std::vector<std::string> records) {
-    records.resize(qp::PAGE_COUNT);
+std::string todays(std::vector<std::string> records) {
+    records.resize(qp::kPageCount);
     std::string out;
     for (const auto& r : records)
         out += "\"" + r + "\"\r\n";
     return out;
 }
-std::string Unicode(std::vector<std::string> records) {
-    return "\xEF\xBB\xBF" + Todays(std::move(records));
+std::string unicode(std::vector<std::string> records) {
+    return "\xEF\xBB\xBF" + todays(std::move(records));
 }
 
 const qp::test::FakeDoubleByte kDoubleByte;
@@ -52,43 +52,43 @@ TEST_CASE("today's form is written whenever it gives every page back, the Unicod
         std::string bytes;
     };
     const Case cases[] = {
-        {"ASCII", {"milk", "say \"hi\""}, Todays({"milk", "say |hi|"})},
+        {"ASCII", {"milk", "say \"hi\""}, todays({"milk", "say |hi|"})},
         {"letters of the code page",
          {"café €5"},
-         Todays({"caf\xE9 \x80"
+         todays({"caf\xE9 \x80"
                  "5"})},
-        {"a letter outside it", {"Łódź café"}, Unicode({"Łódź café"})},
+        {"a letter outside it", {"Łódź café"}, unicode({"Łódź café"})},
         {"Greek, Chinese, an emoji and a combining accent",
          {"Καλημέρα 你好 😀 e\u0301"},
-         Unicode({"Καλημέρα 你好 😀 e\u0301"})},
-        {"a bar, on any page", {"say \"hi\"", "ps aux | grep x"}, Unicode({"say \"\"hi\"\"", "ps aux | grep x"})},
+         unicode({"Καλημέρα 你好 😀 e\u0301"})},
+        {"a bar, on any page", {"say \"hi\"", "ps aux | grep x"}, unicode({"say \"\"hi\"\"", "ps aux | grep x"})},
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);
-        const Notebook nb = WithPages(c.pages);
-        const std::string bytes = qp::noteDataBytes(nb, qp::test::Cp1252());
+        const Notebook nb = withPages(c.pages);
+        const std::string bytes = qp::noteDataBytes(nb, qp::test::cp1252());
         CHECK(bytes == c.bytes);
         Notebook back;
-        CHECK(qp::readNoteData(bytes, qp::test::Cp1252(), back));
-        for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+        CHECK(qp::readNoteData(bytes, qp::test::cp1252(), back));
+        for (int page = 1; page <= qp::kPageCount; ++page)
             CHECK(back.pageText(page) == nb.pageText(page));
-        CHECK(qp::noteDataWritesBack(back, qp::test::Cp1252(), bytes));
+        CHECK(qp::noteDataWritesBack(back, qp::test::cp1252(), bytes));
     }
 }
 
 TEST_CASE("the save after the last bar or foreign letter is gone writes today's form again") {
     FakeFileSystem fs;
-    Notebook nb = WithPages({"a | b", "Ω"});
+    Notebook nb = withPages({"a | b", "Ω"});
     const qp::LocalTime noon{2025, 3, 14, 12, 0, 0, 0};
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, noon);
-    CHECK(fs.Bytes("notedata.dat") == Unicode({"a | b", "Ω"}));
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, noon);
+    CHECK(fs.bytes("notedata.dat") == unicode({"a | b", "Ω"}));
     nb.pageText(1) = "a b";
     nb.pageText(2) = "é";
-    qp::savePages(nb, fs, qp::test::Cp1252(), kFolder, noon);
-    CHECK(fs.Bytes("notedata.dat") == Todays({"a b", "\xE9"}));
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, noon);
+    CHECK(fs.bytes("notedata.dat") == todays({"a b", "\xE9"}));
     // And the start-up reads either as written back exactly.
     Notebook loaded;
-    CHECK(qp::loadNotebook(loaded, fs, qp::test::Cp1252(), kFolder).empty());
+    CHECK(qp::loadNotebook(loaded, fs, qp::test::cp1252(), kFolder).empty());
     CHECK_FALSE(loaded.dataFileUnread);
     CHECK(loaded.pageText(2) == "é");
 }
@@ -96,13 +96,13 @@ TEST_CASE("the save after the last bar or foreign letter is gone writes today's 
 TEST_CASE("a double-byte code page: a second byte 0x7C is part of its character, a lone 0x7C a double quote") {
     using qp::test::FakeDoubleByte;
     // 0x83 0x7C is one character; the "|" after the blank stands for a double quote.
-    const std::string file = Todays({"\x83\x7C \x82\x41| \x81\x7Cx"});
+    const std::string file = todays({"\x83\x7C \x82\x41| \x81\x7Cx"});
     FakeFileSystem fs;
-    fs.Put("notedata.dat", file);
+    fs.put("notedata.dat", file);
     Notebook nb;
     CHECK(qp::loadNotebook(nb, fs, kDoubleByte, kFolder).empty());
-    std::u16string expected = {FakeDoubleByte::Pair(0x83, 0x7C), u' ', FakeDoubleByte::Pair(0x82, 0x41), u'"', u' ',
-                               FakeDoubleByte::Pair(0x81, 0x7C), u'x'};
+    std::u16string expected = {FakeDoubleByte::pair(0x83, 0x7C), u' ', FakeDoubleByte::pair(0x82, 0x41), u'"', u' ',
+                               FakeDoubleByte::pair(0x81, 0x7C), u'x'};
     CHECK(qp::utf8ToUtf16(nb.pageText(1)) == expected);
     CHECK_FALSE(nb.dataFileUnread);
     CHECK(qp::noteDataBytes(nb, kDoubleByte) == file);
@@ -119,27 +119,27 @@ TEST_CASE("bytes that map to no character are kept through the text area and wri
     const Case cases[] = {
         // 0x85 is no lead byte; 0x81 0x20 has a second byte no character takes, which stays a blank.
         {"today's form",
-         Todays({"a\x85"
+         todays({"a\x85"
                  "b\x81 c"}),
          {u'a', escapeOfByte(0x85), u'b', escapeOfByte(0x81), u' ', u'c'},
-         Todays({"a\x85"
+         todays({"a\x85"
                  "b\x81 c"})},
         // A lone continuation byte, a cut sequence, and a surrogate's three bytes.
         {"the Unicode form",
-         Unicode({"\x80"
+         unicode({"\x80"
                   "x\xE4\xBD"
                   "y\xED\xA0\x80"}),
          {escapeOfByte(0x80), u'x', escapeOfByte(0xE4), escapeOfByte(0xBD), u'y', escapeOfByte(0xED),
           escapeOfByte(0xA0), escapeOfByte(0x80)},
          // Today's form gives them back as well, and is preferred.
-         Todays({"\x80"
+         todays({"\x80"
                  "x\xE4\xBD"
                  "y\xED\xA0\x80"})},
     };
     for (const auto& c : cases) {
         CAPTURE(c.name);
         FakeFileSystem fs;
-        fs.Put("notedata.dat", c.file);
+        fs.put("notedata.dat", c.file);
         Notebook nb;
         CHECK(qp::loadNotebook(nb, fs, kDoubleByte, kFolder).empty());
         // Such a load is not exact: the first save keeps the file aside.
@@ -168,30 +168,30 @@ TEST_CASE("UTF-8 and UTF-16 convert both ways, lone surrogates too, and the text
 TEST_CASE("a label file whose labels the code page cannot hold is written in the Unicode form") {
     FakeFileSystem fs;
     qp::LabelList labels;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+    for (int page = 1; page <= qp::kPageCount; ++page)
         labels[static_cast<std::size_t>(page - 1)] = qp::defaultLabel(page);
     labels[0] = "Café";
-    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, labels);
-    CHECK(fs.Bytes("notepages.dat").substr(0, 7) == "\"Caf\xE9\"\r");
+    qp::writeLabelFile(fs, qp::test::cp1252(), kFolder, labels);
+    CHECK(fs.bytes("notepages.dat").substr(0, 7) == "\"Caf\xE9\"\r");
     labels[1] = "Заметки";
-    qp::writeLabelFile(fs, qp::test::Cp1252(), kFolder, labels);
-    CHECK(fs.Bytes("notepages.dat").substr(0, 12) == "\xEF\xBB\xBF\"Café\"\r\n");
+    qp::writeLabelFile(fs, qp::test::cp1252(), kFolder, labels);
+    CHECK(fs.bytes("notepages.dat").substr(0, 12) == "\xEF\xBB\xBF\"Café\"\r\n");
     qp::LabelList back;
-    CHECK(qp::readLabelFile(fs, qp::test::Cp1252(), kFolder, back));
+    CHECK(qp::readLabelFile(fs, qp::test::cp1252(), kFolder, back));
     CHECK(back == labels);
     // The start-up leaves it as it is.
-    const std::string before = fs.Bytes("notepages.dat");
-    CHECK(qp::completeLabelFile(fs, qp::test::Cp1252(), kFolder, back));
-    CHECK(fs.Bytes("notepages.dat") == before);
+    const std::string before = fs.bytes("notepages.dat");
+    CHECK(qp::completeLabelFile(fs, qp::test::cp1252(), kFolder, back));
+    CHECK(fs.bytes("notepages.dat") == before);
 }
 
 TEST_CASE("the recovery file follows the same rule: pages outside the code page come back from the Unicode form") {
     FakeFileSystem fs;
-    const Notebook loaded = WithPages({"milk"});
-    const Notebook typed = WithPages({"milk | Łódź 😀"});
-    qp::writeRecovery(qp::noteDataBytes(typed, qp::test::Cp1252()), fs, kFolder);
-    CHECK(fs.Bytes("notedata.recovery") == Unicode({"milk | Łódź 😀"}));
-    const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::Cp1252(), kFolder);
+    const Notebook loaded = withPages({"milk"});
+    const Notebook typed = withPages({"milk | Łódź 😀"});
+    qp::writeRecovery(qp::noteDataBytes(typed, qp::test::cp1252()), fs, kFolder);
+    CHECK(fs.bytes("notedata.recovery") == unicode({"milk | Łódź 😀"}));
+    const qp::RecoveryFound found = qp::findRecovery(loaded, fs, qp::test::cp1252(), kFolder);
     REQUIRE(found.state == qp::RecoveryState::Offered);
     CHECK(found.pages[0] == "milk | Łódź 😀");
 }

@@ -25,13 +25,13 @@ struct Hook {
     }
 };
 
-bool Dark(COLORREF c) {
+bool dark(COLORREF c) {
     return GetRValue(c) < 0x80 && GetGValue(c) < 0x80 && GetBValue(c) < 0x80;
 }
 
 } // namespace
 
-std::vector<CaptionFit> MeasureCaptions(const App& app, HWND window) {
+std::vector<CaptionFit> measureCaptions(const App& app, HWND window) {
     Hook h;
     h.mapping = CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(CaptionFitBlock),
                                    CaptionFitBlock::kMappingName);
@@ -43,28 +43,28 @@ std::vector<CaptionFit> MeasureCaptions(const App& app, HWND window) {
 
     const char* build = std::getenv("QP_WINDOWS_BUILD_DIR");
     REQUIRE_MESSAGE(build != nullptr, "QP_WINDOWS_BUILD_DIR is not set");
-    const std::string dll = WindowsPath(build) + "\\tests\\e2e\\e2e_captionhook.dll";
+    const std::string dll = windowsPath(build) + "\\tests\\e2e\\e2e_captionhook.dll";
     h.module = LoadLibraryA(dll.c_str());
     REQUIRE_MESSAGE(h.module != nullptr, "cannot load " << dll);
-    auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(h.module, "E2eCaptionProc")));
+    auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(h.module, "e2eCaptionProc")));
     const bool exports = proc != nullptr; // doctest cannot print a function pointer
-    REQUIRE_MESSAGE(exports, "the caption hook exports no E2eCaptionProc");
-    h.hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, h.module, app.ThreadId());
+    REQUIRE_MESSAGE(exports, "the caption hook exports no e2eCaptionProc");
+    h.hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, h.module, app.threadId());
     REQUIRE(h.hook != nullptr);
 
     const UINT message = RegisterWindowMessageA(CaptionFitBlock::kMessageName);
     DWORD_PTR ignored = 0;
     REQUIRE(SendMessageTimeoutA(window, message, 0, 0, SMTO_ABORTIFHUNG, kWait, &ignored));
-    REQUIRE_MESSAGE(WaitUntil([&] { return h.block->done != 0; }, 3000), "the caption hook did not answer");
+    REQUIRE_MESSAGE(waitUntil([&] { return h.block->done != 0; }, 3000), "the caption hook did not answer");
     return {h.block->records, h.block->records + h.block->count};
 }
 
-int InkOnEdges(HWND window, const CaptionFit& fit) {
+int inkOnEdges(HWND window, const CaptionFit& fit) {
     HWND control = GetDlgItem(window, fit.id);
     const int right = fit.left + fit.roomWidth - 1;
     const int bottom = fit.top + fit.roomHeight - 1;
     int ink = 0;
-    const auto count = [&](int x, int y) { ink += Dark(PixelAt(control, {x, y})) ? 1 : 0; };
+    const auto count = [&](int x, int y) { ink += dark(pixelAt(control, {x, y})) ? 1 : 0; };
     if (std::string(fit.className) == "Static") {
         for (int y = fit.top; y <= bottom; ++y)
             count(right, y);
@@ -79,11 +79,11 @@ int InkOnEdges(HWND window, const CaptionFit& fit) {
     return ink;
 }
 
-void CheckCaptionsFit(const App& app, HWND window, const std::string& windowName) {
-    const std::vector<CaptionFit> fits = MeasureCaptions(app, window);
+void checkCaptionsFit(const App& app, HWND window, const std::string& windowName) {
+    const std::vector<CaptionFit> fits = measureCaptions(app, window);
     CHECK_MESSAGE(!fits.empty(), windowName << ": no captioned control found");
     for (const CaptionFit& f : fits) {
-        const int ink = InkOnEdges(window, f);
+        const int ink = inkOnEdges(window, f);
         // Every line, also of a passing run: the margins tell how close a font comes to clipping.
         const std::string line = windowName + " control " + std::to_string(f.id) + " (" + f.className + ") \"" +
                                  f.text + "\" in " + f.face + " " + std::to_string(f.fontHeight) + " px: needs " +

@@ -10,43 +10,43 @@
 namespace e2e {
 
 // Waits for the next message box of the program, whatever its caption, and returns it read in full.
-MessageBoxInfo NextBox(App& app, DWORD timeoutMs) {
+MessageBoxInfo nextBox(App& app, DWORD timeoutMs) {
     std::vector<MessageBoxInfo> boxes;
-    WaitUntil(
+    waitUntil(
         [&] {
-            boxes = app.MessageBoxes();
-            return !boxes.empty() || !app.Running();
+            boxes = app.messageBoxes();
+            return !boxes.empty() || !app.running();
         },
         timeoutMs);
-    REQUIRE_MESSAGE(!boxes.empty(), (app.Running() ? "no message box appeared" : "the program ended"));
-    return app.WaitMessageBox(boxes.front().caption);
+    REQUIRE_MESSAGE(!boxes.empty(), (app.running() ? "no message box appeared" : "the program ended"));
+    return app.waitMessageBox(boxes.front().caption);
 }
 
-std::string EnvOr(const char* name, const char* fallback) {
+std::string envOr(const char* name, const char* fallback) {
     const char* v = std::getenv(name);
     return v ? v : fallback;
 }
 
 // The fault the fault script has mounted for this run of the driver, if any.
-bool FaultMounted(const char* fault) {
-    return EnvOr("QP_SAVE_FAULT") == fault;
+bool faultMounted(const char* fault) {
+    return envOr("QP_SAVE_FAULT") == fault;
 }
 
 // Writes an empty file (a signal to the script that mounts the faults).
-void Touch(const std::string& path) {
+void touch(const std::string& path) {
     const HANDLE f =
         CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE_MESSAGE(f != INVALID_HANDLE_VALUE, "cannot create " << path);
     CloseHandle(f);
 }
 
-bool FileThere(const std::string& path) {
+bool fileThere(const std::string& path) {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // Fills the disk of `folder` with the file `name` and then frees `room` bytes of it again.
-void FillDisk(const ProgramFolder& folder, const char* name, LONGLONG room) {
-    const HANDLE f = CreateFileA(folder.PathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+void fillDisk(const ProgramFolder& folder, const char* name, LONGLONG room) {
+    const HANDLE f = CreateFileA(folder.pathOf(name).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(f != INVALID_HANDLE_VALUE);
     const std::string block(64 * 1024, 'f');
@@ -69,15 +69,15 @@ void FillDisk(const ProgramFolder& folder, const char* name, LONGLONG room) {
     REQUIRE_MESSAGE(cut, "cannot shorten the filler of " << size << " bytes, error " << error);
 }
 
-ULONGLONG FreeBytes(const ProgramFolder& folder) {
+ULONGLONG freeBytes(const ProgramFolder& folder) {
     ULARGE_INTEGER available{};
-    REQUIRE(GetDiskFreeSpaceExA(folder.Path().c_str(), &available, nullptr, nullptr));
+    REQUIRE(GetDiskFreeSpaceExA(folder.path().c_str(), &available, nullptr, nullptr));
     return available.QuadPart;
 }
 
 // A page text of `length` characters in lines that name the page and the line, so that a piece of
 // one page is never mistaken for another.
-std::string PageOf(int page, char mark, std::size_t length) {
+std::string pageOf(int page, char mark, std::size_t length) {
     std::string text;
     for (int line = 1; text.size() < length; ++line)
         text += mark + std::string(" page ") + std::to_string(page) + " line " + std::to_string(line) + "\r\n";
@@ -85,7 +85,7 @@ std::string PageOf(int page, char mark, std::size_t length) {
     return text;
 }
 
-bool KillTally::Count(const std::optional<std::string>& bytes) {
+bool KillTally::count(const std::optional<std::string>& bytes) {
     const std::string& oldFile = onDiskIsB ? fileB : fileA;
     const std::string& newFile = onDiskIsB ? fileA : fileB;
     if (bytes == oldFile) {

@@ -10,24 +10,24 @@
 namespace e2e {
 
 // Waits for the next message box of the program, whatever its caption, and returns it read in full.
-MessageBoxInfo NextBox(App& app, DWORD timeoutMs = kWait);
+MessageBoxInfo nextBox(App& app, DWORD timeoutMs = kWait);
 
 // A page text of `length` characters in lines that name the page and the line, so that a piece of
 // one page is never mistaken for another.
-std::string PageOf(int page, char mark, std::size_t length);
+std::string pageOf(int page, char mark, std::size_t length);
 
-std::string EnvOr(const char* name, const char* fallback = "");
+std::string envOr(const char* name, const char* fallback = "");
 
 // The fault (QP_SAVE_FAULT: "full-disk", "read-only") mounted for this run of the driver, if any.
-bool FaultMounted(const char* fault);
+bool faultMounted(const char* fault);
 
 // Writes an empty file (a signal to the script that mounts the faults).
-void Touch(const std::string& path);
-bool FileThere(const std::string& path);
+void touch(const std::string& path);
+bool fileThere(const std::string& path);
 
 // Fills the disk of `folder` with the file `name` and then frees `room` bytes of it again.
-void FillDisk(const ProgramFolder& folder, const char* name, LONGLONG room);
-ULONGLONG FreeBytes(const ProgramFolder& folder);
+void fillDisk(const ProgramFolder& folder, const char* name, LONGLONG room);
+ULONGLONG freeBytes(const ProgramFolder& folder);
 
 // The tally of a loop that kills the program while it replaces a file in one step, alternating
 // between two versions A and B of it: each kill must leave the version on disk before it or the
@@ -41,8 +41,8 @@ struct KillTally {
     int damaged = 0;
 
     // Counts what a kill left (nothing: the file is missing); false when it is neither version.
-    bool Count(const std::optional<std::string>& bytes);
-    int Kills() const { return oldKept + newWritten + damaged; }
+    bool count(const std::optional<std::string>& bytes);
+    int kills() const { return oldKept + newWritten + damaged; }
 };
 
 } // namespace e2e

@@ -6,8 +6,8 @@
 namespace e2e {
 
 // The name of the running case (empty outside a case).
-std::string CurrentCaseName();
+std::string currentCaseName();
 // True once an assertion of the running case has failed.
-bool CurrentCaseFailed();
+bool currentCaseFailed();
 
 } // namespace e2e

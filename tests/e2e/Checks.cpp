@@ -7,33 +7,33 @@
 
 namespace e2e {
 
-COLORREF Face(const App& app, int page) {
+COLORREF face(const App& app, int page) {
     // Near the top-left corner, above the caption: a label longer than the button is drawn across its
     // whole width, and how far it reaches depends on the fonts the machine has.
-    return PixelAt(app.Control(id::PageButton(page)), {6, 6});
+    return pixelAt(app.control(id::pageButton(page)), {6, 6});
 }
 
-void CheckMarked(const App& app, int page) {
+void checkMarked(const App& app, int page) {
     auto marked = [&] {
         for (int k = 1; k <= 20; ++k) {
-            if (Face(app, k) != (k == page ? kFaceSelected : kFaceNormal)) return false;
+            if (face(app, k) != (k == page ? kFaceSelected : kFaceNormal)) return false;
         }
         return true;
     };
-    WaitUntil(marked, 3000);
+    waitUntil(marked, 3000);
     for (int k = 1; k <= 20; ++k) {
         CAPTURE(k);
-        CHECK(Face(app, k) == (k == page ? kFaceSelected : kFaceNormal));
+        CHECK(face(app, k) == (k == page ? kFaceSelected : kFaceNormal));
     }
 }
 
-void CheckShown(const App& app, const std::string& text) {
-    HWND area = app.Control(id::kTextArea);
-    WaitUntil([&] { return GetText(area) == text; }, 3000);
-    CHECK(GetText(area) == text);
+void checkShown(const App& app, const std::string& text) {
+    HWND area = app.control(id::kTextArea);
+    waitUntil([&] { return getText(area) == text; }, 3000);
+    CHECK(getText(area) == text);
 }
 
-void CheckCentred(HWND window) {
+void checkCentred(HWND window) {
     RECT work{}, r{};
     REQUIRE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
     REQUIRE(GetWindowRect(window, &r));

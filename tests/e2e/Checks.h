@@ -12,15 +12,15 @@ inline constexpr COLORREF kFaceNormal = 0xF0F0F0;
 inline constexpr COLORREF kFaceSelected = 0xA0A0A0;
 
 // The face colour painted on page button `page`, read above its caption.
-COLORREF Face(const App& app, int page);
+COLORREF face(const App& app, int page);
 
 // Page button `page` alone shows the selected face and the other nineteen the normal one.
-void CheckMarked(const App& app, int page);
+void checkMarked(const App& app, int page);
 
 // The text area shows `text`.
-void CheckShown(const App& app, const std::string& text);
+void checkShown(const App& app, const std::string& text);
 
 // The window sits in the middle of the primary monitor's work area (to the pixel either way).
-void CheckCentred(HWND window);
+void checkCentred(HWND window);
 
 } // namespace e2e

@@ -68,33 +68,33 @@ struct DibSection {
     }
 };
 
-std::string Env(const char* name) {
+std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? std::string(v) : std::string();
 }
 
-std::string WithSlash(std::string path) {
+std::string withSlash(std::string path) {
     if (!path.empty() && path.back() != '\\') path += '\\';
     return path;
 }
 
-void MakeDirs(const std::string& path) {
+void makeDirs(const std::string& path) {
     // Creates every missing folder of the path; drive roots ("Z:\") already exist.
     for (std::size_t i = 3; i <= path.size(); ++i) {
         if (i == path.size() || path[i] == '\\') CreateDirectoryA(path.substr(0, i).c_str(), nullptr);
     }
 }
 
-void RemoveTree(const std::string& folder) {
+void removeTree(const std::string& folder) {
     WIN32_FIND_DATAA fd;
-    FindHandle find(FindFirstFileA((WithSlash(folder) + "*").c_str(), &fd));
+    FindHandle find(FindFirstFileA((withSlash(folder) + "*").c_str(), &fd));
     if (find.h != INVALID_HANDLE_VALUE) {
         do {
             const std::string name = fd.cFileName;
             if (name == "." || name == "..") continue;
-            const std::string path = WithSlash(folder) + name;
+            const std::string path = withSlash(folder) + name;
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                RemoveTree(path);
+                removeTree(path);
             } else {
                 SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
                 DeleteFileA(path.c_str());
@@ -104,23 +104,23 @@ void RemoveTree(const std::string& folder) {
     RemoveDirectoryA(folder.c_str());
 }
 
-std::string WorkFolder() {
-    std::string unix = Env("QP_E2E_WORK");
+std::string workFolder() {
+    std::string unix = env("QP_E2E_WORK");
     if (unix.empty()) {
-        const std::string state = Env("QP_WINE_STATE");
+        const std::string state = env("QP_WINE_STATE");
         unix = state.empty() ? "e2e-work" : state + "/../e2e-work";
     }
-    return WithSlash(WindowsPath(unix));
+    return withSlash(windowsPath(unix));
 }
 
-std::string BuildFolder() {
-    const std::string unix = Env("QP_WINDOWS_BUILD_DIR");
+std::string buildFolder() {
+    const std::string unix = env("QP_WINDOWS_BUILD_DIR");
     REQUIRE_MESSAGE(!unix.empty(), "QP_WINDOWS_BUILD_DIR is not set");
-    return WithSlash(WindowsPath(unix));
+    return withSlash(windowsPath(unix));
 }
 
 // Letters, digits and '-' stay; anything else becomes '_'.
-std::string SafeName(std::string_view text) {
+std::string safeName(std::string_view text) {
     std::string name(text);
     for (char& c : name) {
         const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
@@ -129,7 +129,7 @@ std::string SafeName(std::string_view text) {
     return name;
 }
 
-std::string LastErrorText(const char* what) {
+std::string lastErrorText(const char* what) {
     return std::string(what) + " failed, error " + std::to_string(GetLastError());
 }
 
@@ -139,26 +139,26 @@ struct EnumState {
     std::vector<HWND>* out;
 };
 
-BOOL CALLBACK CollectTop(HWND w, LPARAM lp) {
+BOOL CALLBACK collectTop(HWND w, LPARAM lp) {
     auto* s = reinterpret_cast<EnumState*>(lp);
     DWORD pid = 0;
     GetWindowThreadProcessId(w, &pid);
-    if (pid == s->pid && (!s->className || ClassOf(w) == s->className)) s->out->push_back(w);
+    if (pid == s->pid && (!s->className || classOf(w) == s->className)) s->out->push_back(w);
     return TRUE;
 }
 
-BOOL CALLBACK CollectChild(HWND w, LPARAM lp) {
+BOOL CALLBACK collectChild(HWND w, LPARAM lp) {
     reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
     return TRUE;
 }
 
-void SendInputs(std::vector<INPUT>& inputs) {
+void sendInputs(std::vector<INPUT>& inputs) {
     if (inputs.empty()) return;
     const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
-    REQUIRE_MESSAGE(sent == inputs.size(), LastErrorText("SendInput"));
+    REQUIRE_MESSAGE(sent == inputs.size(), lastErrorText("SendInput"));
 }
 
-INPUT KeyInput(WORD vk, bool up) {
+INPUT keyInput(WORD vk, bool up) {
     INPUT in{};
     in.type = INPUT_KEYBOARD;
     in.ki.wVk = vk;
@@ -167,7 +167,7 @@ INPUT KeyInput(WORD vk, bool up) {
     return in;
 }
 
-INPUT MouseInput(DWORD flags) {
+INPUT mouseInput(DWORD flags) {
     INPUT in{};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = flags;
@@ -179,7 +179,7 @@ INPUT MouseInput(DWORD flags) {
 // WM_DESTROYCLIPBOARD and waits for the answer (under Wine up to 5 s). The main thread answers
 // nothing while it sleeps in a wait, and a program kept waiting that long has fetched no message for
 // 5 s: Wine then takes it for hung and fails the driver's next SendMessageTimeout(SMTO_ABORTIFHUNG).
-HWND ClipboardOwner() {
+HWND clipboardOwner() {
     static HWND window = [] {
         std::promise<HWND> created;
         std::future<HWND> owner = created.get_future();
@@ -201,16 +201,16 @@ HWND ClipboardOwner() {
     return window;
 }
 
-bool OpenClipboardRetrying(HWND owner) {
+bool openClipboardRetrying(HWND owner) {
     // Another process (the program, Wine's clipboard bridge) may hold it for a moment.
-    return WaitUntil([&] { return OpenClipboard(owner) != FALSE; }, 2000);
+    return waitUntil([&] { return OpenClipboard(owner) != FALSE; }, 2000);
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 
-int id::PageButton(int page) {
+int id::pageButton(int page) {
     // Creation order of the page buttons: 14 15 13 11 12 19 20 18 16 17 (ids 1000..1009), then
     // after the action buttons 8 7 10 9 4 5 6 3 2 1 (ids 1020..1029).
     static constexpr int kIds[21] = {0,    1029, 1028, 1027, 1024, 1025, 1026, 1021, 1020, 1023, 1022,
@@ -220,14 +220,14 @@ int id::PageButton(int page) {
     return kIds[page];
 }
 
-std::string Records(const std::vector<std::string>& texts) {
+std::string records(const std::vector<std::string>& texts) {
     std::string out;
     for (const std::string& t : texts)
         out += "\"" + t + "\"\r\n";
     return out;
 }
 
-std::string WindowsPath(std::string_view unixPath) {
+std::string windowsPath(std::string_view unixPath) {
     std::string p(unixPath);
     if (p.empty() || p[0] != '/') {
         std::replace(p.begin(), p.end(), '/', '\\');
@@ -237,7 +237,7 @@ std::string WindowsPath(std::string_view unixPath) {
     return "Z:" + p;
 }
 
-bool ProcessRunning(std::string_view exeName) {
+bool processRunning(std::string_view exeName) {
     KernelHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
     if (!snap.h) return false;
     PROCESSENTRY32 entry{};
@@ -248,7 +248,7 @@ bool ProcessRunning(std::string_view exeName) {
     return false;
 }
 
-bool ModuleLoaded(DWORD pid, std::string_view dllName) {
+bool moduleLoaded(DWORD pid, std::string_view dllName) {
     KernelHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid));
     REQUIRE_MESSAGE(snap.h, "could not list the modules of process " << pid);
     MODULEENTRY32 entry{};
@@ -259,28 +259,28 @@ bool ModuleLoaded(DWORD pid, std::string_view dllName) {
     return false;
 }
 
-std::string CaseFileName() {
-    std::string name = SafeName(CurrentCaseName());
+std::string caseFileName() {
+    std::string name = safeName(currentCaseName());
     if (name.empty()) name = "no_case";
     if (name.size() > 80) name.resize(80);
     return name;
 }
 
-std::string ArtifactsFolder() {
-    std::string unix = Env("QP_E2E_ARTIFACTS");
+std::string artifactsFolder() {
+    std::string unix = env("QP_E2E_ARTIFACTS");
     if (unix.empty()) {
-        const std::string state = Env("QP_WINE_STATE");
+        const std::string state = env("QP_WINE_STATE");
         unix = state.empty() ? "e2e-artifacts" : state + "/../e2e-artifacts";
     }
-    const std::string folder = WithSlash(WindowsPath(unix));
-    MakeDirs(folder.substr(0, folder.size() - 1));
+    const std::string folder = withSlash(windowsPath(unix));
+    makeDirs(folder.substr(0, folder.size() - 1));
     return folder;
 }
 
-void CopyFromBuild(std::string_view relativePath, const std::string& to) {
-    std::string from = BuildFolder() + std::string(relativePath);
+void copyFromBuild(std::string_view relativePath, const std::string& to) {
+    std::string from = buildFolder() + std::string(relativePath);
     std::replace(from.begin(), from.end(), '/', '\\');
-    REQUIRE_MESSAGE(CopyFileA(from.c_str(), to.c_str(), FALSE), LastErrorText(("copying " + from).c_str()));
+    REQUIRE_MESSAGE(CopyFileA(from.c_str(), to.c_str(), FALSE), lastErrorText(("copying " + from).c_str()));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -289,7 +289,7 @@ void CopyFromBuild(std::string_view relativePath, const std::string& to) {
 HeldFile::HeldFile(const std::string& path)
     : m_handle(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr)) {
-    REQUIRE_MESSAGE(m_handle != INVALID_HANDLE_VALUE, LastErrorText(("holding " + path).c_str()));
+    REQUIRE_MESSAGE(m_handle != INVALID_HANDLE_VALUE, lastErrorText(("holding " + path).c_str()));
 }
 
 HeldFile::HeldFile(HeldFile&& other) noexcept : m_handle(std::exchange(other.m_handle, INVALID_HANDLE_VALUE)) {}
@@ -299,31 +299,31 @@ HeldFile::~HeldFile() {
 }
 
 ProgramFolder::ProgramFolder(std::string_view tag) {
-    std::string name = CaseFileName();
-    if (!tag.empty()) name += "-" + SafeName(tag);
-    const std::string folder = WorkFolder() + name;
-    RemoveTree(folder);
-    MakeDirs(folder);
-    m_path = WithSlash(folder);
+    std::string name = caseFileName();
+    if (!tag.empty()) name += "-" + safeName(tag);
+    const std::string folder = workFolder() + name;
+    removeTree(folder);
+    makeDirs(folder);
+    m_path = withSlash(folder);
     REQUIRE_MESSAGE(GetFileAttributesA(folder.c_str()) != INVALID_FILE_ATTRIBUTES, ("cannot create " + folder));
-    CopyFromBuild("shell/QuillmoorPagewick.exe", ExePath());
+    copyFromBuild("shell/QuillmoorPagewick.exe", exePath());
 }
 
 ProgramFolder::~ProgramFolder() {
-    if (!CurrentCaseFailed()) RemoveTree(m_path.substr(0, m_path.size() - 1));
+    if (!currentCaseFailed()) removeTree(m_path.substr(0, m_path.size() - 1));
 }
 
-void ProgramFolder::Write(std::string_view name, std::string_view bytes) const {
-    const std::string path = PathOf(name);
+void ProgramFolder::write(std::string_view name, std::string_view bytes) const {
+    const std::string path = pathOf(name);
     KernelHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-    REQUIRE_MESSAGE(f.h != nullptr, LastErrorText(("creating " + path).c_str()));
+    REQUIRE_MESSAGE(f.h != nullptr, lastErrorText(("creating " + path).c_str()));
     DWORD written = 0;
     const BOOL ok = WriteFile(f.h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
-    REQUIRE_MESSAGE((ok && written == bytes.size()), LastErrorText(("writing " + path).c_str()));
+    REQUIRE_MESSAGE((ok && written == bytes.size()), lastErrorText(("writing " + path).c_str()));
 }
 
-std::optional<std::string> ProgramFolder::TryRead(std::string_view name) const {
-    const std::string path = PathOf(name);
+std::optional<std::string> ProgramFolder::tryRead(std::string_view name) const {
+    const std::string path = pathOf(name);
     KernelHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.h) return std::nullopt;
@@ -335,22 +335,22 @@ std::optional<std::string> ProgramFolder::TryRead(std::string_view name) const {
     return bytes;
 }
 
-std::string ProgramFolder::Read(std::string_view name) const {
-    std::optional<std::string> bytes = TryRead(name);
-    REQUIRE_MESSAGE(bytes.has_value(), ("cannot read " + PathOf(name)));
+std::string ProgramFolder::read(std::string_view name) const {
+    std::optional<std::string> bytes = tryRead(name);
+    REQUIRE_MESSAGE(bytes.has_value(), ("cannot read " + pathOf(name)));
     return *bytes;
 }
 
-bool ProgramFolder::Exists(std::string_view name) const {
-    const DWORD a = GetFileAttributesA(PathOf(name).c_str());
+bool ProgramFolder::exists(std::string_view name) const {
+    const DWORD a = GetFileAttributesA(pathOf(name).c_str());
     return a != INVALID_FILE_ATTRIBUTES && !(a & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-void ProgramFolder::Remove(std::string_view name) const {
-    REQUIRE_MESSAGE(DeleteFileA(PathOf(name).c_str()), LastErrorText(("deleting " + PathOf(name)).c_str()));
+void ProgramFolder::remove(std::string_view name) const {
+    REQUIRE_MESSAGE(DeleteFileA(pathOf(name).c_str()), lastErrorText(("deleting " + pathOf(name)).c_str()));
 }
 
-std::vector<std::string> ProgramFolder::List() const {
+std::vector<std::string> ProgramFolder::list() const {
     std::vector<std::string> names;
     WIN32_FIND_DATAA fd;
     FindHandle find(FindFirstFileA((m_path + "*").c_str(), &fd));
@@ -362,13 +362,13 @@ std::vector<std::string> ProgramFolder::List() const {
     return names;
 }
 
-FolderSnapshot ProgramFolder::Snapshot() const {
+FolderSnapshot ProgramFolder::snapshot() const {
     FolderSnapshot snap;
-    for (const std::string& name : List()) {
+    for (const std::string& name : list()) {
         FileState state;
-        state.bytes = Read(name);
+        state.bytes = read(name);
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        if (GetFileAttributesExA(PathOf(name).c_str(), GetFileExInfoStandard, &data)) {
+        if (GetFileAttributesExA(pathOf(name).c_str(), GetFileExInfoStandard, &data)) {
             state.lastWrite =
                 (std::uint64_t{data.ftLastWriteTime.dwHighDateTime} << 32) | data.ftLastWriteTime.dwLowDateTime;
         }
@@ -381,7 +381,7 @@ FolderSnapshot ProgramFolder::Snapshot() const {
 // DPI
 
 namespace {
-void SetLogPixels(DWORD dpi) {
+void setLogPixels(DWORD dpi) {
     HKEY key = nullptr;
     REQUIRE(RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key,
                             nullptr) == ERROR_SUCCESS);
@@ -392,7 +392,7 @@ void SetLogPixels(DWORD dpi) {
 } // namespace
 
 DpiScope::DpiScope(DWORD dpi) {
-    SetLogPixels(dpi);
+    setLogPixels(dpi);
 }
 
 DpiScope::~DpiScope() {
@@ -443,13 +443,13 @@ FontSubstituteScope::~FontSubstituteScope() {
 // ---------------------------------------------------------------------------------------------
 // Controls of another process
 
-std::string ClassOf(HWND window) {
+std::string classOf(HWND window) {
     char name[256] = {};
     GetClassNameA(window, name, sizeof name);
     return name;
 }
 
-std::string GetText(HWND control) {
+std::string getText(HWND control) {
     DWORD_PTR length = 0;
     if (!SendMessageTimeoutA(control, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kWait, &length)) {
         FAIL("WM_GETTEXTLENGTH did not answer");
@@ -464,7 +464,7 @@ std::string GetText(HWND control) {
     return text;
 }
 
-std::string GetUnicodeText(HWND control) {
+std::string getUnicodeText(HWND control) {
     const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
     std::u16string text(static_cast<std::size_t>(length) + 1, u'\0');
     const LRESULT got = SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
@@ -472,19 +472,19 @@ std::string GetUnicodeText(HWND control) {
     return qp::utf16ToUtf8(text);
 }
 
-void SetUnicodeText(HWND control, std::string_view utf8) {
+void setUnicodeText(HWND control, std::string_view utf8) {
     const std::u16string wide = qp::utf8ToUtf16(utf8);
     SendMessageW(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wide.c_str()));
 }
 
-void SetText(HWND control, std::string_view text) {
+void setText(HWND control, std::string_view text) {
     const std::string copy(text);
     DWORD_PTR result = 0;
     REQUIRE(SendMessageTimeoutA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(copy.c_str()), SMTO_ABORTIFHUNG, kWait,
                                 &result));
 }
 
-Selection GetSelection(HWND edit) {
+Selection getSelection(HWND edit) {
     // Wine carries EM_GETSEL's two DWORD pointers across processes, so they may point into the
     // driver; unlike the packed return value they also hold offsets past 65535.
     DWORD start = 0;
@@ -495,14 +495,14 @@ Selection GetSelection(HWND edit) {
     return {start, end};
 }
 
-RECT ClientRectOnScreen(HWND window) {
+RECT clientRectOnScreen(HWND window) {
     RECT r{};
     GetClientRect(window, &r);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
     return r;
 }
 
-RECT RectInParent(HWND control) {
+RECT rectInParent(HWND control) {
     RECT r{};
     GetWindowRect(control, &r);
     MapWindowPoints(nullptr, GetParent(control), reinterpret_cast<POINT*>(&r), 2);
@@ -512,17 +512,17 @@ RECT RectInParent(HWND control) {
 // ---------------------------------------------------------------------------------------------
 // Message boxes
 
-MessageBoxInfo ReadMessageBox(HWND box) {
+MessageBoxInfo readMessageBox(HWND box) {
     MessageBoxInfo info;
     info.window = box;
-    info.caption = GetText(box);
-    if (HWND text = GetDlgItem(box, 0xFFFF)) info.text = GetText(text);
+    info.caption = getText(box);
+    if (HWND text = GetDlgItem(box, 0xFFFF)) info.text = getText(text);
     std::vector<HWND> children;
-    EnumChildWindows(box, CollectChild, reinterpret_cast<LPARAM>(&children));
+    EnumChildWindows(box, collectChild, reinterpret_cast<LPARAM>(&children));
     for (HWND c : children) {
-        if (ClassOf(c) != "Button" || !IsWindowVisible(c)) continue;
+        if (classOf(c) != "Button" || !IsWindowVisible(c)) continue;
         info.buttonIds.push_back(GetDlgCtrlID(c));
-        info.buttonTexts.push_back(GetText(c));
+        info.buttonTexts.push_back(getText(c));
     }
     return info;
 }
@@ -531,9 +531,9 @@ MessageBoxInfo ReadMessageBox(HWND box) {
 // App
 
 App::App(const ProgramFolder& folder, StartOptions options) {
-    std::string commandLine = "\"" + folder.ExePath() + "\"";
+    std::string commandLine = "\"" + folder.exePath() + "\"";
     if (!options.arguments.empty()) commandLine += " " + options.arguments;
-    const std::string cwd = options.currentDirectory.empty() ? folder.Path() : options.currentDirectory;
+    const std::string cwd = options.currentDirectory.empty() ? folder.path() : options.currentDirectory;
     STARTUPINFOA si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -546,18 +546,18 @@ App::App(const ProgramFolder& folder, StartOptions options) {
             MESSAGE("starting the program failed inside the platform (ERROR_INTERNAL_ERROR); starting it again");
             Sleep(200);
         }
-        ok = CreateProcessA(folder.ExePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+        ok = CreateProcessA(folder.exePath().c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                             cwd.c_str(), &si, &pi);
     }
-    REQUIRE_MESSAGE(ok, LastErrorText(("starting " + folder.ExePath()).c_str()));
+    REQUIRE_MESSAGE(ok, lastErrorText(("starting " + folder.exePath()).c_str()));
     m_process = pi.hProcess;
     m_thread = pi.hThread;
     m_pid = pi.dwProcessId;
-    if (options.waitForMainWindow) WaitMainWindow();
+    if (options.waitForMainWindow) waitMainWindow();
 }
 
 App::~App() {
-    if (Running()) {
+    if (running()) {
         TerminateProcess(m_process, 0xDEAD);
         WaitForSingleObject(m_process, kWait);
     }
@@ -565,63 +565,63 @@ App::~App() {
     CloseHandle(m_process);
 }
 
-DWORD App::ThreadId() const {
+DWORD App::threadId() const {
     if (m_main) return GetWindowThreadProcessId(m_main, nullptr);
     return GetThreadId(m_thread);
 }
 
-bool App::Running() const {
+bool App::running() const {
     return WaitForSingleObject(m_process, 0) == WAIT_TIMEOUT;
 }
 
-HWND App::WaitMainWindow(DWORD timeoutMs) {
+HWND App::waitMainWindow(DWORD timeoutMs) {
     HWND found = nullptr;
-    const bool ok = WaitUntil(
+    const bool ok = waitUntil(
         [&] {
-            for (HWND w : TopWindows(kMainClass)) {
+            for (HWND w : topWindows(kMainClass)) {
                 if (IsWindowVisible(w)) found = w;
             }
-            return found != nullptr || !Running();
+            return found != nullptr || !running();
         },
         timeoutMs);
-    if (!Running()) {
+    if (!running()) {
         DWORD code = 0;
         GetExitCodeProcess(m_process, &code);
         FAIL("the program ended before showing its main window, exit code " << code);
     }
-    if (!ok) Screenshot("no-main-window");
+    if (!ok) screenshot("no-main-window");
     REQUIRE_MESSAGE(ok, "the main window did not appear");
     WaitForInputIdle(m_process, timeoutMs);
     m_main = found;
     // The window is shown before its first paint has reached the screen.
-    Settle();
+    settle();
     return m_main;
 }
 
-HWND App::Main() const {
+HWND App::main() const {
     REQUIRE_MESSAGE(m_main != nullptr, "the main window has not been found (WaitMainWindow)");
     return m_main;
 }
 
-HWND App::Control(int controlId) const {
-    HWND c = GetDlgItem(Main(), controlId);
+HWND App::control(int controlId) const {
+    HWND c = GetDlgItem(main(), controlId);
     REQUIRE_MESSAGE(c != nullptr, "no control with id " << controlId);
     return c;
 }
 
-std::vector<HWND> App::TopWindows(const char* className) const {
+std::vector<HWND> App::topWindows(const char* className) const {
     std::vector<HWND> windows;
     EnumState state{m_pid, className, &windows};
-    EnumWindows(CollectTop, reinterpret_cast<LPARAM>(&state));
+    EnumWindows(collectTop, reinterpret_cast<LPARAM>(&state));
     return windows;
 }
 
-HWND App::WaitTopWindow(const char* className, std::optional<std::string> caption, DWORD timeoutMs) {
+HWND App::waitTopWindow(const char* className, std::optional<std::string> caption, DWORD timeoutMs) {
     HWND found = nullptr;
-    const bool ok = WaitUntil(
+    const bool ok = waitUntil(
         [&] {
-            for (HWND w : TopWindows(className)) {
-                if (IsWindowVisible(w) && (!caption || GetText(w) == *caption)) found = w;
+            for (HWND w : topWindows(className)) {
+                if (IsWindowVisible(w) && (!caption || getText(w) == *caption)) found = w;
             }
             return found != nullptr;
         },
@@ -630,109 +630,109 @@ HWND App::WaitTopWindow(const char* className, std::optional<std::string> captio
     return found;
 }
 
-std::vector<MessageBoxInfo> App::MessageBoxes() const {
+std::vector<MessageBoxInfo> App::messageBoxes() const {
     std::vector<MessageBoxInfo> boxes;
-    for (HWND w : TopWindows(kMessageBoxClass)) {
-        if (IsWindowVisible(w)) boxes.push_back(ReadMessageBox(w));
+    for (HWND w : topWindows(kMessageBoxClass)) {
+        if (IsWindowVisible(w)) boxes.push_back(readMessageBox(w));
     }
     return boxes;
 }
 
-MessageBoxInfo App::WaitMessageBox(std::string_view caption, DWORD timeoutMs) {
+MessageBoxInfo App::waitMessageBox(std::string_view caption, DWORD timeoutMs) {
     MessageBoxInfo found;
-    const bool ok = WaitUntil(
+    const bool ok = waitUntil(
         [&] {
-            for (const MessageBoxInfo& b : MessageBoxes()) {
+            for (const MessageBoxInfo& b : messageBoxes()) {
                 if (b.caption == caption) found = b;
             }
-            return found.window != nullptr || !Running();
+            return found.window != nullptr || !running();
         },
         timeoutMs);
-    if (!found.window) Screenshot("no-box");
+    if (!found.window) screenshot("no-box");
     REQUIRE_MESSAGE((ok && found.window), "no message box \"" << std::string(caption) << "\" appeared");
     // The box's text is filled in before the box is shown; let its paint reach the screen.
     Sleep(100);
-    found = ReadMessageBox(found.window);
-    Screenshot("box-" + std::string(caption), found.window);
+    found = readMessageBox(found.window);
+    screenshot("box-" + std::string(caption), found.window);
     return found;
 }
 
-void App::Answer(const MessageBoxInfo& box, int buttonId, DWORD timeoutMs) {
+void App::answer(const MessageBoxInfo& box, int buttonId, DWORD timeoutMs) {
     PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(box.window, buttonId)));
-    const bool gone = WaitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, timeoutMs);
+    const bool gone = waitUntil([&] { return !IsWindow(box.window) || !IsWindowVisible(box.window); }, timeoutMs);
     REQUIRE_MESSAGE(gone, "the message box \"" << box.caption << "\" did not close");
 }
 
-void App::CheckNoMessageBox() const {
-    std::vector<MessageBoxInfo> boxes = MessageBoxes();
+void App::checkNoMessageBox() const {
+    std::vector<MessageBoxInfo> boxes = messageBoxes();
     for (const MessageBoxInfo& b : boxes)
         INFO("open box: " << b.caption << ": " << b.text);
     CHECK(boxes.empty());
 }
 
-void App::Click(int controlId) const {
-    PostMessageA(Main(), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), reinterpret_cast<LPARAM>(Control(controlId)));
+void App::click(int controlId) const {
+    PostMessageA(main(), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED), reinterpret_cast<LPARAM>(control(controlId)));
 }
 
-void App::SendClick(int controlId) const {
+void App::sendClick(int controlId) const {
     DWORD_PTR result = 0;
-    REQUIRE_MESSAGE(SendMessageTimeoutA(Main(), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
-                                        reinterpret_cast<LPARAM>(Control(controlId)), SMTO_ABORTIFHUNG, kWait, &result),
+    REQUIRE_MESSAGE(SendMessageTimeoutA(main(), WM_COMMAND, MAKEWPARAM(controlId, BN_CLICKED),
+                                        reinterpret_cast<LPARAM>(control(controlId)), SMTO_ABORTIFHUNG, kWait, &result),
                     "the program did not answer the click");
 }
 
-void App::RequestClose() const {
-    PostMessageA(Main(), WM_CLOSE, 0, 0);
+void App::requestClose() const {
+    PostMessageA(main(), WM_CLOSE, 0, 0);
 }
 
-DWORD App::WaitExit(DWORD timeoutMs) {
+DWORD App::waitExit(DWORD timeoutMs) {
     const bool ended = WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0;
-    if (!ended) Screenshot("did-not-end");
+    if (!ended) screenshot("did-not-end");
     REQUIRE_MESSAGE(ended, "the program did not end");
     DWORD code = 0;
     GetExitCodeProcess(m_process, &code);
     return code;
 }
 
-DWORD App::Kill() {
-    if (Running()) TerminateProcess(m_process, 0xDEAD);
-    return WaitExit();
+DWORD App::kill() {
+    if (running()) TerminateProcess(m_process, 0xDEAD);
+    return waitExit();
 }
 
-DWORD App::Close(DWORD timeoutMs) {
-    if (!Running()) return WaitExit(0);
-    if (m_main && IsWindow(m_main)) RequestClose();
-    if (WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0) return WaitExit(0);
+DWORD App::close(DWORD timeoutMs) {
+    if (!running()) return waitExit(0);
+    if (m_main && IsWindow(m_main)) requestClose();
+    if (WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0) return waitExit(0);
     FAIL_CHECK("the program did not end after WM_CLOSE; killed");
-    return Kill();
+    return kill();
 }
 
-void App::Focus(HWND control) const {
+void App::focus(HWND control) const {
     const DWORD self = GetCurrentThreadId();
-    const DWORD target = ThreadId();
+    const DWORD target = threadId();
     AttachThreadInput(self, target, TRUE);
-    SetForegroundWindow(Main());
-    SetActiveWindow(Main());
+    SetForegroundWindow(main());
+    SetActiveWindow(main());
     SetFocus(control);
     AttachThreadInput(self, target, FALSE);
-    const bool ok = WaitUntil([&] { return FocusedWindow() == control; }, 2000);
+    const bool ok = waitUntil([&] { return focusedWindow() == control; }, 2000);
     REQUIRE_MESSAGE(ok, "could not focus the control " << GetDlgCtrlID(control));
 }
 
-HWND App::FocusedWindow() const {
+HWND App::focusedWindow() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    if (!GetGUIThreadInfo(ThreadId(), &info)) return nullptr;
+    if (!GetGUIThreadInfo(threadId(), &info)) return nullptr;
     return info.hwndFocus;
 }
 
-int App::FocusedId() const {
-    HWND f = FocusedWindow();
+int App::focusedId() const {
+    HWND f = focusedWindow();
     return f ? GetDlgCtrlID(f) : 0;
 }
 
-void App::Settle(DWORD ms) const {
+void App::settle(DWORD ms) const {
     DWORD_PTR result = 0;
     if (m_main) SendMessageTimeoutA(m_main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kWait, &result);
     Sleep(ms);
@@ -745,21 +745,21 @@ void App::Settle(DWORD ms) const {
 ClickLog::ClickLog(const App& app) {
     m_mapping =
         CreateFileMappingA(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, sizeof(ClickLogBlock), kClickLogName);
-    REQUIRE_MESSAGE(m_mapping != nullptr, LastErrorText("CreateFileMapping"));
+    REQUIRE_MESSAGE(m_mapping != nullptr, lastErrorText("CreateFileMapping"));
     m_block = MapViewOfFile(m_mapping, FILE_MAP_WRITE, 0, 0, sizeof(ClickLogBlock));
     REQUIRE(m_block != nullptr);
     static_cast<ClickLogBlock*>(m_block)->count = 0;
-    const std::string dll = BuildFolder() + "tests\\e2e\\e2e_clickhook.dll";
+    const std::string dll = buildFolder() + "tests\\e2e\\e2e_clickhook.dll";
     m_module = LoadLibraryA(dll.c_str());
-    REQUIRE_MESSAGE(m_module != nullptr, LastErrorText(("loading " + dll).c_str()));
-    FARPROC exported = GetProcAddress(m_module, "E2eCallWndProc");
+    REQUIRE_MESSAGE(m_module != nullptr, lastErrorText(("loading " + dll).c_str()));
+    FARPROC exported = GetProcAddress(m_module, "e2eCallWndProc");
     const bool exports = exported != nullptr; // doctest cannot print a function pointer
-    REQUIRE_MESSAGE(exports, "the hook DLL exports no E2eCallWndProc");
+    REQUIRE_MESSAGE(exports, "the hook DLL exports no e2eCallWndProc");
     auto proc = reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(exported));
-    m_hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, m_module, app.ThreadId());
-    REQUIRE_MESSAGE(m_hook != nullptr, LastErrorText("SetWindowsHookEx"));
+    m_hook = SetWindowsHookExA(WH_CALLWNDPROC, proc, m_module, app.threadId());
+    REQUIRE_MESSAGE(m_hook != nullptr, lastErrorText("SetWindowsHookEx"));
     // The program's thread loads the hook's DLL with the first message it handles after this.
-    app.Settle(50);
+    app.settle(50);
 }
 
 ClickLog::~ClickLog() {
@@ -769,7 +769,7 @@ ClickLog::~ClickLog() {
     if (m_mapping) CloseHandle(m_mapping);
 }
 
-std::vector<int> ClickLog::Ids() const {
+std::vector<int> ClickLog::ids() const {
     const auto* block = static_cast<const ClickLogBlock*>(m_block);
     const long count = block->count;
     const long n = std::min(count, kClickLogCapacity);
@@ -779,28 +779,28 @@ std::vector<int> ClickLog::Ids() const {
 // ---------------------------------------------------------------------------------------------
 // Input
 
-void KeyDown(WORD vk) {
-    std::vector<INPUT> in{KeyInput(vk, false)};
-    SendInputs(in);
+void keyDown(WORD vk) {
+    std::vector<INPUT> in{keyInput(vk, false)};
+    sendInputs(in);
 }
 
-void KeyUp(WORD vk) {
-    std::vector<INPUT> in{KeyInput(vk, true)};
-    SendInputs(in);
+void keyUp(WORD vk) {
+    std::vector<INPUT> in{keyInput(vk, true)};
+    sendInputs(in);
 }
 
-void Key(WORD vk, std::vector<WORD> modifiers) {
+void key(WORD vk, std::vector<WORD> modifiers) {
     std::vector<INPUT> in;
     for (WORD m : modifiers)
-        in.push_back(KeyInput(m, false));
-    in.push_back(KeyInput(vk, false));
-    in.push_back(KeyInput(vk, true));
+        in.push_back(keyInput(m, false));
+    in.push_back(keyInput(vk, false));
+    in.push_back(keyInput(vk, true));
     for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
-        in.push_back(KeyInput(*it, true));
-    SendInputs(in);
+        in.push_back(keyInput(*it, true));
+    sendInputs(in);
 }
 
-void Type(std::string_view text) {
+void type(std::string_view text) {
     std::vector<INPUT> in;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -817,15 +817,15 @@ void Type(std::string_view text) {
             vk = static_cast<WORD>(scan & 0xFF);
             shift = (scan & 0x100) != 0;
         }
-        if (shift) in.push_back(KeyInput(VK_SHIFT, false));
-        in.push_back(KeyInput(vk, false));
-        in.push_back(KeyInput(vk, true));
-        if (shift) in.push_back(KeyInput(VK_SHIFT, true));
+        if (shift) in.push_back(keyInput(VK_SHIFT, false));
+        in.push_back(keyInput(vk, false));
+        in.push_back(keyInput(vk, true));
+        if (shift) in.push_back(keyInput(VK_SHIFT, true));
     }
-    SendInputs(in);
+    sendInputs(in);
 }
 
-void TypeUnicode(std::string_view utf8) {
+void typeUnicode(std::string_view utf8) {
     std::vector<INPUT> in;
     for (const char16_t unit : qp::utf8ToUtf16(utf8)) {
         for (const bool up : {false, true}) {
@@ -836,50 +836,50 @@ void TypeUnicode(std::string_view utf8) {
             in.push_back(i);
         }
     }
-    SendInputs(in);
+    sendInputs(in);
 }
 
-void MouseMove(POINT screen) {
+void mouseMove(POINT screen) {
     SetCursorPos(screen.x, screen.y);
     const int w = GetSystemMetrics(SM_CXSCREEN);
     const int h = GetSystemMetrics(SM_CYSCREEN);
-    INPUT in = MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
+    INPUT in = mouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE);
     in.mi.dx = static_cast<LONG>((static_cast<long long>(screen.x) * 65536 + w / 2) / w);
     in.mi.dy = static_cast<LONG>((static_cast<long long>(screen.y) * 65536 + h / 2) / h);
     std::vector<INPUT> v{in};
-    SendInputs(v);
+    sendInputs(v);
 }
 
-void MouseDown() {
-    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTDOWN)};
-    SendInputs(v);
+void mouseDown() {
+    std::vector<INPUT> v{mouseInput(MOUSEEVENTF_LEFTDOWN)};
+    sendInputs(v);
 }
 
-void MouseUp() {
-    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTUP)};
-    SendInputs(v);
+void mouseUp() {
+    std::vector<INPUT> v{mouseInput(MOUSEEVENTF_LEFTUP)};
+    sendInputs(v);
 }
 
-void MouseClick(POINT screen) {
-    MouseMove(screen);
-    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
-    SendInputs(v);
+void mouseClick(POINT screen) {
+    mouseMove(screen);
+    std::vector<INPUT> v{mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)};
+    sendInputs(v);
 }
 
-void MouseRightClick(POINT screen) {
-    MouseMove(screen);
-    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_RIGHTDOWN), MouseInput(MOUSEEVENTF_RIGHTUP)};
-    SendInputs(v);
+void mouseRightClick(POINT screen) {
+    mouseMove(screen);
+    std::vector<INPUT> v{mouseInput(MOUSEEVENTF_RIGHTDOWN), mouseInput(MOUSEEVENTF_RIGHTUP)};
+    sendInputs(v);
 }
 
-void MouseDoubleClick(POINT screen) {
-    MouseMove(screen);
-    std::vector<INPUT> v{MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
-                         MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
-    SendInputs(v);
+void mouseDoubleClick(POINT screen) {
+    mouseMove(screen);
+    std::vector<INPUT> v{mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP),
+                         mouseInput(MOUSEEVENTF_LEFTDOWN), mouseInput(MOUSEEVENTF_LEFTUP)};
+    sendInputs(v);
 }
 
-POINT ScreenPoint(HWND window, std::optional<POINT> client) {
+POINT screenPoint(HWND window, std::optional<POINT> client) {
     POINT p{};
     if (client) {
         p = *client;
@@ -895,8 +895,8 @@ POINT ScreenPoint(HWND window, std::optional<POINT> client) {
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-std::optional<std::string> ClipboardText() {
-    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+std::optional<std::string> clipboardText() {
+    REQUIRE_MESSAGE(openClipboardRetrying(clipboardOwner()), "cannot open the clipboard");
     std::optional<std::string> text;
     if (HANDLE data = GetClipboardData(CF_TEXT)) {
         if (const char* p = static_cast<const char*>(GlobalLock(data))) {
@@ -908,8 +908,8 @@ std::optional<std::string> ClipboardText() {
     return text;
 }
 
-std::optional<std::string> ClipboardUnicode() {
-    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+std::optional<std::string> clipboardUnicode() {
+    REQUIRE_MESSAGE(openClipboardRetrying(clipboardOwner()), "cannot open the clipboard");
     std::optional<std::string> text;
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* p = static_cast<const char16_t*>(GlobalLock(data))) {
@@ -921,9 +921,9 @@ std::optional<std::string> ClipboardUnicode() {
     return text;
 }
 
-void SetClipboardUnicode(std::string_view utf8) {
+void setClipboardUnicode(std::string_view utf8) {
     const std::u16string wide = qp::utf8ToUtf16(utf8);
-    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+    REQUIRE_MESSAGE(openClipboardRetrying(clipboardOwner()), "cannot open the clipboard");
     EmptyClipboard();
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t));
     if (mem) {
@@ -936,8 +936,8 @@ void SetClipboardUnicode(std::string_view utf8) {
     CloseClipboard();
 }
 
-void SetClipboardText(std::string_view text) {
-    REQUIRE_MESSAGE(OpenClipboardRetrying(ClipboardOwner()), "cannot open the clipboard");
+void setClipboardText(std::string_view text) {
+    REQUIRE_MESSAGE(openClipboardRetrying(clipboardOwner()), "cannot open the clipboard");
     EmptyClipboard();
     HGLOBAL mem = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
     if (mem) {
@@ -953,16 +953,16 @@ void SetClipboardText(std::string_view text) {
 // ---------------------------------------------------------------------------------------------
 // Pixels and screenshots
 
-COLORREF ScreenPixel(POINT screen) {
+COLORREF screenPixel(POINT screen) {
     ScreenDc screenDc;
     return GetPixel(screenDc.dc, screen.x, screen.y);
 }
 
-COLORREF PixelAt(HWND window, POINT client) {
-    return ScreenPixel(ScreenPoint(window, client));
+COLORREF pixelAt(HWND window, POINT client) {
+    return screenPixel(screenPoint(window, client));
 }
 
-std::string Screenshot(std::string_view name, HWND window) {
+std::string screenshot(std::string_view name, HWND window) {
     RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     if (window) GetWindowRect(window, &r);
     const int w = r.right - r.left;
@@ -989,7 +989,7 @@ std::string Screenshot(std::string_view name, HWND window) {
     GdiFlush();
     SelectObject(mem.dc, old);
 
-    const std::string out = ArtifactsFolder() + CaseFileName() + "-" + SafeName(name) + ".bmp";
+    const std::string out = artifactsFolder() + caseFileName() + "-" + safeName(name) + ".bmp";
     BITMAPFILEHEADER fh{};
     fh.bfType = 0x4D42; // "BM"
     fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;

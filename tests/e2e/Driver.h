@@ -6,14 +6,14 @@
 //     TEST_SUITE("save") {
 //     TEST_CASE("Save writes the page") {
 //         e2e::ProgramFolder folder;                        // fresh folder, program file copied in
-//         folder.Write("notedata.dat", e2e::Records({"milk"}));
+//         folder.write("notedata.dat", e2e::records({"milk"}));
 //         e2e::App app(folder);                             // started, main window shown and idle
-//         e2e::SetText(app.Control(e2e::id::kTextArea), "eggs");
-//         app.Click(e2e::id::kSave);                        // WM_COMMAND(BN_CLICKED) to the window
-//         e2e::MessageBoxInfo box = app.WaitMessageBox("<caption>"); // by its caption
+//         e2e::setText(app.control(e2e::id::kTextArea), "eggs");
+//         app.click(e2e::id::kSave);                        // WM_COMMAND(BN_CLICKED) to the window
+//         e2e::MessageBoxInfo box = app.waitMessageBox("<caption>"); // by its caption
 //         CHECK(box.text == "...");
-//         app.Answer(box, IDOK);
-//         CHECK(folder.Read("notedata.dat") == e2e::Records({"eggs"}));
+//         app.answer(box, IDOK);
+//         CHECK(folder.read("notedata.dat") == e2e::records({"eggs"}));
 //     }
 //     }
 //
@@ -22,7 +22,7 @@
 //
 // Rules the helpers keep, so that cases stay simple:
 // - Every wait has a timeout (kWait unless given) and fails the case (doctest REQUIRE, which
-//   throws) when it runs out. Nothing waits for a fixed time except Settle() and the short pause
+//   throws) when it runs out. Nothing waits for a fixed time except settle() and the short pause
 //   that lets a new message box paint.
 // - App's destructor ends the program if it still runs (TerminateProcess), also when a REQUIRE
 //   fails; ProgramFolder's destructor removes the folder unless the case failed (then it is kept
@@ -69,7 +69,7 @@ inline constexpr int kSave = 1018;
 inline constexpr int kPrompt = 1019;
 inline constexpr int kTextArea = 1030;
 // The id of page button `page` (1..20).
-int PageButton(int page);
+int pageButton(int page);
 } // namespace id
 
 // ---------------------------------------------------------------------------------------------
@@ -77,7 +77,7 @@ int PageButton(int page);
 
 // Builds data-file bytes: each text as one record, 0x22 text 0x22 CR LF, bytes unchanged (no
 // quote-to-bar replacement: write "|" yourself where the file should hold one).
-std::string Records(const std::vector<std::string>& texts);
+std::string records(const std::vector<std::string>& texts);
 
 // A file's bytes and last-write time, for before/after comparisons.
 struct FileState {
@@ -112,21 +112,21 @@ public:
     ~ProgramFolder();
 
     // Windows path with a trailing backslash, e.g. "Z:\...\e2e-work\Case_name\".
-    const std::string& Path() const { return m_path; }
-    std::string PathOf(std::string_view name) const { return m_path + std::string(name); }
-    std::string ExePath() const { return PathOf("QuillmoorPagewick.exe"); }
+    const std::string& path() const { return m_path; }
+    std::string pathOf(std::string_view name) const { return m_path + std::string(name); }
+    std::string exePath() const { return pathOf("QuillmoorPagewick.exe"); }
 
     // Byte-exact file access in the folder. Read REQUIREs that the file exists.
-    void Write(std::string_view name, std::string_view bytes) const;
-    std::string Read(std::string_view name) const;
-    std::optional<std::string> TryRead(std::string_view name) const;
-    bool Exists(std::string_view name) const;
-    void Remove(std::string_view name) const;
+    void write(std::string_view name, std::string_view bytes) const;
+    std::string read(std::string_view name) const;
+    std::optional<std::string> tryRead(std::string_view name) const;
+    bool exists(std::string_view name) const;
+    void remove(std::string_view name) const;
     // Names of the files (not folders) in the folder, sorted.
-    std::vector<std::string> List() const;
+    std::vector<std::string> list() const;
     // Bytes and times of every file, for "nothing was touched" checks.
-    FolderSnapshot Snapshot() const;
-    HeldFile Hold(std::string_view name) const { return HeldFile(PathOf(name)); }
+    FolderSnapshot snapshot() const;
+    HeldFile hold(std::string_view name) const { return HeldFile(pathOf(name)); }
 
 private:
     std::string m_path;
@@ -134,7 +134,7 @@ private:
 
 // Copies a file of the Windows build (path relative to QP_WINDOWS_BUILD_DIR, e.g.
 // "tests/e2e/e2e_marker.dll") to a Windows path.
-void CopyFromBuild(std::string_view relativePath, const std::string& to);
+void copyFromBuild(std::string_view relativePath, const std::string& to);
 
 // ---------------------------------------------------------------------------------------------
 // Screen DPI (HKCU\Control Panel\Desktop, LogPixels). Wine reads it when a process starts.
@@ -178,7 +178,7 @@ struct MessageBoxInfo {
 };
 
 // Reads a box (caption, text, buttons).
-MessageBoxInfo ReadMessageBox(HWND box);
+MessageBoxInfo readMessageBox(HWND box);
 
 // ---------------------------------------------------------------------------------------------
 // The running program
@@ -194,7 +194,7 @@ struct StartOptions {
 
     // Options for a start that does not wait for the main window (GCC warns about designated
     // initializers that leave members out).
-    static StartOptions NoWait() {
+    static StartOptions noWait() {
         StartOptions o;
         o.waitForMainWindow = false;
         return o;
@@ -210,57 +210,57 @@ public:
     // Ends the process if it still runs (TerminateProcess) and waits for it.
     ~App();
 
-    DWORD Pid() const { return m_pid; }
-    DWORD ThreadId() const; // the main window's thread (the user-interface thread)
+    DWORD pid() const { return m_pid; }
+    DWORD threadId() const; // the main window's thread (the user-interface thread)
 
     // Waits until the main window of this process is visible and the process idle; returns it.
-    HWND WaitMainWindow(DWORD timeoutMs = kWait);
+    HWND waitMainWindow(DWORD timeoutMs = kWait);
     // The main window (REQUIREs that it has been found), a control of it by id.
-    HWND Main() const;
-    HWND Control(int controlId) const;
+    HWND main() const;
+    HWND control(int controlId) const;
 
     // Top-level windows of this process, optionally of one class.
-    std::vector<HWND> TopWindows(const char* className = nullptr) const;
+    std::vector<HWND> topWindows(const char* className = nullptr) const;
     // Waits for a visible top-level window of this process of that class (and caption, if given).
-    HWND WaitTopWindow(const char* className, std::optional<std::string> caption = {}, DWORD timeoutMs = kWait);
+    HWND waitTopWindow(const char* className, std::optional<std::string> caption = {}, DWORD timeoutMs = kWait);
 
     // Message boxes of this process.
-    std::vector<MessageBoxInfo> MessageBoxes() const;
+    std::vector<MessageBoxInfo> messageBoxes() const;
     // Waits for a box of that caption, saves a screenshot of it named after the case and
     // the caption, and returns it.
-    MessageBoxInfo WaitMessageBox(std::string_view caption, DWORD timeoutMs = kWait);
+    MessageBoxInfo waitMessageBox(std::string_view caption, DWORD timeoutMs = kWait);
     // Answers a box (posts WM_COMMAND id: IDOK, IDYES, IDNO) and waits until it is gone.
-    void Answer(const MessageBoxInfo& box, int buttonId, DWORD timeoutMs = kWait);
+    void answer(const MessageBoxInfo& box, int buttonId, DWORD timeoutMs = kWait);
     // CHECKs that no message box of this process is open.
-    void CheckNoMessageBox() const;
+    void checkNoMessageBox() const;
 
     // Posts WM_COMMAND(MAKEWPARAM(id, BN_CLICKED), control) to the main window.
-    void Click(int controlId) const;
+    void click(int controlId) const;
     // Sends the same WM_COMMAND and waits until the program has run it. Wine runs a message sent
     // from another process inside a callback that swallows a fault of the window procedure, where
     // a posted one ends the program.
-    void SendClick(int controlId) const;
+    void sendClick(int controlId) const;
     // Posts WM_CLOSE to the main window (the close box's path).
-    void RequestClose() const;
+    void requestClose() const;
     // Waits for the process to end; REQUIREs that it does; returns its exit code.
-    DWORD WaitExit(DWORD timeoutMs = kWait);
+    DWORD waitExit(DWORD timeoutMs = kWait);
     // Ends the process at once; returns the exit code.
-    DWORD Kill();
-    bool Running() const;
+    DWORD kill();
+    bool running() const;
     // Closes politely (WM_CLOSE, no question expected), falls back to Kill; returns the exit code.
-    DWORD Close(DWORD timeoutMs = kWait);
+    DWORD close(DWORD timeoutMs = kWait);
 
     // Brings the main window to the foreground and gives `control` the keyboard focus (through
-    // AttachThreadInput), ready for Type()/Key().
-    void Focus(HWND control) const;
+    // AttachThreadInput), ready for type()/key().
+    void focus(HWND control) const;
     // The window that has the keyboard focus in the program's user-interface thread.
-    HWND FocusedWindow() const;
+    HWND focusedWindow() const;
     // The id of the focused control, 0 if none.
-    int FocusedId() const;
+    int focusedId() const;
     // A short pause for the program to catch up with input or posted messages: it waits until
     // the program's thread answers sent messages, then sleeps `ms`. Use it only before checking
     // that something did NOT happen; otherwise wait for the effect.
-    void Settle(DWORD ms = 150) const;
+    void settle(DWORD ms = 150) const;
 
 private:
     DWORD m_pid = 0;
@@ -279,7 +279,7 @@ public:
     ClickLog& operator=(const ClickLog&) = delete;
     ~ClickLog();
     // The ids of the controls that reported clicks, oldest first.
-    std::vector<int> Ids() const;
+    std::vector<int> ids() const;
 
 private:
     HANDLE m_mapping = nullptr;
@@ -291,24 +291,24 @@ private:
 // ---------------------------------------------------------------------------------------------
 // Controls of another process (GetWindowText does not work across processes)
 
-std::string GetText(HWND control);                 // WM_GETTEXTLENGTH + WM_GETTEXT
-void SetText(HWND control, std::string_view text); // WM_SETTEXT
+std::string getText(HWND control);                 // WM_GETTEXTLENGTH + WM_GETTEXT
+void setText(HWND control, std::string_view text); // WM_SETTEXT
 // The same through the W messages, in UTF-8: every character, whatever the code page.
-std::string GetUnicodeText(HWND control);
-void SetUnicodeText(HWND control, std::string_view utf8);
+std::string getUnicodeText(HWND control);
+void setUnicodeText(HWND control, std::string_view utf8);
 struct Selection {
     DWORD start = 0;
     DWORD end = 0;
     bool operator==(const Selection&) const = default;
 };
-Selection GetSelection(HWND edit); // EM_GETSEL (offsets past 65535 too)
-std::string ClassOf(HWND window);
-RECT ClientRectOnScreen(HWND window);
+Selection getSelection(HWND edit); // EM_GETSEL (offsets past 65535 too)
+std::string classOf(HWND window);
+RECT clientRectOnScreen(HWND window);
 // Position and size of a control in its parent's client coordinates.
-RECT RectInParent(HWND control);
+RECT rectInParent(HWND control);
 
 // Polls `done` every 20 ms until it is true or the timeout runs out; returns the last result.
-template <typename F> bool WaitUntil(F done, DWORD timeoutMs = kWait) {
+template <typename F> bool waitUntil(F done, DWORD timeoutMs = kWait) {
     const ULONGLONG until = GetTickCount64() + timeoutMs;
     for (;;) {
         if (done()) return true;
@@ -322,60 +322,60 @@ template <typename F> bool WaitUntil(F done, DWORD timeoutMs = kWait) {
 
 // Types text: letters, digits, punctuation of the US keyboard, blanks; "\r\n" or "\n" is Enter,
 // "\t" is Tab.
-void Type(std::string_view text);
+void type(std::string_view text);
 // Types any text (UTF-8) as the characters themselves (KEYEVENTF_UNICODE), as an input method does.
-void TypeUnicode(std::string_view utf8);
+void typeUnicode(std::string_view utf8);
 // One key press and release, with modifiers held (VK_SHIFT, VK_CONTROL, VK_MENU).
-void Key(WORD vk, std::vector<WORD> modifiers = {});
-void KeyDown(WORD vk);
-void KeyUp(WORD vk);
+void key(WORD vk, std::vector<WORD> modifiers = {});
+void keyDown(WORD vk);
+void keyUp(WORD vk);
 
 // The mouse, in screen coordinates.
-void MouseMove(POINT screen);
-void MouseDown(); // left button
-void MouseUp();
-void MouseClick(POINT screen);       // move, down, up
-void MouseDoubleClick(POINT screen); // two clicks within the double-click time
-void MouseRightClick(POINT screen);  // move, right button down, up
+void mouseMove(POINT screen);
+void mouseDown(); // left button
+void mouseUp();
+void mouseClick(POINT screen);       // move, down, up
+void mouseDoubleClick(POINT screen); // two clicks within the double-click time
+void mouseRightClick(POINT screen);  // move, right button down, up
 // A point of a window in screen coordinates, given in its client coordinates (default: centre).
-POINT ScreenPoint(HWND window, std::optional<POINT> client = {});
+POINT screenPoint(HWND window, std::optional<POINT> client = {});
 
 // ---------------------------------------------------------------------------------------------
 // Clipboard (CF_TEXT)
 
-std::optional<std::string> ClipboardText();
-void SetClipboardText(std::string_view text);
+std::optional<std::string> clipboardText();
+void setClipboardText(std::string_view text);
 // The clipboard's CF_UNICODETEXT as UTF-8, or nothing.
-std::optional<std::string> ClipboardUnicode();
+std::optional<std::string> clipboardUnicode();
 // Puts UTF-8 text on the clipboard as CF_UNICODETEXT.
-void SetClipboardUnicode(std::string_view utf8);
+void setClipboardUnicode(std::string_view utf8);
 
 // ---------------------------------------------------------------------------------------------
 // Pixels and screenshots
 
 // The colour painted at a screen point (0x00BBGGRR).
-COLORREF ScreenPixel(POINT screen);
+COLORREF screenPixel(POINT screen);
 // The colour painted at a client point of a window.
-COLORREF PixelAt(HWND window, POINT client);
+COLORREF pixelAt(HWND window, POINT client);
 // Saves the screen (or a window's outer rectangle) as a 24-bit BMP in the artefacts folder,
 // named "<case>-<name>.bmp"; returns the Windows path of the file.
-std::string Screenshot(std::string_view name, HWND window = nullptr);
+std::string screenshot(std::string_view name, HWND window = nullptr);
 
 // ---------------------------------------------------------------------------------------------
 // Environment
 
 // True while a process of that executable name runs in the prefix (e.g. "winedbg.exe", Wine's
 // crash reporter, which a crashing program starts).
-bool ProcessRunning(std::string_view exeName);
+bool processRunning(std::string_view exeName);
 
 // True while the process has a module of that file name loaded (e.g. "oleacc.dll").
-bool ModuleLoaded(DWORD pid, std::string_view dllName);
+bool moduleLoaded(DWORD pid, std::string_view dllName);
 
 // Name of the running doctest case, made safe for file names.
-std::string CaseFileName();
+std::string caseFileName();
 // Windows path (with trailing backslash) of the artefacts folder; created on first use.
-std::string ArtifactsFolder();
+std::string artifactsFolder();
 // Turns a Unix path into the Windows path Wine maps it to (Z:\...).
-std::string WindowsPath(std::string_view unixPath);
+std::string windowsPath(std::string_view unixPath);
 
 } // namespace e2e

@@ -7,9 +7,9 @@
 namespace e2e {
 
 // Prints "=== " and the step at once; every case reports its start this way.
-void ReportStep(std::string_view step);
+void reportStep(std::string_view step);
 // For a long loop inside a case: reports "<what> <done> of <total>" once 10 s have passed since the
 // last progress line, so that the case is never silent for long, however fast the machine.
-void ReportRound(std::string_view what, int done, int total);
+void reportRound(std::string_view what, int done, int total);
 
 } // namespace e2e

@@ -21,16 +21,16 @@ constexpr int kHistoryClose = 1003;      // the history window's Close button
 
 // Opens a window with the main window's command `opener` (a button's, or a menu item's), photographs
 // and checks it, and closes it with its own button `closer`.
-void CheckSecondWindow(App& app, int opener, const char* className, int closer, const std::string& shot,
+void checkSecondWindow(App& app, int opener, const char* className, int closer, const std::string& shot,
                        const std::string& name) {
-    PostMessageA(app.Main(), WM_COMMAND, MAKEWPARAM(opener, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(app.Main(), opener)));
-    HWND form = app.WaitTopWindow(className);
-    app.Settle();
-    Screenshot(shot, form);
-    CheckCaptionsFit(app, form, name);
+    PostMessageA(app.main(), WM_COMMAND, MAKEWPARAM(opener, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(app.main(), opener)));
+    HWND form = app.waitTopWindow(className);
+    app.settle();
+    screenshot(shot, form);
+    checkCaptionsFit(app, form, name);
     PostMessageA(form, WM_COMMAND, MAKEWPARAM(closer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(form, closer)));
-    REQUIRE_MESSAGE(WaitUntil([&] { return !IsWindow(form); }), "the window did not close");
+    REQUIRE_MESSAGE(waitUntil([&] { return !IsWindow(form); }), "the window did not close");
 }
 
 } // namespace
@@ -47,29 +47,29 @@ TEST_SUITE("fit") {
             std::vector<std::string> pages(20);
             pages[0] = "Shopping for Saturday:\r\n- milk and eggs\r\n- flour, sugar, butter\r\n- coffee\r\n\r\n"
                        "Call the plumber about the kitchen tap.";
-            folder.Write("notedata.dat", Records(pages));
+            folder.write("notedata.dat", records(pages));
             // Two earlier versions of it, for the history window.
             std::vector<std::string> earlier(20);
             earlier[0] = "Shopping for Saturday:\r\n- milk and eggs\r\n- flour, sugar, butter\r\n\r\n"
                          "Call the plumber about the kitchen tap.";
-            folder.Write("Prev_Data_12-18-2026_17-45-12 rnd 31.txt", Records(earlier));
+            folder.write("Prev_Data_12-18-2026_17-45-12 rnd 31.txt", records(earlier));
             earlier[0] = "Shopping for Saturday:\r\n- milk and eggs";
-            folder.Write("Prev_Data_12-17-2026_09-02-40 rnd 7.txt", Records(earlier));
+            folder.write("Prev_Data_12-17-2026_09-02-40 rnd 7.txt", records(earlier));
             DpiScope scope(static_cast<DWORD>(dpi));
             App app(folder);
 
-            app.Settle();
-            Screenshot("main" + suffix, app.Main());
-            CheckCaptionsFit(app, app.Main(), "main window" + at);
+            app.settle();
+            screenshot("main" + suffix, app.main());
+            checkCaptionsFit(app, app.main(), "main window" + at);
 
-            CheckSecondWindow(app, id::kChangeLabels, kSettingsClass, kSettingsCancel, "page-settings" + suffix,
+            checkSecondWindow(app, id::kChangeLabels, kSettingsClass, kSettingsCancel, "page-settings" + suffix,
                               "page settings window" + at);
-            CheckSecondWindow(app, id::kInstructions, kInstructionsClass, kInstructionsClose, "instructions" + suffix,
+            checkSecondWindow(app, id::kInstructions, kInstructionsClass, kInstructionsClose, "instructions" + suffix,
                               "instructions window" + at);
-            CheckSecondWindow(app, kHistoryOfPage1, kHistoryClass, kHistoryClose, "history" + suffix,
+            checkSecondWindow(app, kHistoryOfPage1, kHistoryClass, kHistoryClose, "history" + suffix,
                               "history window" + at);
 
-            CHECK(app.Close() == 0);
+            CHECK(app.close() == 0);
         }
     }
 
@@ -85,13 +85,13 @@ TEST_SUITE("fit") {
         for (int dpi : {96, 120}) {
             CAPTURE(dpi);
             ProgramFolder folder(std::to_string(dpi));
-            folder.Write("notepages.dat", Records(labels));
+            folder.write("notepages.dat", records(labels));
             DpiScope scope(static_cast<DWORD>(dpi));
             App app(folder);
-            app.Settle();
-            Screenshot("main-widest-labels-" + std::to_string(dpi) + "dpi", app.Main());
-            CheckCaptionsFit(app, app.Main(), "main window with the widest labels at " + std::to_string(dpi) + " DPI");
-            CHECK(app.Close() == 0);
+            app.settle();
+            screenshot("main-widest-labels-" + std::to_string(dpi) + "dpi", app.main());
+            checkCaptionsFit(app, app.main(), "main window with the widest labels at " + std::to_string(dpi) + " DPI");
+            CHECK(app.close() == 0);
         }
     }
 }

@@ -19,11 +19,11 @@ struct Instructions {
     HWND close = nullptr;
 };
 
-Instructions Open(App& app) {
-    app.Click(id::kInstructions);
+Instructions open(App& app) {
+    app.click(id::kInstructions);
     Instructions w;
-    w.form = app.WaitTopWindow(kInstructionsClass);
-    app.Settle();
+    w.form = app.waitTopWindow(kInstructionsClass);
+    app.settle();
     w.text = FindWindowExA(w.form, nullptr, "Edit", nullptr);
     w.close = FindWindowExA(w.form, nullptr, "Button", nullptr);
     REQUIRE(w.text);
@@ -31,9 +31,9 @@ Instructions Open(App& app) {
     return w;
 }
 
-void WaitClosed(App& app, const Instructions& w) {
-    REQUIRE_MESSAGE(WaitUntil([&] { return !IsWindow(w.form); }), "the instructions window did not close");
-    CHECK(WaitUntil([&] { return IsWindowEnabled(app.Main()) != FALSE; }, 2000));
+void waitClosed(App& app, const Instructions& w) {
+    REQUIRE_MESSAGE(waitUntil([&] { return !IsWindow(w.form); }), "the instructions window did not close");
+    CHECK(waitUntil([&] { return IsWindowEnabled(app.main()) != FALSE; }, 2000));
 }
 
 } // namespace
@@ -44,67 +44,67 @@ TEST_SUITE("instructions") {
               "selected; Escape leaves it open and the button closes it") {
         ProgramFolder folder;
         App app(folder);
-        const Instructions w = Open(app);
+        const Instructions w = open(app);
 
-        CHECK(GetText(w.form) == kTitle);
+        CHECK(getText(w.form) == kTitle);
         RECT outer{};
         GetWindowRect(w.form, &outer);
         CHECK(outer.right - outer.left == 945);
         CHECK(outer.bottom - outer.top == 517);
         CHECK((GetWindowLongA(w.form, GWL_STYLE) & WS_SYSMENU) == 0);
-        CHECK(GetText(w.close) == "Close Instructions");
-        CHECK_FALSE(IsWindowEnabled(app.Main()));
-        Screenshot("instructions-96dpi", w.form);
+        CHECK(getText(w.close) == "Close Instructions");
+        CHECK_FALSE(IsWindowEnabled(app.main()));
+        screenshot("instructions-96dpi", w.form);
 
         const std::string text = qp::buildInstructionsText();
-        CHECK(GetText(w.text) == text);
-        CHECK(app.FocusedWindow() == w.text);
-        CHECK(GetSelection(w.text) == Selection{0, 0});
+        CHECK(getText(w.text) == text);
+        CHECK(app.focusedWindow() == w.text);
+        CHECK(getSelection(w.text) == Selection{0, 0});
         CHECK(SendMessageA(w.text, EM_GETFIRSTVISIBLELINE, 0, 0) == 0);
 
         // Typing, deleting and pasting change nothing.
-        SetClipboardText("pasted");
-        Type("typed\r\n");
-        Key(VK_DELETE);
-        Key(VK_BACK);
-        Key('V', {VK_CONTROL});
-        Key(VK_ESCAPE);
-        app.Settle(300);
-        CHECK(GetText(w.text) == text);
+        setClipboardText("pasted");
+        type("typed\r\n");
+        key(VK_DELETE);
+        key(VK_BACK);
+        key('V', {VK_CONTROL});
+        key(VK_ESCAPE);
+        app.settle(300);
+        CHECK(getText(w.text) == text);
         CHECK(IsWindowVisible(w.form));
-        app.CheckNoMessageBox();
+        app.checkNoMessageBox();
 
         // Tab moves between the text box and the button, both ways round.
-        Key(VK_TAB);
-        CHECK(WaitUntil([&] { return app.FocusedWindow() == w.close; }, 2000));
-        Key(VK_ESCAPE);
-        app.Settle();
+        key(VK_TAB);
+        CHECK(waitUntil([&] { return app.focusedWindow() == w.close; }, 2000));
+        key(VK_ESCAPE);
+        app.settle();
         CHECK(IsWindowVisible(w.form));
-        Key(VK_TAB);
-        CHECK(WaitUntil([&] { return app.FocusedWindow() == w.text; }, 2000));
+        key(VK_TAB);
+        CHECK(waitUntil([&] { return app.focusedWindow() == w.text; }, 2000));
 
-        MouseClick(ScreenPoint(w.close));
-        WaitClosed(app, w);
+        mouseClick(screenPoint(w.close));
+        waitClosed(app, w);
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
-        REQUIRE(GetGUIThreadInfo(app.ThreadId(), &info));
-        CHECK(info.hwndActive == app.Main());
+        REQUIRE(GetGUIThreadInfo(app.threadId(), &info));
+        CHECK(info.hwndActive == app.main());
     }
 
     TEST_CASE("the system close key closes the window, and each opening starts again at the top") {
         ProgramFolder folder;
         App app(folder);
-        const Instructions first = Open(app);
+        const Instructions first = open(app);
         SendMessageA(first.text, EM_LINESCROLL, 0, 10);
         REQUIRE(SendMessageA(first.text, EM_GETFIRSTVISIBLELINE, 0, 0) > 0);
-        Key(VK_F4, {VK_MENU});
-        WaitClosed(app, first);
+        key(VK_F4, {VK_MENU});
+        waitClosed(app, first);
 
-        const Instructions second = Open(app);
+        const Instructions second = open(app);
         CHECK(SendMessageA(second.text, EM_GETFIRSTVISIBLELINE, 0, 0) == 0);
-        CHECK(app.FocusedWindow() == second.text);
-        MouseClick(ScreenPoint(second.close));
-        WaitClosed(app, second);
+        CHECK(app.focusedWindow() == second.text);
+        mouseClick(screenPoint(second.close));
+        waitClosed(app, second);
     }
 
 } // TEST_SUITE

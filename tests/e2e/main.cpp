@@ -33,7 +33,7 @@ struct CaseListener : doctest::IReporter {
         std::lock_guard lock(g_mutex);
         g_case = in.m_name;
         g_failed = false;
-        ReportStep(in.m_name);
+        reportStep(in.m_name);
     }
     void test_case_reenter(const doctest::TestCaseData&) override {}
     void test_case_end(const doctest::CurrentTestCaseStats&) override {}
@@ -54,27 +54,27 @@ struct CaseListener : doctest::IReporter {
 
 } // namespace
 
-void ReportStep(std::string_view step) {
+void reportStep(std::string_view step) {
     std::lock_guard lock(g_progressMutex);
     // Flushed at once: the output is a pipe, and the line is worth something only while it is new.
     std::cout << "=== " << step << std::endl;
     g_lastProgress = GetTickCount64();
 }
 
-void ReportRound(std::string_view what, int done, int total) {
+void reportRound(std::string_view what, int done, int total) {
     {
         std::lock_guard lock(g_progressMutex);
         if (GetTickCount64() - g_lastProgress < 10000) return;
     }
-    ReportStep(std::string(what) + " " + std::to_string(done) + " of " + std::to_string(total));
+    reportStep(std::string(what) + " " + std::to_string(done) + " of " + std::to_string(total));
 }
 
-std::string CurrentCaseName() {
+std::string currentCaseName() {
     std::lock_guard lock(g_mutex);
     return g_case;
 }
 
-bool CurrentCaseFailed() {
+bool currentCaseFailed() {
     std::lock_guard lock(g_mutex);
     return g_failed;
 }

@@ -61,7 +61,7 @@ constexpr ControlSpec kControls[] = {
 };
 
 // A design value in pixels at `dpi`: v * dpi / 96 rounded to nearest, ties to even.
-int Scaled(int v, int dpi) {
+int scaled(int v, int dpi) {
     const int num = v * dpi;
     const int q = num / 96;
     const int twiceRem = 2 * (num % 96);
@@ -69,24 +69,24 @@ int Scaled(int v, int dpi) {
     return q;
 }
 
-SIZE OuterSize(HWND w) {
+SIZE outerSize(HWND w) {
     RECT r{};
     GetWindowRect(w, &r);
     return {r.right - r.left, r.bottom - r.top};
 }
 
 // Twenty pages, page k holding "page k" unless given.
-std::string Pages(std::vector<std::pair<int, std::string>> given = {}) {
+std::string pages(std::vector<std::pair<int, std::string>> given = {}) {
     std::vector<std::string> pages;
     for (int k = 1; k <= 20; ++k)
         pages.push_back("page " + std::to_string(k));
     for (auto& [k, text] : given)
         pages[static_cast<std::size_t>(k - 1)] = text;
-    return Records(pages);
+    return records(pages);
 }
 
 // `length` characters of lines of letters, each line ending in CR LF except maybe the last.
-std::string LongText(std::size_t length) {
+std::string longText(std::size_t length) {
     std::string text;
     while (text.size() < length)
         text += (text.size() % 100 == 98) ? "\r\n" : "x";
@@ -106,107 +106,107 @@ TEST_SUITE("main") {
             ProgramFolder folder(std::to_string(dpi));
             DpiScope scope(static_cast<DWORD>(dpi));
             App app(folder);
-            HWND main = app.Main();
-            Screenshot("main-" + std::to_string(dpi) + "dpi", main);
+            HWND main = app.main();
+            screenshot("main-" + std::to_string(dpi) + "dpi", main);
 
-            const SIZE size = OuterSize(main);
-            CHECK(size.cx == Scaled(1350, dpi));
-            CHECK(size.cy == Scaled(750, dpi));
+            const SIZE size = outerSize(main);
+            CHECK(size.cx == scaled(1350, dpi));
+            CHECK(size.cy == scaled(750, dpi));
             RECT r{};
             GetWindowRect(main, &r);
             CHECK(std::abs(r.left - (work.left + (work.right - work.left - size.cx) / 2)) <= 1);
             CHECK(std::abs(r.top - (work.top + (work.bottom - work.top - size.cy) / 2)) <= 1);
-            CHECK(GetText(main).rfind("Quillmoor Pagewick 3.1 - ", 0) == 0);
+            CHECK(getText(main).rfind("Quillmoor Pagewick 3.1 - ", 0) == 0);
 
             for (const ControlSpec& c : kControls) {
                 CAPTURE(c.id);
                 HWND w = GetDlgItem(main, c.id);
                 REQUIRE(w != nullptr);
-                CHECK(ClassOf(w) == c.className);
-                CHECK(GetText(w) == c.caption);
-                const RECT cr = RectInParent(w);
-                CHECK(cr.left == Scaled(c.x, dpi));
-                CHECK(cr.top == Scaled(c.y, dpi));
-                CHECK(cr.right - cr.left == Scaled(c.width, dpi));
-                CHECK(cr.bottom - cr.top == Scaled(c.height, dpi));
+                CHECK(classOf(w) == c.className);
+                CHECK(getText(w) == c.caption);
+                const RECT cr = rectInParent(w);
+                CHECK(cr.left == scaled(c.x, dpi));
+                CHECK(cr.top == scaled(c.y, dpi));
+                CHECK(cr.right - cr.left == scaled(c.width, dpi));
+                CHECK(cr.bottom - cr.top == scaled(c.height, dpi));
             }
             CHECK(GetDlgItem(main, 1031) == nullptr);
 
             // The minimum tracking size is 1350 by 750 pixels at every DPI.
             SetWindowPos(main, nullptr, 0, 0, 900, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            app.Settle();
-            CHECK(OuterSize(main).cx == 1350);
-            CHECK(OuterSize(main).cy == 750);
+            app.settle();
+            CHECK(outerSize(main).cx == 1350);
+            CHECK(outerSize(main).cy == 750);
 
             // Enlarging grows only the text area, which keeps its right and bottom gaps.
-            const RECT areaBefore = RectInParent(app.Control(id::kTextArea));
-            const RECT buttonBefore = RectInParent(app.Control(id::kSave));
+            const RECT areaBefore = rectInParent(app.control(id::kTextArea));
+            const RECT buttonBefore = rectInParent(app.control(id::kSave));
             SetWindowPos(main, nullptr, 0, 0, 1350 + 120, 750 + 80, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            app.Settle();
-            const RECT areaAfter = RectInParent(app.Control(id::kTextArea));
+            app.settle();
+            const RECT areaAfter = rectInParent(app.control(id::kTextArea));
             CHECK(areaAfter.left == areaBefore.left);
             CHECK(areaAfter.top == areaBefore.top);
             CHECK(areaAfter.right - areaBefore.right == 120);
             CHECK(areaAfter.bottom - areaBefore.bottom == 80);
-            const RECT buttonAfter = RectInParent(app.Control(id::kSave));
+            const RECT buttonAfter = rectInParent(app.control(id::kSave));
             CHECK(buttonAfter.left == buttonBefore.left);
             CHECK(buttonAfter.right == buttonBefore.right);
 
             // Minimising and restoring changes nothing.
             ShowWindowAsync(main, SW_MINIMIZE);
-            WaitUntil([&] { return IsIconic(main) != FALSE; }, 3000);
+            waitUntil([&] { return IsIconic(main) != FALSE; }, 3000);
             CHECK(IsIconic(main));
             ShowWindowAsync(main, SW_RESTORE);
-            WaitUntil([&] { return IsIconic(main) == FALSE; }, 3000);
-            app.Settle();
-            const RECT areaRestored = RectInParent(app.Control(id::kTextArea));
+            waitUntil([&] { return IsIconic(main) == FALSE; }, 3000);
+            app.settle();
+            const RECT areaRestored = rectInParent(app.control(id::kTextArea));
             CHECK(EqualRect(&areaRestored, &areaAfter));
-            CHECK(OuterSize(main).cx == 1350 + 120);
+            CHECK(outerSize(main).cx == 1350 + 120);
 
-            CHECK(app.Close() == 0);
+            CHECK(app.close() == 0);
         }
     }
 
     TEST_CASE("start-up shows page 1 and the labels from the files, marks page 1 and focuses page button 14") {
         ProgramFolder folder;
         // Page 1 spans two lines and holds a bar, which the file uses for a double quote.
-        folder.Write("notedata.dat", Pages({{1, "first line\r\nsay |hi|"}, {2, "second"}}));
-        folder.Write("notepages.dat", Records({"Home", "Work", "Ideas 2024", "", "A long label here"}));
+        folder.write("notedata.dat", pages({{1, "first line\r\nsay |hi|"}, {2, "second"}}));
+        folder.write("notepages.dat", records({"Home", "Work", "Ideas 2024", "", "A long label here"}));
         App app(folder);
 
-        CHECK(GetText(app.Control(id::kTextArea)) == "first line\r\nsay \"hi\"");
+        CHECK(getText(app.control(id::kTextArea)) == "first line\r\nsay \"hi\"");
         const std::vector<std::string> labels = {"Home", "Work", "Ideas 2024", "", "A long label here"};
         for (int k = 1; k <= 20; ++k) {
             CAPTURE(k);
             const std::string expected = k <= 5 ? labels[static_cast<std::size_t>(k - 1)] : "Page " + std::to_string(k);
-            CHECK(GetText(app.Control(id::PageButton(k))) == expected);
+            CHECK(getText(app.control(id::pageButton(k))) == expected);
         }
-        CHECK(app.FocusedId() == id::PageButton(14));
-        CheckMarked(app, 1);
-        CheckCentred(app.Main());
-        app.CheckNoMessageBox();
-        CHECK(app.Close() == 0);
+        CHECK(app.focusedId() == id::pageButton(14));
+        checkMarked(app, 1);
+        checkCentred(app.main());
+        app.checkNoMessageBox();
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("the program folder is the program file's folder, whatever the current folder and arguments") {
         ProgramFolder folder("program");
         ProgramFolder elsewhere("elsewhere");
-        folder.Write("notedata.dat", Pages({{1, "from the program folder"}}));
-        elsewhere.Write("notedata.dat", Pages({{1, "from the current folder"}}));
-        const FolderSnapshot before = elsewhere.Snapshot();
+        folder.write("notedata.dat", pages({{1, "from the program folder"}}));
+        elsewhere.write("notedata.dat", pages({{1, "from the current folder"}}));
+        const FolderSnapshot before = elsewhere.snapshot();
 
         App app(folder,
-                {.currentDirectory = elsewhere.Path(), .waitForMainWindow = true, .arguments = "notedata.dat /x"});
-        CHECK(GetText(app.Control(id::kTextArea)) == "from the program folder");
-        CHECK(app.Close() == 0);
-        CHECK(elsewhere.Snapshot() == before);
+                {.currentDirectory = elsewhere.path(), .waitForMainWindow = true, .arguments = "notedata.dat /x"});
+        CHECK(getText(app.control(id::kTextArea)) == "from the program folder");
+        CHECK(app.close() == 0);
+        CHECK(elsewhere.snapshot() == before);
     }
 
     TEST_CASE("Tab walks the controls in creation order, skips the label and wraps from the text area") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "no tabs here"}}));
+        folder.write("notedata.dat", pages({{1, "no tabs here"}}));
         App app(folder);
-        app.Focus(app.Control(id::PageButton(14)));
+        app.focus(app.control(id::pageButton(14)));
 
         std::vector<int> expected;
         for (int i = 1001; i <= 1030; ++i) {
@@ -215,136 +215,136 @@ TEST_SUITE("main") {
         expected.push_back(1000);
         for (int next : expected) {
             CAPTURE(next);
-            Key(VK_TAB);
-            WaitUntil([&] { return app.FocusedId() == next; }, 2000);
-            REQUIRE(app.FocusedId() == next);
+            key(VK_TAB);
+            waitUntil([&] { return app.focusedId() == next; }, 2000);
+            REQUIRE(app.focusedId() == next);
         }
         // The Tab pressed in the text area moved the focus and typed nothing.
-        CHECK(GetText(app.Control(id::kTextArea)) == "no tabs here");
+        CHECK(getText(app.control(id::kTextArea)) == "no tabs here");
 
         // Shift+Tab goes back from page button 14 to the text area.
-        Key(VK_TAB, {VK_SHIFT});
-        WaitUntil([&] { return app.FocusedId() == id::kTextArea; }, 2000);
-        CHECK(app.FocusedId() == id::kTextArea);
-        CHECK(app.Close() == 0);
+        key(VK_TAB, {VK_SHIFT});
+        waitUntil([&] { return app.focusedId() == id::kTextArea; }, 2000);
+        CHECK(app.focusedId() == id::kTextArea);
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("Enter and Escape in the search box do nothing") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "abc and abc"}, {5, "abc"}}));
+        folder.write("notedata.dat", pages({{1, "abc and abc"}, {5, "abc"}}));
         App app(folder);
-        SetClipboardText("clipboard before");
-        HWND search = app.Control(id::kSearchBox);
-        app.Focus(search);
-        Type("abc");
-        Key(VK_RETURN);
-        Key(VK_ESCAPE);
+        setClipboardText("clipboard before");
+        HWND search = app.control(id::kSearchBox);
+        app.focus(search);
+        type("abc");
+        key(VK_RETURN);
+        key(VK_ESCAPE);
         // Keys are handled in order: once "d" shows, Enter and Escape have been handled.
-        Type("d");
-        WaitUntil([&] { return GetText(search) == "abcd"; }, 3000);
-        app.Settle(300);
+        type("d");
+        waitUntil([&] { return getText(search) == "abcd"; }, 3000);
+        app.settle(300);
 
-        CHECK(GetText(search) == "abcd");
-        app.CheckNoMessageBox();
-        CHECK(app.Running());
-        CHECK(IsWindowVisible(app.Main()));
-        CHECK(app.FocusedId() == id::kSearchBox);
-        CHECK(GetText(app.Control(id::kTextArea)) == "abc and abc");
-        CHECK(ClipboardText() == "clipboard before");
-        CheckMarked(app, 1);
-        CHECK(app.Close() == 0);
+        CHECK(getText(search) == "abcd");
+        app.checkNoMessageBox();
+        CHECK(app.running());
+        CHECK(IsWindowVisible(app.main()));
+        CHECK(app.focusedId() == id::kSearchBox);
+        CHECK(getText(app.control(id::kTextArea)) == "abc and abc");
+        CHECK(clipboardText() == "clipboard before");
+        checkMarked(app, 1);
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("a mouse press counts as a click only when released over the button") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "one"}, {2, "two"}}));
+        folder.write("notedata.dat", pages({{1, "one"}, {2, "two"}}));
         App app(folder);
-        app.Focus(app.Control(id::kTextArea));
-        const POINT onButton2 = ScreenPoint(app.Control(id::PageButton(2)));
-        const POINT outside = ScreenPoint(app.Control(id::kTextArea), POINT{600, 300});
+        app.focus(app.control(id::kTextArea));
+        const POINT onButton2 = screenPoint(app.control(id::pageButton(2)));
+        const POINT outside = screenPoint(app.control(id::kTextArea), POINT{600, 300});
 
         // Pressed on page button 2, released outside: no click.
-        MouseMove(onButton2);
-        MouseDown();
-        app.Settle(100);
-        MouseMove(outside);
-        app.Settle(100);
-        MouseUp();
-        app.Settle(300);
-        CHECK(GetText(app.Control(id::kTextArea)) == "one");
-        CheckMarked(app, 1);
+        mouseMove(onButton2);
+        mouseDown();
+        app.settle(100);
+        mouseMove(outside);
+        app.settle(100);
+        mouseUp();
+        app.settle(300);
+        CHECK(getText(app.control(id::kTextArea)) == "one");
+        checkMarked(app, 1);
 
         // Pressed, moved out and back in, released over it: one click.
-        MouseMove(onButton2);
-        MouseDown();
-        app.Settle(100);
-        MouseMove(outside);
-        app.Settle(100);
-        MouseMove(onButton2);
-        app.Settle(100);
-        MouseUp();
-        CheckShown(app, "two");
-        CheckMarked(app, 2);
-        Screenshot("page-2-marked", app.Main());
+        mouseMove(onButton2);
+        mouseDown();
+        app.settle(100);
+        mouseMove(outside);
+        app.settle(100);
+        mouseMove(onButton2);
+        app.settle(100);
+        mouseUp();
+        checkShown(app, "two");
+        checkMarked(app, 2);
+        screenshot("page-2-marked", app.main());
 
         // A plain click on page button 1 goes back.
-        MouseClick(ScreenPoint(app.Control(id::PageButton(1))));
-        CheckShown(app, "one");
-        CheckMarked(app, 1);
-        CHECK(app.Close() == 0);
+        mouseClick(screenPoint(app.control(id::pageButton(1))));
+        checkShown(app, "one");
+        checkMarked(app, 1);
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("a click reports one click and a double-click two") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "one"}, {2, "two"}, {3, "three"}}));
+        folder.write("notedata.dat", pages({{1, "one"}, {2, "two"}, {3, "three"}}));
         App app(folder);
         ClickLog clicks(app);
 
-        MouseClick(ScreenPoint(app.Control(id::PageButton(2))));
-        CheckShown(app, "two");
-        app.Settle(300);
-        CHECK(clicks.Ids() == std::vector<int>{id::PageButton(2)});
+        mouseClick(screenPoint(app.control(id::pageButton(2))));
+        checkShown(app, "two");
+        app.settle(300);
+        CHECK(clicks.ids() == std::vector<int>{id::pageButton(2)});
 
-        MouseDoubleClick(ScreenPoint(app.Control(id::PageButton(3))));
-        CheckShown(app, "three");
-        WaitUntil([&] { return clicks.Ids().size() >= 3; }, 3000);
-        app.Settle(300);
-        CHECK(clicks.Ids() == std::vector<int>{id::PageButton(2), id::PageButton(3), id::PageButton(3)});
-        CheckMarked(app, 3);
-        CHECK(app.Close() == 0);
+        mouseDoubleClick(screenPoint(app.control(id::pageButton(3))));
+        checkShown(app, "three");
+        waitUntil([&] { return clicks.ids().size() >= 3; }, 3000);
+        app.settle(300);
+        CHECK(clicks.ids() == std::vector<int>{id::pageButton(2), id::pageButton(3), id::pageButton(3)});
+        checkMarked(app, 3);
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("switching pages keeps unsaved edits and marks exactly one page button") {
         ProgramFolder folder;
-        const std::string data = Pages({{3, "three"}, {7, "seven"}});
-        folder.Write("notedata.dat", data);
+        const std::string data = pages({{3, "three"}, {7, "seven"}});
+        folder.write("notedata.dat", data);
         App app(folder);
-        HWND area = app.Control(id::kTextArea);
+        HWND area = app.control(id::kTextArea);
 
-        app.Click(id::PageButton(3));
-        CheckShown(app, "three");
-        CheckMarked(app, 3);
-        app.Focus(area);
-        Key(VK_END, {VK_CONTROL});
-        Type(" edited\r\nmore");
-        WaitUntil([&] { return GetText(area) == "three edited\r\nmore"; }, 3000);
+        app.click(id::pageButton(3));
+        checkShown(app, "three");
+        checkMarked(app, 3);
+        app.focus(area);
+        key(VK_END, {VK_CONTROL});
+        type(" edited\r\nmore");
+        waitUntil([&] { return getText(area) == "three edited\r\nmore"; }, 3000);
 
-        app.Click(id::PageButton(7));
-        CheckShown(app, "seven");
-        CheckMarked(app, 7);
-        app.Click(id::PageButton(3));
-        CheckShown(app, "three edited\r\nmore");
-        CheckMarked(app, 3);
+        app.click(id::pageButton(7));
+        checkShown(app, "seven");
+        checkMarked(app, 7);
+        app.click(id::pageButton(3));
+        checkShown(app, "three edited\r\nmore");
+        checkMarked(app, 3);
 
         // The button of the page on show: the text is stored and shown again unchanged.
-        app.Click(id::PageButton(3));
-        app.Settle();
-        CheckShown(app, "three edited\r\nmore");
-        CheckMarked(app, 3);
+        app.click(id::pageButton(3));
+        app.settle();
+        checkShown(app, "three edited\r\nmore");
+        checkMarked(app, 3);
 
         // Nothing was saved.
-        CHECK(folder.Read("notedata.dat") == data);
-        app.Kill();
+        CHECK(folder.read("notedata.dat") == data);
+        app.kill();
     }
 
     TEST_CASE("pages holding byte 0x98 are shown, left and saved with every other page intact, also where Wine's "
@@ -371,33 +371,35 @@ TEST_SUITE("main") {
         saved.push_back({1, "edited"});
 
         auto save = [](App& app) {
-            app.Click(id::kSave);
-            const MessageBoxInfo box = app.WaitMessageBox("Quillmoor Pagewick");
+            app.click(id::kSave);
+            const MessageBoxInfo box = app.waitMessageBox("Quillmoor Pagewick");
             CHECK(box.text.rfind("Data has been saved!", 0) == 0);
-            app.Answer(box, IDOK);
+            app.answer(box, IDOK);
         };
         // Under Wine 8 the edit control faults inside gdi32 with DejaVu Sans (also Liberation Sans
         // and Open Sans) when a line begins with U+02DC; with Carlito, which "Segoe UI" stands for
         // in the prefixes the project sets up, it does not.
         SUBCASE("the prefix's own fonts") {
             ProgramFolder folder("own-fonts");
-            folder.Write("notedata.dat", Pages(tilde));
+            folder.write("notedata.dat", pages(tilde));
             App app(folder);
-            for (const auto& [page, text] : tilde) {
+            for (const auto& entry : tilde) {
+                const int page = entry.first;
+                const std::string& text = entry.second;
                 CAPTURE(page);
-                app.Click(id::PageButton(page));
-                CheckShown(app, shown(text));
-                CheckMarked(app, page);
-                app.Click(id::PageButton(page + 1));
-                CheckShown(app, "page " + std::to_string(page + 1));
-                CheckMarked(app, page + 1);
+                app.click(id::pageButton(page));
+                checkShown(app, shown(text));
+                checkMarked(app, page);
+                app.click(id::pageButton(page + 1));
+                checkShown(app, "page " + std::to_string(page + 1));
+                checkMarked(app, page + 1);
             }
-            app.Click(id::PageButton(1));
-            CheckShown(app, "page 1");
-            SetText(app.Control(id::kTextArea), "edited");
+            app.click(id::pageButton(1));
+            checkShown(app, "page 1");
+            setText(app.control(id::kTextArea), "edited");
             save(app);
-            CHECK(folder.Read("notedata.dat") == Pages(saved));
-            CHECK(app.Close() == 0);
+            CHECK(folder.read("notedata.dat") == pages(saved));
+            CHECK(app.close() == 0);
         }
         SUBCASE("a font the edit control faults with, where Wine swallows the fault") {
             // A posted click ends the program at the fault. A click sent from another process runs
@@ -406,33 +408,34 @@ TEST_SUITE("main") {
             // Save still writes every page.
             FontSubstituteScope font("Segoe UI", "DejaVu Sans");
             ProgramFolder folder("dejavu");
-            folder.Write("notedata.dat", Pages(tilde));
+            folder.write("notedata.dat", pages(tilde));
             App app(folder);
-            HWND area = app.Control(id::kTextArea);
-            SetText(area, "edited");
+            HWND area = app.control(id::kTextArea);
+            setText(area, "edited");
             int moved = 0;
-            for (const auto& [page, text] : tilde) {
+            for (const auto& entry : tilde) {
+                const int page = entry.first;
                 CAPTURE(page);
-                app.SendClick(id::PageButton(page));
-                app.SendClick(id::PageButton(page + 1));
-                REQUIRE(app.Running());
-                moved += GetText(area) == "page " + std::to_string(page + 1);
+                app.sendClick(id::pageButton(page));
+                app.sendClick(id::pageButton(page + 1));
+                REQUIRE(app.running());
+                moved += getText(area) == "page " + std::to_string(page + 1);
             }
             MESSAGE("clicks on the page after a 0x98 page that the text area took: " << moved << " of "
                                                                                      << tilde.size());
             save(app);
-            CHECK(folder.Read("notedata.dat") == Pages(saved));
+            CHECK(folder.read("notedata.dat") == pages(saved));
             // The abandoned command never returned, so the window waits for it before it closes.
-            app.Kill();
+            app.kill();
         }
     }
 
     TEST_CASE("Delete the text below asks, and empties the text area only on Yes") {
         ProgramFolder folder;
-        const std::string data = Pages({{1, "first page"}, {2, "second page"}});
-        folder.Write("notedata.dat", data);
+        const std::string data = pages({{1, "first page"}, {2, "second page"}});
+        folder.write("notedata.dat", data);
         App app(folder);
-        HWND area = app.Control(id::kTextArea);
+        HWND area = app.control(id::kTextArea);
 
         struct Answer {
             int button;
@@ -440,23 +443,23 @@ TEST_SUITE("main") {
         };
         for (Answer a : {Answer{IDNO, "first page"}, Answer{IDYES, ""}}) {
             CAPTURE(a.button);
-            app.Click(id::kDelete);
-            MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+            app.click(id::kDelete);
+            MessageBoxInfo box = app.waitMessageBox(kAppCaption);
             CHECK(box.text == kDeleteQuestion);
             CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
-            app.Answer(box, a.button);
-            app.Settle();
-            CHECK(GetText(area) == a.shown);
-            CheckMarked(app, 1);
+            app.answer(box, a.button);
+            app.settle();
+            CHECK(getText(area) == a.shown);
+            checkMarked(app, 1);
         }
 
         // The emptied page stays empty across a switch; the file keeps the old text until Save.
-        app.Click(id::PageButton(2));
-        CheckShown(app, "second page");
-        app.Click(id::PageButton(1));
-        CheckShown(app, "");
-        CHECK(folder.Read("notedata.dat") == data);
-        app.Kill();
+        app.click(id::pageButton(2));
+        checkShown(app, "second page");
+        app.click(id::pageButton(1));
+        checkShown(app, "");
+        CHECK(folder.read("notedata.dat") == data);
+        app.kill();
     }
 
     TEST_CASE("Go down page puts the caret at the end of the text and focuses the text area") {
@@ -464,28 +467,28 @@ TEST_SUITE("main") {
             int number;
             std::string text;
         };
-        const std::vector<Page> pages = {
+        const std::vector<Page> given = {
             {1, ""},
             {2, "first line\r\nsecond line\r\n"},
             {3, "no line break at the end"},
-            {4, LongText(70000)},
+            {4, longText(70000)},
         };
         ProgramFolder folder;
-        folder.Write("notedata.dat",
-                     Pages({{1, pages[0].text}, {2, pages[1].text}, {3, pages[2].text}, {4, pages[3].text}}));
+        folder.write("notedata.dat",
+                     pages({{1, given[0].text}, {2, given[1].text}, {3, given[2].text}, {4, given[3].text}}));
         App app(folder);
-        HWND area = app.Control(id::kTextArea);
+        HWND area = app.control(id::kTextArea);
 
-        for (const Page& p : pages) {
+        for (const Page& p : given) {
             CAPTURE(p.number);
-            app.Click(id::PageButton(p.number));
-            CheckShown(app, p.text);
-            app.Focus(app.Control(id::PageButton(14)));
-            app.Click(id::kGoDownPage);
-            WaitUntil([&] { return app.FocusedId() == id::kTextArea; }, 3000);
-            CHECK(app.FocusedId() == id::kTextArea);
+            app.click(id::pageButton(p.number));
+            checkShown(app, p.text);
+            app.focus(app.control(id::pageButton(14)));
+            app.click(id::kGoDownPage);
+            waitUntil([&] { return app.focusedId() == id::kTextArea; }, 3000);
+            CHECK(app.focusedId() == id::kTextArea);
             const DWORD length = static_cast<DWORD>(p.text.size());
-            CHECK(GetSelection(area) == Selection{length, length});
+            CHECK(getSelection(area) == Selection{length, length});
             // The caret's line is the last one, which is the empty line after a final line break.
             DWORD_PTR line = 0;
             DWORD_PTR lines = 0;
@@ -493,141 +496,141 @@ TEST_SUITE("main") {
             SendMessageTimeoutA(area, EM_GETLINECOUNT, 0, 0, SMTO_ABORTIFHUNG, kWait, &lines);
             CHECK(line + 1 == lines);
         }
-        CHECK(app.Close() == 0);
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("a second copy only says it is already running and touches no file") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "the first copy's page"}}));
-        folder.Write("notepages.dat", Records({"One", "Two"}));
+        folder.write("notedata.dat", pages({{1, "the first copy's page"}}));
+        folder.write("notepages.dat", records({"One", "Two"}));
         App first(folder);
-        const FolderSnapshot before = folder.Snapshot();
+        const FolderSnapshot before = folder.snapshot();
 
-        App second(folder, StartOptions::NoWait());
-        MessageBoxInfo box = second.WaitMessageBox("On no!");
+        App second(folder, StartOptions::noWait());
+        MessageBoxInfo box = second.waitMessageBox("On no!");
         CHECK(box.text == "WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one "
                           "you just tried To launch.");
         CHECK(box.buttonIds == std::vector<int>{IDOK});
-        CHECK(second.TopWindows(kMainClass).empty());
-        second.Answer(box, IDOK);
-        CHECK(second.WaitExit() == 0);
+        CHECK(second.topWindows(kMainClass).empty());
+        second.answer(box, IDOK);
+        CHECK(second.waitExit() == 0);
 
-        CHECK(folder.Snapshot() == before);
-        CHECK(first.Running());
-        first.CheckNoMessageBox();
-        CHECK(GetText(first.Control(id::kTextArea)) == "the first copy's page");
-        CHECK(first.Close() == 0);
+        CHECK(folder.snapshot() == before);
+        CHECK(first.running());
+        first.checkNoMessageBox();
+        CHECK(getText(first.control(id::kTextArea)) == "the first copy's page");
+        CHECK(first.close() == 0);
 
         // The guard went away with the first copy: a new start runs normally.
         App third(folder);
-        CHECK(GetText(third.Control(id::kTextArea)) == "the first copy's page");
-        CHECK(third.Close() == 0);
+        CHECK(getText(third.control(id::kTextArea)) == "the first copy's page");
+        CHECK(third.close() == 0);
     }
 
     TEST_CASE("rich edit libraries planted in the program folder are never loaded") {
         // The planted DLL works: loaded by path, it leaves its marker.
         ProgramFolder control("control");
-        CopyFromBuild("tests/e2e/e2e_marker.dll", control.PathOf("MSFTEDIT.DLL"));
-        HMODULE loaded = LoadLibraryA(control.PathOf("MSFTEDIT.DLL").c_str());
+        copyFromBuild("tests/e2e/e2e_marker.dll", control.pathOf("MSFTEDIT.DLL"));
+        HMODULE loaded = LoadLibraryA(control.pathOf("MSFTEDIT.DLL").c_str());
         REQUIRE(loaded != nullptr);
         FreeLibrary(loaded);
-        REQUIRE(control.Exists("planted-dll-loaded.txt"));
+        REQUIRE(control.exists("planted-dll-loaded.txt"));
 
         ProgramFolder folder;
         for (const char* name : {"MSFTEDIT.DLL", "RICHED20.DLL", "RICHED32.DLL"}) {
-            CopyFromBuild("tests/e2e/e2e_marker.dll", folder.PathOf(name));
+            copyFromBuild("tests/e2e/e2e_marker.dll", folder.pathOf(name));
         }
         App app(folder);
-        CHECK(IsWindowVisible(app.Main()));
-        app.CheckNoMessageBox();
-        CHECK_FALSE(folder.Exists("planted-dll-loaded.txt"));
-        CHECK(app.Close() == 0);
-        CHECK_FALSE(folder.Exists("planted-dll-loaded.txt"));
+        CHECK(IsWindowVisible(app.main()));
+        app.checkNoMessageBox();
+        CHECK_FALSE(folder.exists("planted-dll-loaded.txt"));
+        CHECK(app.close() == 0);
+        CHECK_FALSE(folder.exists("planted-dll-loaded.txt"));
     }
 
     TEST_CASE("a close request while the delete question is open waits for the answer, then closes") {
         for (int answer : {IDNO, IDYES}) {
             CAPTURE(answer);
             ProgramFolder folder(answer == IDYES ? "yes" : "no");
-            const std::string data = Pages({{1, "still here"}});
-            folder.Write("notedata.dat", data);
+            const std::string data = pages({{1, "still here"}});
+            folder.write("notedata.dat", data);
             App app(folder);
-            app.Click(id::kDelete);
-            MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+            app.click(id::kDelete);
+            MessageBoxInfo box = app.waitMessageBox(kAppCaption);
             REQUIRE(box.text == kDeleteQuestion);
 
-            app.RequestClose();
-            app.Settle(300);
-            CHECK(app.Running());
-            CHECK(IsWindowVisible(app.Main()));
-            REQUIRE(app.MessageBoxes().size() == 1);
+            app.requestClose();
+            app.settle(300);
+            CHECK(app.running());
+            CHECK(IsWindowVisible(app.main()));
+            REQUIRE(app.messageBoxes().size() == 1);
             CHECK(IsWindow(box.window));
 
-            app.Answer(box, answer);
+            app.answer(box, answer);
             if (answer == IDYES) {
                 // The emptied page is a change: the close that follows asks to save it.
-                MessageBoxInfo save = app.WaitMessageBox(kAppCaption);
+                MessageBoxInfo save = app.waitMessageBox(kAppCaption);
                 CHECK(save.text == "You have made changes!  Save changes now?");
-                app.Answer(save, IDNO);
+                app.answer(save, IDNO);
             }
-            CHECK(app.WaitExit() == 0);
-            CHECK_FALSE(ProcessRunning("winedbg.exe"));
-            CHECK(folder.Read("notedata.dat") == data);
+            CHECK(app.waitExit() == 0);
+            CHECK_FALSE(processRunning("winedbg.exe"));
+            CHECK(folder.read("notedata.dat") == data);
         }
     }
 
     TEST_CASE("a second Delete click while its question is open asks nothing more") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "keep me"}}));
+        folder.write("notedata.dat", pages({{1, "keep me"}}));
         App app(folder);
-        app.Click(id::kDelete);
-        MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
-        app.Click(id::kDelete);
-        app.Settle(300);
-        CHECK(app.MessageBoxes().size() == 1);
-        app.Answer(box, IDNO);
-        app.Settle(300);
-        app.CheckNoMessageBox();
-        CHECK(GetText(app.Control(id::kTextArea)) == "keep me");
-        CHECK(app.Close() == 0);
+        app.click(id::kDelete);
+        MessageBoxInfo box = app.waitMessageBox(kAppCaption);
+        app.click(id::kDelete);
+        app.settle(300);
+        CHECK(app.messageBoxes().size() == 1);
+        app.answer(box, IDNO);
+        app.settle(300);
+        app.checkNoMessageBox();
+        CHECK(getText(app.control(id::kTextArea)) == "keep me");
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("Escape, Tab and Shift+Tab typed while the delete question is open reach the question only") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "page one"}}));
+        folder.write("notedata.dat", pages({{1, "page one"}}));
         App app(folder);
-        HWND area = app.Control(id::kTextArea);
+        HWND area = app.control(id::kTextArea);
         // Typing first, through the main window's own loop, is what once made the text area act on
         // Escape and Tab by itself later.
-        app.Focus(area);
-        Key(VK_END, {VK_CONTROL});
-        Type(" typed");
-        REQUIRE(WaitUntil([&] { return GetText(area) == "page one typed"; }, 3000));
+        app.focus(area);
+        key(VK_END, {VK_CONTROL});
+        type(" typed");
+        REQUIRE(waitUntil([&] { return getText(area) == "page one typed"; }, 3000));
 
-        app.Click(id::kDelete);
-        MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+        app.click(id::kDelete);
+        MessageBoxInfo box = app.waitMessageBox(kAppCaption);
         HWND yes = GetDlgItem(box.window, IDYES);
         HWND no = GetDlgItem(box.window, IDNO);
-        REQUIRE(WaitUntil([&] { return IsChild(box.window, app.FocusedWindow()) != FALSE; }, 3000));
-        const HWND first = app.FocusedWindow();
-        Key(VK_TAB);
-        WaitUntil([&] { return app.FocusedWindow() != first; }, 3000);
-        CHECK(app.FocusedWindow() == (first == yes ? no : yes));
-        Key(VK_TAB, {VK_SHIFT});
-        WaitUntil([&] { return app.FocusedWindow() == first; }, 3000);
-        CHECK(app.FocusedWindow() == first);
+        REQUIRE(waitUntil([&] { return IsChild(box.window, app.focusedWindow()) != FALSE; }, 3000));
+        const HWND first = app.focusedWindow();
+        key(VK_TAB);
+        waitUntil([&] { return app.focusedWindow() != first; }, 3000);
+        CHECK(app.focusedWindow() == (first == yes ? no : yes));
+        key(VK_TAB, {VK_SHIFT});
+        waitUntil([&] { return app.focusedWindow() == first; }, 3000);
+        CHECK(app.focusedWindow() == first);
         // Escape is no Yes: Wine's box closes on it, Windows' keeps waiting for Yes or No.
-        Key(VK_ESCAPE);
-        app.Settle(300);
-        if (IsWindow(box.window) && IsWindowVisible(box.window)) app.Answer(box, IDNO);
-        app.Settle(500);
+        key(VK_ESCAPE);
+        app.settle(300);
+        if (IsWindow(box.window) && IsWindowVisible(box.window)) app.answer(box, IDNO);
+        app.settle(500);
         // An Escape taken for a close request would be carried out now: the save question, then the end.
-        CHECK(app.Running());
-        CHECK(IsWindowVisible(app.Main()));
-        app.CheckNoMessageBox();
-        CHECK(GetText(area) == "page one typed");
-        CHECK(app.FocusedId() == id::kTextArea);
-        app.Kill();
+        CHECK(app.running());
+        CHECK(IsWindowVisible(app.main()));
+        app.checkNoMessageBox();
+        CHECK(getText(area) == "page one typed");
+        CHECK(app.focusedId() == id::kTextArea);
+        app.kill();
     }
 
     TEST_CASE("a close request while the page settings or instructions window is open waits for it, keeping the "
@@ -642,101 +645,101 @@ TEST_SUITE("main") {
             const std::string what = row.what;
             CAPTURE(what);
             ProgramFolder folder(row.what);
-            folder.Write("notedata.dat", Pages({{1, "draft"}}));
+            folder.write("notedata.dat", pages({{1, "draft"}}));
             App app(folder);
-            SetText(app.Control(id::kTextArea), "draft, longer now");
-            app.Click(row.button);
-            HWND window = app.WaitTopWindow(row.windowClass);
+            setText(app.control(id::kTextArea), "draft, longer now");
+            app.click(row.button);
+            HWND window = app.waitTopWindow(row.windowClass);
 
-            app.RequestClose();
-            app.Settle(300);
-            CHECK(app.Running());
+            app.requestClose();
+            app.settle(300);
+            CHECK(app.running());
             CHECK(IsWindowVisible(window));
-            app.CheckNoMessageBox();
+            app.checkNoMessageBox();
 
             // Once the window is closed the close request is carried out, with its save question.
             PostMessageA(window, WM_CLOSE, 0, 0);
-            REQUIRE(WaitUntil([&] { return !IsWindow(window); }));
-            MessageBoxInfo save = app.WaitMessageBox(kAppCaption);
+            REQUIRE(waitUntil([&] { return !IsWindow(window); }));
+            MessageBoxInfo save = app.waitMessageBox(kAppCaption);
             CHECK(save.text == "You have made changes!  Save changes now?");
-            app.Answer(save, IDYES);
-            MessageBoxInfo saved = app.WaitMessageBox(kAppCaption);
+            app.answer(save, IDYES);
+            MessageBoxInfo saved = app.waitMessageBox(kAppCaption);
             CHECK(saved.text == "Data has been saved!");
-            app.Answer(saved, IDOK);
-            CHECK(app.WaitExit() == 0);
-            CHECK_FALSE(ProcessRunning("winedbg.exe"));
-            CHECK(folder.Read("notedata.dat") == Pages({{1, "draft, longer now"}}));
+            app.answer(saved, IDOK);
+            CHECK(app.waitExit() == 0);
+            CHECK_FALSE(processRunning("winedbg.exe"));
+            CHECK(folder.read("notedata.dat") == pages({{1, "draft, longer now"}}));
         }
     }
 
     TEST_CASE("a second close request while the save question is open closes the window once") {
         ProgramFolder folder;
-        const std::string data = Pages({{1, "short"}});
-        folder.Write("notedata.dat", data);
+        const std::string data = pages({{1, "short"}});
+        folder.write("notedata.dat", data);
         App app(folder);
-        SetText(app.Control(id::kTextArea), "longer text");
-        app.RequestClose();
-        MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+        setText(app.control(id::kTextArea), "longer text");
+        app.requestClose();
+        MessageBoxInfo box = app.waitMessageBox(kAppCaption);
         CHECK(box.text == "You have made changes!  Save changes now?");
         CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
 
-        app.RequestClose();
-        app.Settle(300);
-        CHECK(app.MessageBoxes().size() == 1);
+        app.requestClose();
+        app.settle(300);
+        CHECK(app.messageBoxes().size() == 1);
         // One No ends the program: a second question would keep it running.
-        app.Answer(box, IDNO);
-        CHECK(app.WaitExit() == 0);
-        CHECK_FALSE(ProcessRunning("winedbg.exe"));
+        app.answer(box, IDNO);
+        CHECK(app.waitExit() == 0);
+        CHECK_FALSE(processRunning("winedbg.exe"));
         // No was answered: nothing written, no backup made.
-        CHECK(folder.Read("notedata.dat") == data);
-        CHECK(folder.List() == std::vector<std::string>{"QuillmoorPagewick.exe", "notedata.dat"});
+        CHECK(folder.read("notedata.dat") == data);
+        CHECK(folder.list() == std::vector<std::string>{"QuillmoorPagewick.exe", "notedata.dat"});
     }
 
     TEST_CASE("a note file held open by another program is reported at start and the window still opens") {
         ProgramFolder folder;
-        const std::string data = Pages({{1, "locked away"}});
-        folder.Write("notedata.dat", data);
-        std::optional<HeldFile> held(folder.Hold("notedata.dat"));
+        const std::string data = pages({{1, "locked away"}});
+        folder.write("notedata.dat", data);
+        std::optional<HeldFile> held(folder.hold("notedata.dat"));
 
-        App app(folder, StartOptions::NoWait());
-        MessageBoxInfo box = app.WaitMessageBox("An error has occurred!");
+        App app(folder, StartOptions::noWait());
+        MessageBoxInfo box = app.waitMessageBox("An error has occurred!");
         CHECK(box.text == "Error!: Permission denied");
         CHECK(box.buttonIds == std::vector<int>{IDOK});
-        CHECK(app.TopWindows(kMainClass).empty());
-        app.Answer(box, IDOK);
+        CHECK(app.topWindows(kMainClass).empty());
+        app.answer(box, IDOK);
 
-        app.WaitMainWindow();
-        CHECK(GetText(app.Control(id::kTextArea)) == "");
-        CheckMarked(app, 1);
-        app.CheckNoMessageBox();
-        CHECK(app.Close() == 0);
+        app.waitMainWindow();
+        CHECK(getText(app.control(id::kTextArea)) == "");
+        checkMarked(app, 1);
+        app.checkNoMessageBox();
+        CHECK(app.close() == 0);
         held.reset();
-        CHECK(folder.Read("notedata.dat") == data);
+        CHECK(folder.read("notedata.dat") == data);
     }
 
     TEST_CASE("the text area takes at most 64000 characters, the search box more than an edit's default") {
         ProgramFolder folder;
         App app(folder);
-        HWND area = app.Control(id::kTextArea);
-        HWND search = app.Control(id::kSearchBox);
+        HWND area = app.control(id::kTextArea);
+        HWND search = app.control(id::kSearchBox);
 
-        SetClipboardText(LongText(64010));
-        app.Focus(area);
-        Key('V', {VK_CONTROL});
-        WaitUntil([&] { return !GetText(area).empty(); }, 3000);
-        CHECK(GetText(area) == LongText(64000));
-        Type("y");
-        app.Settle();
-        CHECK(GetText(area).size() == 64000);
+        setClipboardText(longText(64010));
+        app.focus(area);
+        key('V', {VK_CONTROL});
+        waitUntil([&] { return !getText(area).empty(); }, 3000);
+        CHECK(getText(area) == longText(64000));
+        type("y");
+        app.settle();
+        CHECK(getText(area).size() == 64000);
 
         // An edit control takes 30000 characters unless told otherwise.
         const std::string longSearch(40000, 's');
-        SetClipboardText(longSearch);
-        app.Focus(search);
-        Key('V', {VK_CONTROL});
-        WaitUntil([&] { return !GetText(search).empty(); }, 3000);
-        CHECK(GetText(search) == longSearch);
-        app.Kill();
+        setClipboardText(longSearch);
+        app.focus(search);
+        key('V', {VK_CONTROL});
+        waitUntil([&] { return !getText(search).empty(); }, 3000);
+        CHECK(getText(search) == longSearch);
+        app.kill();
     }
 
     TEST_CASE("closing asks to save only when a page changed, and No writes nothing") {
@@ -755,29 +758,29 @@ TEST_SUITE("main") {
             const std::string what = row.what;
             CAPTURE(what);
             ProgramFolder folder(row.what);
-            const std::string data = Pages({{1, "abc"}});
-            folder.Write("notedata.dat", data);
+            const std::string data = pages({{1, "abc"}});
+            folder.write("notedata.dat", data);
             App app(folder);
             if (row.keys) {
-                HWND area = app.Control(id::kTextArea);
-                app.Focus(area);
-                Key(VK_HOME, {VK_CONTROL});
-                Key(VK_RIGHT, {VK_SHIFT});
-                Type(row.keys);
+                HWND area = app.control(id::kTextArea);
+                app.focus(area);
+                key(VK_HOME, {VK_CONTROL});
+                key(VK_RIGHT, {VK_SHIFT});
+                type(row.keys);
                 const std::string edited = std::string(row.keys) + "bc";
-                WaitUntil([&] { return GetText(area) == edited; }, 3000);
-                REQUIRE(GetText(area) == edited);
+                waitUntil([&] { return getText(area) == edited; }, 3000);
+                REQUIRE(getText(area) == edited);
             }
-            app.RequestClose();
+            app.requestClose();
             if (row.asks) {
-                MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+                MessageBoxInfo box = app.waitMessageBox(kAppCaption);
                 CHECK(box.text == "You have made changes!  Save changes now?");
                 CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
-                app.Answer(box, IDNO);
+                app.answer(box, IDNO);
             }
-            CHECK(app.WaitExit() == 0);
-            CHECK(folder.Read("notedata.dat") == data);
-            CHECK(folder.List() == std::vector<std::string>{"QuillmoorPagewick.exe", "notedata.dat"});
+            CHECK(app.waitExit() == 0);
+            CHECK(folder.read("notedata.dat") == data);
+            CHECK(folder.list() == std::vector<std::string>{"QuillmoorPagewick.exe", "notedata.dat"});
         }
     }
 
@@ -785,44 +788,44 @@ TEST_SUITE("main") {
         ProgramFolder folder;
         App app(folder);
         ClickLog clicks(app);
-        const int button2 = id::PageButton(2);
-        const int button3 = id::PageButton(3);
-        app.Focus(app.Control(button2));
+        const int button2 = id::pageButton(2);
+        const int button3 = id::pageButton(3);
+        app.focus(app.control(button2));
 
         // Enter: a click per key-down, auto-repeats included.
-        KeyDown(VK_RETURN);
-        KeyDown(VK_RETURN);
-        KeyDown(VK_RETURN);
-        KeyUp(VK_RETURN);
-        WaitUntil([&] { return clicks.Ids().size() >= 3; }, 3000);
-        CHECK(clicks.Ids() == std::vector<int>{button2, button2, button2});
+        keyDown(VK_RETURN);
+        keyDown(VK_RETURN);
+        keyDown(VK_RETURN);
+        keyUp(VK_RETURN);
+        waitUntil([&] { return clicks.ids().size() >= 3; }, 3000);
+        CHECK(clicks.ids() == std::vector<int>{button2, button2, button2});
 
         // Space: nothing on the press, one click on the release.
-        KeyDown(VK_SPACE);
-        app.Settle();
-        CHECK(clicks.Ids().size() == 3);
-        KeyUp(VK_SPACE);
-        WaitUntil([&] { return clicks.Ids().size() >= 4; }, 3000);
-        CHECK(clicks.Ids().size() == 4);
+        keyDown(VK_SPACE);
+        app.settle();
+        CHECK(clicks.ids().size() == 3);
+        keyUp(VK_SPACE);
+        waitUntil([&] { return clicks.ids().size() >= 4; }, 3000);
+        CHECK(clicks.ids().size() == 4);
 
         // During a Space press the release of another key completes the click.
-        KeyDown(VK_SPACE);
-        Key('A');
-        WaitUntil([&] { return clicks.Ids().size() >= 5; }, 3000);
-        KeyUp(VK_SPACE);
-        app.Settle();
-        CHECK(clicks.Ids().size() == 5);
+        keyDown(VK_SPACE);
+        key('A');
+        waitUntil([&] { return clicks.ids().size() >= 5; }, 3000);
+        keyUp(VK_SPACE);
+        app.settle();
+        CHECK(clicks.ids().size() == 5);
 
         // A focus change before the release cancels the press.
-        app.Focus(app.Control(button3));
-        KeyDown(VK_SPACE);
-        app.Settle();
-        app.Focus(app.Control(button2));
-        KeyUp(VK_SPACE);
-        app.Settle(300);
-        CHECK(clicks.Ids().size() == 5);
-        CheckMarked(app, 2);
-        CHECK(app.Close() == 0);
+        app.focus(app.control(button3));
+        keyDown(VK_SPACE);
+        app.settle();
+        app.focus(app.control(button2));
+        keyUp(VK_SPACE);
+        app.settle(300);
+        CHECK(clicks.ids().size() == 5);
+        checkMarked(app, 2);
+        CHECK(app.close() == 0);
     }
 
 } // TEST_SUITE

@@ -20,14 +20,14 @@ constexpr int kSettingsBox14 = 1001; // the page settings window's box of page 1
 constexpr int kSettingsSave = 1014;  // and its Save button
 
 // Twenty pages, empty unless given.
-std::string Pages(const std::vector<std::pair<int, std::string>>& given) {
+std::string pages(const std::vector<std::pair<int, std::string>>& given) {
     std::vector<std::string> pages(20);
     for (const auto& [page, text] : given)
         pages[static_cast<std::size_t>(page - 1)] = text;
-    return Records(pages);
+    return records(pages);
 }
 
-std::vector<std::string> Labels(int page, const std::string& label) {
+std::vector<std::string> labels(int page, const std::string& label) {
     std::vector<std::string> labels;
     for (int p = 1; p <= 20; ++p)
         labels.push_back(p == page ? label : "Page " + std::to_string(p));
@@ -36,15 +36,15 @@ std::vector<std::string> Labels(int page, const std::string& label) {
 
 // The box belongs to `owner`, which takes no input while the box is open; once the box is answered,
 // the keyboard focus is back in `owner` unless another box follows.
-void CheckOwnedAndAnswer(App& app, const MessageBoxInfo& box, HWND owner, int answer, bool anotherFollows = false) {
+void checkOwnedAndAnswer(App& app, const MessageBoxInfo& box, HWND owner, int answer, bool anotherFollows = false) {
     CHECK(GetWindow(box.window, GW_OWNER) == owner);
     CHECK_FALSE(IsWindowEnabled(owner));
-    app.Answer(box, answer);
-    if (!anotherFollows) CHECK(WaitUntil([&] { return IsChild(owner, app.FocusedWindow()) != FALSE; }, 3000));
+    app.answer(box, answer);
+    if (!anotherFollows) CHECK(waitUntil([&] { return IsChild(owner, app.focusedWindow()) != FALSE; }, 3000));
 }
 
 // The caption's width in the system's caption font, as the title bar draws it.
-int CaptionTextWidth(const std::string& caption) {
+int captionTextWidth(const std::string& caption) {
     NONCLIENTMETRICSA metrics{};
     metrics.cbSize = sizeof metrics;
     REQUIRE(SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
@@ -60,7 +60,7 @@ int CaptionTextWidth(const std::string& caption) {
     return r.right - r.left;
 }
 
-LONG Width(const RECT& r) {
+LONG width(const RECT& r) {
     return r.right - r.left;
 }
 
@@ -71,38 +71,38 @@ TEST_SUITE("questions") {
     TEST_CASE("a real click on page 4 while Delete asks about page 1 is refused: Yes empties page 1, page 4 keeps "
               "its text on disk") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "page one text"}, {4, "page four text"}}));
+        folder.write("notedata.dat", pages({{1, "page one text"}, {4, "page four text"}}));
         App app(folder);
-        HWND area = app.Control(id::kTextArea);
-        app.Focus(area);
+        HWND area = app.control(id::kTextArea);
+        app.focus(area);
 
-        MouseClick(ScreenPoint(app.Control(id::kDelete)));
-        MessageBoxInfo box = app.WaitMessageBox(kAppCaption);
+        mouseClick(screenPoint(app.control(id::kDelete)));
+        MessageBoxInfo box = app.waitMessageBox(kAppCaption);
         REQUIRE(box.text == "You are about to delete this entire page!  Delete it?");
-        MouseClick(ScreenPoint(app.Control(id::PageButton(4))));
-        app.Settle(300);
+        mouseClick(screenPoint(app.control(id::pageButton(4))));
+        app.settle(300);
         // The click went nowhere: the question is still open and on top, page 1 still on show.
         CHECK(IsWindowVisible(box.window));
         CHECK(GetForegroundWindow() == box.window);
-        CHECK(GetText(area) == "page one text");
+        CHECK(getText(area) == "page one text");
 
-        app.Answer(box, IDYES);
-        CheckShown(app, "");
-        CheckMarked(app, 1);
-        app.Click(id::kSave);
-        app.Answer(app.WaitMessageBox(kAppCaption), IDOK);
-        CHECK(folder.Read("notedata.dat") == Pages({{4, "page four text"}}));
-        CHECK(app.Close() == 0);
+        app.answer(box, IDYES);
+        checkShown(app, "");
+        checkMarked(app, 1);
+        app.click(id::kSave);
+        app.answer(app.waitMessageBox(kAppCaption), IDOK);
+        CHECK(folder.read("notedata.dat") == pages({{4, "page four text"}}));
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("every box belongs to the window it is about, and the focus goes back there when it closes") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "milk"}}));
-        folder.Write("notepages.dat", Records(Labels(0, "")));
+        folder.write("notedata.dat", pages({{1, "milk"}}));
+        folder.write("notepages.dat", records(labels(0, "")));
         App app(folder);
-        HWND main = app.Main();
-        HWND area = app.Control(id::kTextArea);
-        app.Focus(area);
+        HWND main = app.main();
+        HWND area = app.control(id::kTextArea);
+        app.focus(area);
 
         struct Row {
             const char* what;
@@ -112,89 +112,89 @@ TEST_SUITE("questions") {
             bool anotherFollows = false;
         };
         const Row mainRows[] = {
-            {"the delete question", [&] { app.Click(id::kDelete); }, kAppCaption, IDNO},
-            {"the empty search alert", [&] { app.Click(id::kSearch); }, "Alert!", IDOK},
+            {"the delete question", [&] { app.click(id::kDelete); }, kAppCaption, IDNO},
+            {"the empty search alert", [&] { app.click(id::kSearch); }, "Alert!", IDOK},
             {"a search question",
              [&] {
-                 SetText(app.Control(id::kSearchBox), "milk");
-                 app.Click(id::kSearch);
+                 setText(app.control(id::kSearchBox), "milk");
+                 app.click(id::kSearch);
              },
              "Stop here? Match on page 1 (Page 1) - Info copied to clipboard.", IDNO, true},
             {"the end of the search", [] {}, "Attention!", IDOK},
-            {"the save notice", [&] { app.Click(id::kSave); }, kAppCaption, IDOK},
+            {"the save notice", [&] { app.click(id::kSave); }, kAppCaption, IDOK},
             {"the print notice",
              [&] {
                  // Nothing to print: the notice comes without asking any printer.
-                 SetText(area, "");
-                 app.Click(id::kPrint);
+                 setText(area, "");
+                 app.click(id::kPrint);
              },
              "Attention!", IDOK},
         };
         for (const Row& row : mainRows) {
             INFO(std::string(row.what));
             row.open();
-            CheckOwnedAndAnswer(app, app.WaitMessageBox(row.caption), main, row.answer, row.anotherFollows);
+            checkOwnedAndAnswer(app, app.waitMessageBox(row.caption), main, row.answer, row.anotherFollows);
         }
 
         {
             INFO("a failed save");
-            HeldFile held = folder.Hold("notedata.dat");
-            app.Click(id::kSave);
-            MessageBoxInfo error = app.WaitMessageBox("An error has occurred!");
+            HeldFile held = folder.hold("notedata.dat");
+            app.click(id::kSave);
+            MessageBoxInfo error = app.waitMessageBox("An error has occurred!");
             CHECK(error.text == "Error!: Permission denied");
-            CheckOwnedAndAnswer(app, error, main, IDOK);
+            checkOwnedAndAnswer(app, error, main, IDOK);
         }
 
         // The page settings window's own two boxes are its own.
-        app.Click(id::kChangeLabels);
-        HWND settings = app.WaitTopWindow(kSettingsClass);
+        app.click(id::kChangeLabels);
+        HWND settings = app.waitTopWindow(kSettingsClass);
         const auto save = [&] {
             PostMessageA(settings, WM_COMMAND, MAKEWPARAM(kSettingsSave, BN_CLICKED),
                          reinterpret_cast<LPARAM>(GetDlgItem(settings, kSettingsSave)));
         };
-        SetText(GetDlgItem(settings, kSettingsBox14), "My_Notes");
+        setText(GetDlgItem(settings, kSettingsBox14), "My_Notes");
         save();
-        MessageBoxInfo refused = app.WaitMessageBox(kAppCaption);
+        MessageBoxInfo refused = app.waitMessageBox(kAppCaption);
         CHECK(refused.text.rfind("Not saved...", 0) == 0);
-        CheckOwnedAndAnswer(app, refused, settings, IDOK);
-        SetText(GetDlgItem(settings, kSettingsBox14), "Notes");
-        const std::string labelFile = folder.PathOf("notepages.dat");
+        checkOwnedAndAnswer(app, refused, settings, IDOK);
+        setText(GetDlgItem(settings, kSettingsBox14), "Notes");
+        const std::string labelFile = folder.pathOf("notepages.dat");
         REQUIRE(SetFileAttributesA(labelFile.c_str(), FILE_ATTRIBUTE_READONLY));
         save();
-        MessageBoxInfo failed = app.WaitMessageBox(kAppCaption);
+        MessageBoxInfo failed = app.waitMessageBox(kAppCaption);
         CHECK(failed.text == "Error!: Permission denied");
         CHECK(GetWindow(failed.window, GW_OWNER) == settings);
         CHECK_FALSE(IsWindowEnabled(settings));
-        app.Answer(failed, IDOK);
-        REQUIRE(WaitUntil([&] { return !IsWindow(settings); }));
+        app.answer(failed, IDOK);
+        REQUIRE(waitUntil([&] { return !IsWindow(settings); }));
         SetFileAttributesA(labelFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        CHECK(WaitUntil([&] { return IsChild(main, app.FocusedWindow()) != FALSE; }, 3000));
+        CHECK(waitUntil([&] { return IsChild(main, app.focusedWindow()) != FALSE; }, 3000));
 
-        SetText(area, "milk and more");
-        app.RequestClose();
-        MessageBoxInfo close = app.WaitMessageBox(kAppCaption);
+        setText(area, "milk and more");
+        app.requestClose();
+        MessageBoxInfo close = app.waitMessageBox(kAppCaption);
         CHECK(close.text == "You have made changes!  Save changes now?");
         CHECK(GetWindow(close.window, GW_OWNER) == main);
         CHECK_FALSE(IsWindowEnabled(main));
-        app.Answer(close, IDNO);
-        CHECK(app.WaitExit() == 0);
+        app.answer(close, IDNO);
+        CHECK(app.waitExit() == 0);
     }
 
     TEST_CASE("after a notice closes the keyboard reaches the main window again") {
         ProgramFolder folder;
-        folder.Write("notedata.dat", Pages({{1, "some notes"}}));
+        folder.write("notedata.dat", pages({{1, "some notes"}}));
         App app(folder);
-        app.Focus(app.Control(id::kTextArea));
-        Key('S', {VK_CONTROL});
-        app.Answer(app.WaitMessageBox(kAppCaption), IDOK);
-        CHECK(WaitUntil([&] { return app.FocusedId() == id::kTextArea; }, 3000));
-        Key('F', {VK_CONTROL});
-        CHECK(WaitUntil([&] { return app.FocusedId() == id::kSearchBox; }, 3000));
-        Key(VK_F1);
-        HWND instructions = app.WaitTopWindow(kInstructionsClass);
+        app.focus(app.control(id::kTextArea));
+        key('S', {VK_CONTROL});
+        app.answer(app.waitMessageBox(kAppCaption), IDOK);
+        CHECK(waitUntil([&] { return app.focusedId() == id::kTextArea; }, 3000));
+        key('F', {VK_CONTROL});
+        CHECK(waitUntil([&] { return app.focusedId() == id::kSearchBox; }, 3000));
+        key(VK_F1);
+        HWND instructions = app.waitTopWindow(kInstructionsClass);
         PostMessageA(instructions, WM_CLOSE, 0, 0);
-        REQUIRE(WaitUntil([&] { return !IsWindow(instructions); }));
-        CHECK(app.Close() == 0);
+        REQUIRE(waitUntil([&] { return !IsWindow(instructions); }));
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("the search question is as wide as its caption for a 12-character label on page 14, centred on the "
@@ -203,40 +203,40 @@ TEST_SUITE("questions") {
         for (int dpi : {96, 120}) {
             CAPTURE(dpi);
             ProgramFolder folder(std::to_string(dpi));
-            folder.Write("notedata.dat", Pages({{14, "a needle in page 14"}}));
-            folder.Write("notepages.dat", Records(Labels(14, "ABCDEFGHIJKL")));
+            folder.write("notedata.dat", pages({{14, "a needle in page 14"}}));
+            folder.write("notepages.dat", records(labels(14, "ABCDEFGHIJKL")));
             DpiScope scope(static_cast<DWORD>(dpi));
             App app(folder);
-            SetText(app.Control(id::kSearchBox), "needle");
-            app.Click(id::kSearch);
-            MessageBoxInfo box = app.WaitMessageBox(caption);
+            setText(app.control(id::kSearchBox), "needle");
+            app.click(id::kSearch);
+            MessageBoxInfo box = app.waitMessageBox(caption);
 
             RECT outer{}, client{}, main{}, work{};
             GetWindowRect(box.window, &outer);
             GetClientRect(box.window, &client);
-            GetWindowRect(app.Main(), &main);
+            GetWindowRect(app.main(), &main);
             SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-            const int text = CaptionTextWidth(caption);
-            const int frame = Width(outer) - client.right;
+            const int text = captionTextWidth(caption);
+            const int frame = width(outer) - client.right;
             const int closeButton = GetSystemMetrics(SM_CXSIZE);
-            MESSAGE("caption " << text << " px, box " << Width(outer) << " px outside, frame " << frame
+            MESSAGE("caption " << text << " px, box " << width(outer) << " px outside, frame " << frame
                                << ", close button " << closeButton);
-            CHECK(Width(outer) >= text + frame + closeButton);
-            CHECK(Width(outer) <= Width(work));
+            CHECK(width(outer) >= text + frame + closeButton);
+            CHECK(width(outer) <= width(work));
             CHECK(std::abs((outer.left + outer.right) - (main.left + main.right)) <= 2);
             CHECK(std::abs((outer.top + outer.bottom) - (main.top + main.bottom)) <= 2);
             // Yes and No stand centred under the text, inside the box (to the few pixels by which the
             // platform's own layout puts them off the middle).
-            RECT yes = ClientRectOnScreen(GetDlgItem(box.window, IDYES));
-            RECT no = ClientRectOnScreen(GetDlgItem(box.window, IDNO));
-            RECT inside = ClientRectOnScreen(box.window);
+            RECT yes = clientRectOnScreen(GetDlgItem(box.window, IDYES));
+            RECT no = clientRectOnScreen(GetDlgItem(box.window, IDNO));
+            RECT inside = clientRectOnScreen(box.window);
             CHECK(yes.left >= inside.left);
             CHECK(no.right <= inside.right);
             CHECK(std::abs((yes.left + no.right) - (inside.left + inside.right)) <= 8);
             CHECK(box.text == "needle in page 14");
-            app.Answer(box, IDNO);
-            app.Answer(app.WaitMessageBox("Attention!"), IDOK);
-            CHECK(app.Close() == 0);
+            app.answer(box, IDNO);
+            app.answer(app.waitMessageBox("Attention!"), IDOK);
+            CHECK(app.close() == 0);
         }
     }
 }

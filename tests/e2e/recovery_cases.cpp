@@ -32,43 +32,43 @@ constexpr const char* kRecovery = "notedata.recovery";
 // Past the pause after typing (about 2 s), with room for a loaded machine.
 constexpr DWORD kPastPause = 15000;
 
-std::string Pages(std::vector<std::string> texts) {
+std::string pages(std::vector<std::string> texts) {
     texts.resize(20);
-    return Records(texts);
+    return records(texts);
 }
 
 // Shows page `page` and types `text` at the end of it, with real keys.
-void TypeOnPage(App& app, int page, const std::string& text) {
-    app.Click(id::PageButton(page));
-    app.Settle();
-    HWND area = app.Control(id::kTextArea);
-    app.Focus(area);
-    Key(VK_END, {VK_CONTROL});
-    Type(text);
+void typeOnPage(App& app, int page, const std::string& text) {
+    app.click(id::pageButton(page));
+    app.settle();
+    HWND area = app.control(id::kTextArea);
+    app.focus(area);
+    key(VK_END, {VK_CONTROL});
+    type(text);
 }
 
 // Waits until the recovery file holds `bytes`. Its size is watched first and the file read only
 // when the size is right: an open file (here, the test's own read) makes the program's next
 // replace of it fail, which is then tried again only at the next change.
-void WaitRecovery(const ProgramFolder& folder, const std::string& bytes) {
+void waitRecovery(const ProgramFolder& folder, const std::string& bytes) {
     auto sizeIsRight = [&] {
         WIN32_FILE_ATTRIBUTE_DATA data{};
-        return GetFileAttributesExA(folder.PathOf(kRecovery).c_str(), GetFileExInfoStandard, &data) &&
-               data.nFileSizeHigh == 0 && data.nFileSizeLow == bytes.size() && !folder.Exists("notedata.recovery.new");
+        return GetFileAttributesExA(folder.pathOf(kRecovery).c_str(), GetFileExInfoStandard, &data) &&
+               data.nFileSizeHigh == 0 && data.nFileSizeLow == bytes.size() && !folder.exists("notedata.recovery.new");
     };
-    const bool written = WaitUntil([&] { return sizeIsRight() && folder.TryRead(kRecovery) == bytes; }, kPastPause);
-    const auto held = folder.TryRead(kRecovery);
+    const bool written = waitUntil([&] { return sizeIsRight() && folder.tryRead(kRecovery) == bytes; }, kPastPause);
+    const auto held = folder.tryRead(kRecovery);
     REQUIRE_MESSAGE(written, "the recovery file " << (held ? "holds " + std::to_string(held->size()) + " other bytes"
                                                            : std::string("is not there")));
 }
 
 // The question about the recovery file of `folder` as it is on disk: `pages` names the pages that
 // differ ("Page 3", "Pages 1, 2 and 3"), and the time is the file's last write on the local clock.
-std::string QuestionAbout(const ProgramFolder& folder, const std::string& pages) {
+std::string questionAbout(const ProgramFolder& folder, const std::string& pages) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     SYSTEMTIME universal{};
     SYSTEMTIME local{};
-    REQUIRE(GetFileAttributesExA(folder.PathOf(kRecovery).c_str(), GetFileExInfoStandard, &data));
+    REQUIRE(GetFileAttributesExA(folder.pathOf(kRecovery).c_str(), GetFileExInfoStandard, &data));
     REQUIRE(FileTimeToSystemTime(&data.ftLastWriteTime, &universal));
     REQUIRE(SystemTimeToTzSpecificLocalTime(nullptr, &universal, &local));
     char when[64];
@@ -78,38 +78,38 @@ std::string QuestionAbout(const ProgramFolder& folder, const std::string& pages)
 }
 
 // Starts the program, which should ask `question` about the recovery file before its main window shows.
-MessageBoxInfo StartToQuestion(App& app, const std::string& question) {
-    MessageBoxInfo box = NextBox(app);
+MessageBoxInfo startToQuestion(App& app, const std::string& question) {
+    MessageBoxInfo box = nextBox(app);
     CHECK(box.caption == kAppCaption);
     CHECK(box.text == question);
     CHECK(box.buttonIds == std::vector<int>{IDYES, IDNO});
-    for (HWND w : app.TopWindows(kMainClass))
+    for (HWND w : app.topWindows(kMainClass))
         CHECK_MESSAGE(!IsWindowVisible(w), "the main window shows before the question is answered");
     return box;
 }
 
-bool IsUnsavedName(const std::string& name) {
+bool isUnsavedName(const std::string& name) {
     static const std::regex form(R"(Unsaved_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
     return std::regex_match(name, form);
 }
 
-bool IsUnreadName(const std::string& name) {
+bool isUnreadName(const std::string& name) {
     static const std::regex form(R"(Unread_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
     return std::regex_match(name, form);
 }
 
 // The names in the folder of that form.
-template <typename Form> std::vector<std::string> NamesOf(const ProgramFolder& folder, Form isOfForm) {
+template <typename Form> std::vector<std::string> namesOf(const ProgramFolder& folder, Form isOfForm) {
     std::vector<std::string> names;
-    for (const std::string& name : folder.List()) {
+    for (const std::string& name : folder.list()) {
         if (isOfForm(name)) names.push_back(name);
     }
     return names;
 }
 
 // Moves the file's last write `seconds` back.
-void WrittenEarlier(const ProgramFolder& folder, const char* name, LONGLONG seconds) {
-    const HANDLE f = CreateFileA(folder.PathOf(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
+void writtenEarlier(const ProgramFolder& folder, const char* name, LONGLONG seconds) {
+    const HANDLE f = CreateFileA(folder.pathOf(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(f != INVALID_HANDLE_VALUE);
     FILETIME now{};
@@ -125,44 +125,44 @@ void WrittenEarlier(const ProgramFolder& folder, const char* name, LONGLONG seco
 }
 
 // The texts the program gives about a recovery file it does not offer or cannot keep.
-std::string KeptAsideNotice(bool older, const std::string& unsaved) {
+std::string keptAsideNotice(bool older, const std::string& unsaved) {
     return std::string("The recovery file \"notedata.recovery\" ") +
            (older ? "is older than \"notedata.dat\", so it was not offered for restoring."
                   : "could not be read whole, so it was not offered for restoring.") +
            "  It was renamed to \"" + unsaved + "\"; open it in any text editor to copy text from it.";
 }
-std::string CannotReadError(const char* reason) {
+std::string cannotReadError(const char* reason) {
     return std::string("Error!: The recovery file \"notedata.recovery\" could not be read: ") + reason +
            ".  It is left as it is, and until the program starts again notes you have not saved are lost if it "
            "does not close normally.";
 }
-std::string ProtectionOffError(const char* step, const char* reason) {
+std::string protectionOffError(const char* step, const char* reason) {
     return std::string("Error!: The recovery file \"notedata.recovery\" could not be ") + step + ": " + reason +
            ".  Until this is put right, notes you have not saved are lost if the program does not close normally.";
 }
 
 // Acknowledges the Save button's notice.
-void SaveAndAcknowledge(App& app) {
-    app.Click(id::kSave);
-    MessageBoxInfo notice = NextBox(app);
+void saveAndAcknowledge(App& app) {
+    app.click(id::kSave);
+    MessageBoxInfo notice = nextBox(app);
     CHECK(notice.caption == kAppCaption);
     CHECK(notice.text.rfind("Data has been saved!", 0) == 0);
-    app.Answer(notice, IDOK);
+    app.answer(notice, IDOK);
 }
 
 // Closes through the window; with changes the question is answered `answer`, and a Yes's notice
 // acknowledged.
-void CloseAnswering(App& app, int answer) {
-    app.RequestClose();
-    MessageBoxInfo question = NextBox(app);
+void closeAnswering(App& app, int answer) {
+    app.requestClose();
+    MessageBoxInfo question = nextBox(app);
     CHECK(question.text == kCloseQuestion);
-    app.Answer(question, answer);
+    app.answer(question, answer);
     if (answer == IDYES) {
-        MessageBoxInfo notice = NextBox(app);
+        MessageBoxInfo notice = nextBox(app);
         CHECK(notice.text == "Data has been saved!");
-        app.Answer(notice, IDOK);
+        app.answer(notice, IDOK);
     }
-    CHECK(app.WaitExit() == 0);
+    CHECK(app.waitExit() == 0);
 }
 
 } // namespace
@@ -172,108 +172,108 @@ TEST_SUITE("recovery") {
     TEST_CASE("pages typed before a kill are offered at the next start: Yes restores them unsaved, No keeps "
               "them in an Unsaved_ file") {
         ProgramFolder folder;
-        const std::string saved = Pages({"one", "two", "three"});
-        const std::string typed = Pages({"one", "two", "three and typed"});
-        folder.Write(kData, saved);
+        const std::string saved = pages({"one", "two", "three"});
+        const std::string typed = pages({"one", "two", "three and typed"});
+        folder.write(kData, saved);
         {
             App app(folder);
-            TypeOnPage(app, 3, " and typed");
-            WaitRecovery(folder, typed);
-            app.Kill();
+            typeOnPage(app, 3, " and typed");
+            waitRecovery(folder, typed);
+            app.kill();
         }
-        CHECK(folder.Read(kData) == saved);
+        CHECK(folder.read(kData) == saved);
 
         SUBCASE("Yes") {
-            App app(folder, StartOptions::NoWait());
-            app.Answer(StartToQuestion(app, QuestionAbout(folder, "Page 3")), IDYES);
-            app.WaitMainWindow();
-            CheckShown(app, "one");
-            CheckMarked(app, 1);
-            app.Click(id::PageButton(3));
-            CheckShown(app, "three and typed");
+            App app(folder, StartOptions::noWait());
+            app.answer(startToQuestion(app, questionAbout(folder, "Page 3")), IDYES);
+            app.waitMainWindow();
+            checkShown(app, "one");
+            checkMarked(app, 1);
+            app.click(id::pageButton(3));
+            checkShown(app, "three and typed");
             // Nothing reaches notedata.dat until the user saves; the recovery file stays until then.
-            CHECK(folder.Read(kData) == saved);
-            CHECK(folder.Exists(kRecovery));
-            CloseAnswering(app, IDYES);
-            CHECK(folder.Read(kData) == typed);
+            CHECK(folder.read(kData) == saved);
+            CHECK(folder.exists(kRecovery));
+            closeAnswering(app, IDYES);
+            CHECK(folder.read(kData) == typed);
             // The restore replaced what notedata.dat held: it is kept as it was.
-            const auto unread = NamesOf(folder, IsUnreadName);
+            const auto unread = namesOf(folder, isUnreadName);
             REQUIRE(unread.size() == 1);
-            CHECK(folder.Read(unread[0]) == saved);
+            CHECK(folder.read(unread[0]) == saved);
         }
         SUBCASE("No") {
-            App app(folder, StartOptions::NoWait());
-            app.Answer(StartToQuestion(app, QuestionAbout(folder, "Page 3")), IDNO);
-            app.WaitMainWindow();
-            CheckShown(app, "one");
-            app.Click(id::PageButton(3));
-            CheckShown(app, "three");
-            CHECK(app.Close() == 0); // nothing changed: no question
-            CHECK(folder.Read(kData) == saved);
+            App app(folder, StartOptions::noWait());
+            app.answer(startToQuestion(app, questionAbout(folder, "Page 3")), IDNO);
+            app.waitMainWindow();
+            checkShown(app, "one");
+            app.click(id::pageButton(3));
+            checkShown(app, "three");
+            CHECK(app.close() == 0); // nothing changed: no question
+            CHECK(folder.read(kData) == saved);
             std::vector<std::string> unsaved;
-            for (const std::string& name : folder.List()) {
-                if (IsUnsavedName(name)) unsaved.push_back(name);
+            for (const std::string& name : folder.list()) {
+                if (isUnsavedName(name)) unsaved.push_back(name);
             }
             REQUIRE(unsaved.size() == 1);
-            CHECK(folder.Read(unsaved[0]) == typed);
-            CHECK(folder.List() == std::vector<std::string>{kExe, unsaved[0], kData});
+            CHECK(folder.read(unsaved[0]) == typed);
+            CHECK(folder.list() == std::vector<std::string>{kExe, unsaved[0], kData});
         }
-        CHECK_FALSE(folder.Exists(kRecovery));
+        CHECK_FALSE(folder.exists(kRecovery));
     }
 
     TEST_CASE("no recovery file remains after a Save, a close answered No, or a start with nothing typed") {
         ProgramFolder folder;
-        folder.Write(kData, Pages({"saved"}));
+        folder.write(kData, pages({"saved"}));
         {
             App app(folder);
-            TypeOnPage(app, 1, " once");
-            WaitRecovery(folder, Pages({"saved once"}));
-            app.Click(id::kSave);
-            MessageBoxInfo notice = NextBox(app);
+            typeOnPage(app, 1, " once");
+            waitRecovery(folder, pages({"saved once"}));
+            app.click(id::kSave);
+            MessageBoxInfo notice = nextBox(app);
             CHECK(notice.caption == kAppCaption);
-            app.Answer(notice, IDOK);
-            CHECK(WaitUntil([&] { return !folder.Exists(kRecovery); }));
+            app.answer(notice, IDOK);
+            CHECK(waitUntil([&] { return !folder.exists(kRecovery); }));
 
-            TypeOnPage(app, 2, "twice");
-            WaitRecovery(folder, Pages({"saved once", "twice"}));
-            CloseAnswering(app, IDNO);
-            CHECK_FALSE(folder.Exists(kRecovery));
-            CHECK(folder.Read(kData) == Pages({"saved once"}));
+            typeOnPage(app, 2, "twice");
+            waitRecovery(folder, pages({"saved once", "twice"}));
+            closeAnswering(app, IDNO);
+            CHECK_FALSE(folder.exists(kRecovery));
+            CHECK(folder.read(kData) == pages({"saved once"}));
         }
-        const FolderSnapshot before = folder.Snapshot();
+        const FolderSnapshot before = folder.snapshot();
         {
             App app(folder);
-            app.Click(id::PageButton(4));
-            app.Settle(2500); // past the pause
-            CHECK(app.Close() == 0);
+            app.click(id::pageButton(4));
+            app.settle(2500); // past the pause
+            CHECK(app.close() == 0);
         }
-        CHECK(folder.Snapshot() == before);
+        CHECK(folder.snapshot() == before);
 
         // Typed and typed back: the file goes once the pages equal the saved ones again.
         {
             App app(folder);
-            TypeOnPage(app, 1, "x");
-            WaitRecovery(folder, Pages({"saved oncex", ""}));
-            Key(VK_BACK);
-            CHECK(WaitUntil([&] { return !folder.Exists(kRecovery); }, kPastPause));
-            CHECK(app.Close() == 0);
+            typeOnPage(app, 1, "x");
+            waitRecovery(folder, pages({"saved oncex", ""}));
+            key(VK_BACK);
+            CHECK(waitUntil([&] { return !folder.exists(kRecovery); }, kPastPause));
+            CHECK(app.close() == 0);
         }
         // One left holding the saved pages is removed at start without a question.
-        folder.Write(kRecovery, folder.Read(kData));
+        folder.write(kRecovery, folder.read(kData));
         {
             App app(folder);
-            app.CheckNoMessageBox();
-            CHECK_FALSE(folder.Exists(kRecovery));
-            CHECK(app.Close() == 0);
+            app.checkNoMessageBox();
+            CHECK_FALSE(folder.exists(kRecovery));
+            CHECK(app.close() == 0);
         }
-        CHECK(folder.Snapshot() == before);
+        CHECK(folder.snapshot() == before);
     }
 
     TEST_CASE("only a recovery file read whole and written after notedata.dat is offered; any other is kept "
               "aside or left alone, and Save never costs a saved page") {
-        const std::string saved = Pages({"one", "two", "three"});
-        const std::string typed = Pages({"one", "two", "three and typed"});
-        const std::string savedMore = Pages({"one more", "two", "three"});
+        const std::string saved = pages({"one", "two", "three"});
+        const std::string typed = pages({"one", "two", "three and typed"});
+        const std::string savedMore = pages({"one more", "two", "three"});
         enum class Kind { NotWhole, Older, Held, Folder, ReadOnly };
         struct Case {
             const char* name;
@@ -292,157 +292,157 @@ TEST_SUITE("recovery") {
             {"read-only", Kind::ReadOnly, typed},
         };
         for (const Case& c : cases) {
-            ReportStep(std::string("recovery file: ") + c.name);
+            reportStep(std::string("recovery file: ") + c.name);
             CAPTURE(c.name);
             ProgramFolder folder(std::to_string(&c - cases));
-            folder.Write(kData, saved);
+            folder.write(kData, saved);
             std::optional<HeldFile> held;
             if (c.kind == Kind::Folder) {
-                REQUIRE(CreateDirectoryA(folder.PathOf(kRecovery).c_str(), nullptr));
+                REQUIRE(CreateDirectoryA(folder.pathOf(kRecovery).c_str(), nullptr));
             } else {
-                folder.Write(kRecovery, c.recovery);
-                if (c.kind == Kind::Older) WrittenEarlier(folder, kRecovery, 3 * 24 * 60 * 60);
-                if (c.kind == Kind::Held) held.emplace(folder.Hold(kRecovery));
+                folder.write(kRecovery, c.recovery);
+                if (c.kind == Kind::Older) writtenEarlier(folder, kRecovery, 3 * 24 * 60 * 60);
+                if (c.kind == Kind::Held) held.emplace(folder.hold(kRecovery));
                 if (c.kind == Kind::ReadOnly)
-                    REQUIRE(SetFileAttributesA(folder.PathOf(kRecovery).c_str(), FILE_ATTRIBUTE_READONLY));
+                    REQUIRE(SetFileAttributesA(folder.pathOf(kRecovery).c_str(), FILE_ATTRIBUTE_READONLY));
             }
 
-            App app(folder, StartOptions::NoWait());
-            MessageBoxInfo box = NextBox(app);
+            App app(folder, StartOptions::noWait());
+            MessageBoxInfo box = nextBox(app);
             switch (c.kind) {
             case Kind::NotWhole:
             case Kind::Older: {
                 // Renamed, never offered: the notice names both files.
-                const auto unsaved = NamesOf(folder, IsUnsavedName);
+                const auto unsaved = namesOf(folder, isUnsavedName);
                 REQUIRE(unsaved.size() == 1);
-                CHECK(folder.Read(unsaved[0]) == c.recovery);
+                CHECK(folder.read(unsaved[0]) == c.recovery);
                 CHECK(box.caption == kAppCaption);
-                CHECK(box.text == KeptAsideNotice(c.kind == Kind::Older, unsaved[0]));
+                CHECK(box.text == keptAsideNotice(c.kind == Kind::Older, unsaved[0]));
                 CHECK(box.buttonIds == std::vector<int>{IDOK});
-                CHECK_FALSE(FileThere(folder.PathOf(kRecovery)));
-                app.Answer(box, IDOK);
+                CHECK_FALSE(fileThere(folder.pathOf(kRecovery)));
+                app.answer(box, IDOK);
                 break;
             }
             case Kind::Held:
             case Kind::Folder:
                 CHECK(box.caption == kErrorCaption);
-                CHECK(box.text == CannotReadError("Permission denied"));
-                app.Answer(box, IDOK);
+                CHECK(box.text == cannotReadError("Permission denied"));
+                app.answer(box, IDOK);
                 held.reset();
                 break;
             case Kind::ReadOnly:
-                CHECK(box.text == QuestionAbout(folder, "Page 3"));
-                app.Answer(box, IDYES);
+                CHECK(box.text == questionAbout(folder, "Page 3"));
+                app.answer(box, IDYES);
                 break;
             }
-            app.WaitMainWindow();
-            app.CheckNoMessageBox();
+            app.waitMainWindow();
+            app.checkNoMessageBox();
             const bool restored = c.kind == Kind::ReadOnly;
-            CheckShown(app, "one");
-            TypeOnPage(app, 1, " more");
+            checkShown(app, "one");
+            typeOnPage(app, 1, " more");
             if (restored) {
                 // The file cannot be written: the user is told once.
-                MessageBoxInfo off = NextBox(app, kPastPause);
+                MessageBoxInfo off = nextBox(app, kPastPause);
                 CHECK(off.caption == kErrorCaption);
-                CHECK(off.text == ProtectionOffError("written", "Permission denied"));
-                app.Answer(off, IDOK);
+                CHECK(off.text == protectionOffError("written", "Permission denied"));
+                app.answer(off, IDOK);
             } else {
-                app.Settle(2500); // past the pause: a file left alone is not written over
-                app.CheckNoMessageBox();
+                app.settle(2500); // past the pause: a file left alone is not written over
+                app.checkNoMessageBox();
             }
-            SaveAndAcknowledge(app);
-            CHECK(folder.Read(kData) == (restored ? Pages({"one more", "two", "three and typed"}) : savedMore));
+            saveAndAcknowledge(app);
+            CHECK(folder.read(kData) == (restored ? pages({"one more", "two", "three and typed"}) : savedMore));
             // A restore kept what notedata.dat held; nothing else made an Unread_ copy.
-            const auto unread = NamesOf(folder, IsUnreadName);
+            const auto unread = namesOf(folder, isUnreadName);
             CHECK(unread.size() == (restored ? 1u : 0u));
-            if (restored && unread.size() == 1) CHECK(folder.Read(unread[0]) == saved);
-            CHECK(app.Close() == 0); // a removal that fails again is not told twice
-            if (c.kind == Kind::Held) CHECK(folder.Read(kRecovery) == typed);
+            if (restored && unread.size() == 1) CHECK(folder.read(unread[0]) == saved);
+            CHECK(app.close() == 0); // a removal that fails again is not told twice
+            if (c.kind == Kind::Held) CHECK(folder.read(kRecovery) == typed);
 
             if (c.kind == Kind::Held || c.kind == Kind::ReadOnly) {
                 // Left from before the save: never offered again.
-                App next(folder, StartOptions::NoWait());
-                MessageBoxInfo notice = NextBox(next);
-                const auto unsaved = NamesOf(folder, IsUnsavedName);
+                App next(folder, StartOptions::noWait());
+                MessageBoxInfo notice = nextBox(next);
+                const auto unsaved = namesOf(folder, isUnsavedName);
                 REQUIRE(unsaved.size() == 1);
-                CHECK(notice.text == KeptAsideNotice(true, unsaved[0]));
-                next.Answer(notice, IDOK);
-                next.WaitMainWindow();
-                CHECK(next.Close() == 0);
-                CHECK(folder.Read(kData) == (restored ? Pages({"one more", "two", "three and typed"}) : savedMore));
-                SetFileAttributesA(folder.PathOf(unsaved[0]).c_str(), FILE_ATTRIBUTE_NORMAL);
+                CHECK(notice.text == keptAsideNotice(true, unsaved[0]));
+                next.answer(notice, IDOK);
+                next.waitMainWindow();
+                CHECK(next.close() == 0);
+                CHECK(folder.read(kData) == (restored ? pages({"one more", "two", "three and typed"}) : savedMore));
+                SetFileAttributesA(folder.pathOf(unsaved[0]).c_str(), FILE_ATTRIBUTE_NORMAL);
             }
-            if (c.kind == Kind::Folder) CHECK(FileThere(folder.PathOf(kRecovery)));
+            if (c.kind == Kind::Folder) CHECK(fileThere(folder.pathOf(kRecovery)));
         }
     }
 
     TEST_CASE("a recovery file written after a start that could not read notedata.dat is offered with every page "
               "it changes, and its Save keeps notedata.dat as an Unread_ copy") {
         ProgramFolder folder;
-        const std::string saved = Pages({"one", "two", "three"});
-        folder.Write(kData, saved);
+        const std::string saved = pages({"one", "two", "three"});
+        folder.write(kData, saved);
         {
-            std::optional<HeldFile> held(folder.Hold(kData));
-            App app(folder, StartOptions::NoWait());
-            MessageBoxInfo box = NextBox(app);
+            std::optional<HeldFile> held(folder.hold(kData));
+            App app(folder, StartOptions::noWait());
+            MessageBoxInfo box = nextBox(app);
             CHECK(box.text == "Error!: Permission denied");
-            app.Answer(box, IDOK);
-            app.WaitMainWindow();
-            TypeOnPage(app, 3, "typed");
-            WaitRecovery(folder, Pages({"", "", "typed"}));
-            app.Kill();
+            app.answer(box, IDOK);
+            app.waitMainWindow();
+            typeOnPage(app, 3, "typed");
+            waitRecovery(folder, pages({"", "", "typed"}));
+            app.kill();
         }
-        App app(folder, StartOptions::NoWait());
-        app.Answer(StartToQuestion(app, QuestionAbout(folder, "Pages 1, 2 and 3")), IDYES);
-        app.WaitMainWindow();
-        SaveAndAcknowledge(app);
-        CHECK(folder.Read(kData) == Pages({"", "", "typed"}));
-        const auto unread = NamesOf(folder, IsUnreadName);
+        App app(folder, StartOptions::noWait());
+        app.answer(startToQuestion(app, questionAbout(folder, "Pages 1, 2 and 3")), IDYES);
+        app.waitMainWindow();
+        saveAndAcknowledge(app);
+        CHECK(folder.read(kData) == pages({"", "", "typed"}));
+        const auto unread = namesOf(folder, isUnreadName);
         REQUIRE(unread.size() == 1);
-        CHECK(folder.Read(unread[0]) == saved);
-        CHECK(app.Close() == 0);
-        CHECK_FALSE(folder.Exists(kRecovery));
+        CHECK(folder.read(unread[0]) == saved);
+        CHECK(app.close() == 0);
+        CHECK_FALSE(folder.exists(kRecovery));
     }
 
     TEST_CASE("a recovery file another program holds during the session is reported once, naming it and the "
               "reason; the Save still works") {
         ProgramFolder folder;
-        folder.Write(kData, Pages({"saved"}));
+        folder.write(kData, pages({"saved"}));
         App app(folder);
-        TypeOnPage(app, 1, " once");
-        WaitRecovery(folder, Pages({"saved once"}));
+        typeOnPage(app, 1, " once");
+        waitRecovery(folder, pages({"saved once"}));
         {
-            HeldFile held = folder.Hold(kRecovery);
-            TypeOnPage(app, 1, " twice");
-            MessageBoxInfo off = NextBox(app, kPastPause);
+            HeldFile held = folder.hold(kRecovery);
+            typeOnPage(app, 1, " twice");
+            MessageBoxInfo off = nextBox(app, kPastPause);
             CHECK(off.caption == kErrorCaption);
-            CHECK(off.text == ProtectionOffError("written", "Permission denied"));
-            app.Answer(off, IDOK);
-            TypeOnPage(app, 2, "again");
-            app.Settle(4000); // another failed write: not told again
-            app.CheckNoMessageBox();
+            CHECK(off.text == protectionOffError("written", "Permission denied"));
+            app.answer(off, IDOK);
+            typeOnPage(app, 2, "again");
+            app.settle(4000); // another failed write: not told again
+            app.checkNoMessageBox();
         }
-        TypeOnPage(app, 2, "!");
-        WaitRecovery(folder, Pages({"saved once twice", "again!"}));
-        SaveAndAcknowledge(app);
-        CHECK(folder.Read(kData) == Pages({"saved once twice", "again!"}));
-        CHECK(WaitUntil([&] { return !folder.Exists(kRecovery); }));
-        CHECK(app.Close() == 0);
+        typeOnPage(app, 2, "!");
+        waitRecovery(folder, pages({"saved once twice", "again!"}));
+        saveAndAcknowledge(app);
+        CHECK(folder.read(kData) == pages({"saved once twice", "again!"}));
+        CHECK(waitUntil([&] { return !folder.exists(kRecovery); }));
+        CHECK(app.close() == 0);
     }
 
     TEST_CASE("a second copy of the program neither asks about the recovery file nor touches it") {
         ProgramFolder folder;
-        folder.Write(kData, Pages({"saved"}));
+        folder.write(kData, pages({"saved"}));
         App first(folder);
-        folder.Write(kRecovery, Pages({"typed elsewhere"}));
-        const FolderSnapshot before = folder.Snapshot();
-        App second(folder, StartOptions::NoWait());
-        MessageBoxInfo box = NextBox(second);
+        folder.write(kRecovery, pages({"typed elsewhere"}));
+        const FolderSnapshot before = folder.snapshot();
+        App second(folder, StartOptions::noWait());
+        MessageBoxInfo box = nextBox(second);
         CHECK(box.caption == "On no!");
-        second.Answer(box, IDOK);
-        CHECK(second.WaitExit() == 0);
-        CHECK(folder.Snapshot() == before);
-        first.Kill();
+        second.answer(box, IDOK);
+        CHECK(second.waitExit() == 0);
+        CHECK(folder.snapshot() == before);
+        first.kill();
     }
 
     TEST_CASE("a program killed at any moment of its recovery writes leaves the old recovery file or the new one, "
@@ -452,20 +452,20 @@ TEST_SUITE("recovery") {
         // them is small, so that the text area's layout does not fill the time between kills.
         std::vector<std::string> pages;
         for (int page = 1; page <= 20; ++page)
-            pages.push_back(PageOf(page, 'p', static_cast<std::size_t>(64000 - page)));
-        const std::string saved = Records(pages);
+            pages.push_back(pageOf(page, 'p', static_cast<std::size_t>(64000 - page)));
+        const std::string saved = records(pages);
         const std::string rest = pages[0].substr(2);
         pages[0] = "AA" + rest;
-        const std::string fileA = Records(pages);
+        const std::string fileA = records(pages);
         pages[0] = "B" + rest;
-        const std::string fileB = Records(pages);
+        const std::string fileB = records(pages);
 
         ProgramFolder folder;
-        folder.Write(kData, saved);
+        folder.write(kData, saved);
         // The program built with a pause of 50 ms instead of 2 s, so that 200 kills fit in about two
         // minutes; everything else is the program's own code.
-        CopyFromBuild("tests/e2e/QuillmoorPagewick_quickrecovery.exe", folder.ExePath());
-        const std::string seedText = EnvOr("QP_RECOVERY_KILL_SEED");
+        copyFromBuild("tests/e2e/QuillmoorPagewick_quickrecovery.exe", folder.exePath());
+        const std::string seedText = envOr("QP_RECOVERY_KILL_SEED");
         const unsigned seed = seedText.empty() ? GetTickCount() : static_cast<unsigned>(std::stoul(seedText));
         MESSAGE("kill delays drawn with QP_RECOVERY_KILL_SEED=" << seed);
         std::mt19937 random(seed);
@@ -476,17 +476,17 @@ TEST_SUITE("recovery") {
         const std::string writing = "notedata.recovery.new"; // there while a write is on its way
         // Waited for without screenshots or pauses, which would take most of the time of a kill.
         auto startAndEdit = [&](App& app) {
-            const bool restore = folder.Exists(kRecovery);
+            const bool restore = folder.exists(kRecovery);
             if (restore) {
                 std::vector<MessageBoxInfo> boxes;
-                REQUIRE(WaitUntil([&] { return !(boxes = app.MessageBoxes()).empty(); }));
+                REQUIRE(waitUntil([&] { return !(boxes = app.messageBoxes()).empty(); }));
                 REQUIRE(boxes.front().text.rfind(kQuestion, 0) == 0);
-                app.Answer(boxes.front(), IDYES);
+                app.answer(boxes.front(), IDYES);
             }
             HWND area = nullptr;
             const std::size_t shownLength = rest.size() + (restore && tally.onDiskIsB ? 1 : 2);
-            REQUIRE(WaitUntil([&] {
-                for (HWND w : app.TopWindows(kMainClass)) {
+            REQUIRE(waitUntil([&] {
+                for (HWND w : app.topWindows(kMainClass)) {
                     if (IsWindowVisible(w)) area = GetDlgItem(w, id::kTextArea);
                 }
                 DWORD_PTR length = 0;
@@ -508,14 +508,14 @@ TEST_SUITE("recovery") {
         // kills are drawn around that stretch.
         std::vector<ULONGLONG> begins, ends;
         for (int i = 0; i < 3; ++i) {
-            App app(folder, StartOptions::NoWait());
+            App app(folder, StartOptions::noWait());
             startAndEdit(app);
             const ULONGLONG t0 = GetTickCount64();
-            waitFor([&] { return folder.Exists(writing); });
+            waitFor([&] { return folder.exists(writing); });
             begins.push_back(GetTickCount64() - t0);
-            WaitRecovery(folder, tally.onDiskIsB ? fileA : fileB);
+            waitRecovery(folder, tally.onDiskIsB ? fileA : fileB);
             ends.push_back(GetTickCount64() - t0);
-            app.Kill();
+            app.kill();
             tally.onDiskIsB = !tally.onDiskIsB;
         }
         std::sort(begins.begin(), begins.end());
@@ -531,25 +531,25 @@ TEST_SUITE("recovery") {
         for (int i = 0; i < kKills && tally.damaged == 0 && !dataTouched; ++i) {
             // A temporary file left by a kill before is taken away, so that one found after this kill
             // was left by this one.
-            if (folder.Exists(writing)) folder.Remove(writing);
+            if (folder.exists(writing)) folder.remove(writing);
             {
-                App app(folder, StartOptions::NoWait());
+                App app(folder, StartOptions::noWait());
                 startAndEdit(app);
                 Sleep(delays(random));
-                app.Kill();
+                app.kill();
             }
-            if (folder.Exists(writing)) ++cutWhileWriting;
-            const std::optional<std::string> bytes = folder.TryRead(kRecovery);
-            if (!tally.Count(bytes)) {
+            if (folder.exists(writing)) ++cutWhileWriting;
+            const std::optional<std::string> bytes = folder.tryRead(kRecovery);
+            if (!tally.count(bytes)) {
                 FAIL_CHECK("kill " << i + 1 << " left the recovery file "
                                    << (bytes ? std::to_string(bytes->size()) + " bytes long, neither version"
                                              : std::string("missing")));
             }
-            dataTouched = folder.Read(kData) != saved;
-            ReportRound("kill", i + 1, kKills);
+            dataTouched = folder.read(kData) != saved;
+            reportRound("kill", i + 1, kKills);
         }
         MESSAGE("after the edit a recovery write begins after "
-                << begins[1] << " ms and is in place after " << ends[1] << " ms; kills: " << tally.Kills() << " after "
+                << begins[1] << " ms and is in place after " << ends[1] << " ms; kills: " << tally.kills() << " after "
                 << firstDelay << ".." << lastDelay << " ms; old version kept: " << tally.oldKept
                 << "; new version written: " << tally.newWritten << "; damaged: " << tally.damaged
                 << "; kills with the temporary file on its way: " << cutWhileWriting << "; "
@@ -567,61 +567,61 @@ TEST_SUITE("recovery") {
 
     TEST_CASE("on a full disk typing goes on after one notice and the folder stays as it was; the recovery file "
               "is written at the next change once there is room" *
-              doctest::skip(!FaultMounted("full-disk"))) {
+              doctest::skip(!faultMounted("full-disk"))) {
         ProgramFolder folder;
-        folder.Write(kData, Pages({"old"}));
+        folder.write(kData, pages({"old"}));
         App app(folder);
-        FillDisk(folder, "filler", 0);
-        const FolderSnapshot before = folder.Snapshot();
-        TypeOnPage(app, 1, " typed");
-        MessageBoxInfo off = NextBox(app, kPastPause);
+        fillDisk(folder, "filler", 0);
+        const FolderSnapshot before = folder.snapshot();
+        typeOnPage(app, 1, " typed");
+        MessageBoxInfo off = nextBox(app, kPastPause);
         CHECK(off.caption == kErrorCaption);
-        CHECK(off.text == ProtectionOffError("written", "Disk full"));
-        app.Answer(off, IDOK);
-        TypeOnPage(app, 1, " on");
-        app.Settle(4000); // past the pause: another write has been tried, and is not told again
-        app.CheckNoMessageBox();
-        CHECK(folder.Snapshot() == before);
+        CHECK(off.text == protectionOffError("written", "Disk full"));
+        app.answer(off, IDOK);
+        typeOnPage(app, 1, " on");
+        app.settle(4000); // past the pause: another write has been tried, and is not told again
+        app.checkNoMessageBox();
+        CHECK(folder.snapshot() == before);
 
-        app.Click(id::kSave);
-        MessageBoxInfo box = NextBox(app);
+        app.click(id::kSave);
+        MessageBoxInfo box = nextBox(app);
         CHECK(box.caption == kErrorCaption);
         CHECK(box.text == "Error!: Disk full");
-        app.Answer(box, IDOK);
+        app.answer(box, IDOK);
 
-        folder.Remove("filler");
-        TypeOnPage(app, 1, "!");
-        WaitRecovery(folder, Pages({"old typed on!"}));
-        CloseAnswering(app, IDNO);
-        CHECK_FALSE(folder.Exists(kRecovery));
+        folder.remove("filler");
+        typeOnPage(app, 1, "!");
+        waitRecovery(folder, pages({"old typed on!"}));
+        closeAnswering(app, IDNO);
+        CHECK_FALSE(folder.exists(kRecovery));
     }
 
     TEST_CASE("in a read-only folder typing goes on after one notice and nothing in the folder changes" *
-              doctest::skip(!FaultMounted("read-only"))) {
-        const std::string control = WindowsPath(EnvOr("QP_SAVE_CONTROL")) + "\\";
+              doctest::skip(!faultMounted("read-only"))) {
+        const std::string control = windowsPath(envOr("QP_SAVE_CONTROL")) + "\\";
         ProgramFolder folder;
-        folder.Write(kData, Pages({"kept"}));
+        folder.write(kData, pages({"kept"}));
         App app(folder);
-        Touch(control + "make-read-only");
-        WaitUntil([&] { return FileThere(control + "read-only") || FileThere(control + "failed"); }, 30000);
-        REQUIRE_MESSAGE(FileThere(control + "read-only"), "the script did not make the folder read-only");
-        const FolderSnapshot before = folder.Snapshot();
+        touch(control + "make-read-only");
+        waitUntil([&] { return fileThere(control + "read-only") || fileThere(control + "failed"); }, 30000);
+        REQUIRE_MESSAGE(fileThere(control + "read-only"), "the script did not make the folder read-only");
+        const FolderSnapshot before = folder.snapshot();
 
-        TypeOnPage(app, 1, " typed");
-        MessageBoxInfo off = NextBox(app, kPastPause);
+        typeOnPage(app, 1, " typed");
+        MessageBoxInfo off = nextBox(app, kPastPause);
         CHECK(off.caption == kErrorCaption);
-        CHECK(off.text == ProtectionOffError("written", "Permission denied"));
-        app.Answer(off, IDOK);
-        CHECK(folder.Snapshot() == before);
+        CHECK(off.text == protectionOffError("written", "Permission denied"));
+        app.answer(off, IDOK);
+        CHECK(folder.snapshot() == before);
 
-        app.Click(id::kSave);
-        MessageBoxInfo box = NextBox(app);
+        app.click(id::kSave);
+        MessageBoxInfo box = nextBox(app);
         CHECK(box.caption == kErrorCaption);
         CHECK(box.text == "Error!: Permission denied");
-        app.Answer(box, IDOK);
-        CheckShown(app, "kept typed");
-        CloseAnswering(app, IDNO);
-        CHECK(folder.Snapshot() == before);
+        app.answer(box, IDOK);
+        checkShown(app, "kept typed");
+        closeAnswering(app, IDNO);
+        CHECK(folder.snapshot() == before);
     }
 
 } // TEST_SUITE

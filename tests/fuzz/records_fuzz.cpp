@@ -18,73 +18,73 @@ namespace {
 
 // Code page 1252 with its five undefined bytes: a file of either form may hold bytes that map to
 // nothing, which pages keep as escapes.
-const qp::CodePage& Cp() {
-    return qp::test::Cp1252();
+const qp::CodePage& cp() {
+    return qp::test::cp1252();
 }
 
-void Require(bool condition, const char* what) {
+void require(bool condition, const char* what) {
     if (condition) return;
     std::fprintf(stderr, "property violated: %s\n", what);
     std::abort();
 }
 
 // Every field read consumes at least one byte or fails, so a file of n bytes has at most n fields.
-void ReadAllFields(std::string_view bytes) {
+void readAllFields(std::string_view bytes) {
     qp::RecordReader reader(bytes);
     std::size_t fields = 0;
     try {
         while (!reader.atEnd()) {
             reader.readField();
-            Require(++fields <= bytes.size(), "the reader makes progress");
+            require(++fields <= bytes.size(), "the reader makes progress");
         }
     } catch (const qp::FileFailure& failure) {
-        Require(failure.error() == qp::FileError::InputPastEnd, "the reader fails only with Input past end");
+        require(failure.error() == qp::FileError::InputPastEnd, "the reader fails only with Input past end");
     }
 }
 
 // Pages read from any file are written and read back unchanged; the reading of one page gives
 // that page and the same verdict.
-void RoundTripNoteData(std::string_view bytes) {
+void roundTripNoteData(std::string_view bytes) {
     qp::Notebook nb;
     bool allMapped = false;
     bool failed = false;
     try {
-        allMapped = qp::readNoteData(bytes, Cp(), nb);
+        allMapped = qp::readNoteData(bytes, cp(), nb);
     } catch (const qp::FileFailure& failure) {
-        Require(failure.error() == qp::FileError::InputPastEnd, "the data reader fails only with Input past end");
+        require(failure.error() == qp::FileError::InputPastEnd, "the data reader fails only with Input past end");
         failed = true;
     }
-    const bool writesBack = !failed && allMapped && qp::noteDataWritesBack(nb, Cp(), bytes);
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
+    const bool writesBack = !failed && allMapped && qp::noteDataWritesBack(nb, cp(), bytes);
+    for (int page = 1; page <= qp::kPageCount; ++page) {
         try {
-            const qp::NotePage one = qp::readNotePage(bytes, Cp(), page);
-            Require(!failed, "one page is read where the whole file is");
-            Require(one.text == nb.pageText(page), "one page reads as the whole file gives it");
-            Require(one.writesBack == writesBack, "one page's reading judges the file alike");
+            const qp::NotePage one = qp::readNotePage(bytes, cp(), page);
+            require(!failed, "one page is read where the whole file is");
+            require(one.text == nb.pageText(page), "one page reads as the whole file gives it");
+            require(one.writesBack == writesBack, "one page's reading judges the file alike");
         } catch (const qp::FileFailure&) {
-            Require(failed, "one page fails where the whole file does");
+            require(failed, "one page fails where the whole file does");
         }
     }
-    const std::string written = qp::noteDataBytes(nb, Cp());
+    const std::string written = qp::noteDataBytes(nb, cp());
     qp::Notebook back;
-    qp::readNoteData(written, Cp(), back);
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page) {
-        Require(back.pageText(page) == nb.pageText(page), "a written page reads back unchanged");
+    qp::readNoteData(written, cp(), back);
+    for (int page = 1; page <= qp::kPageCount; ++page) {
+        require(back.pageText(page) == nb.pageText(page), "a written page reads back unchanged");
     }
-    Require(qp::noteDataBytes(back, Cp()) == written, "writing is stable");
+    require(qp::noteDataBytes(back, cp()) == written, "writing is stable");
 
     // The verdict agrees with writing the pages out; a page holding a NUL never counts as written
     // back, since the text area would cut it there.
     bool nul = false;
-    for (int page = 1; page <= qp::PAGE_COUNT; ++page)
+    for (int page = 1; page <= qp::kPageCount; ++page)
         nul |= nb.pageText(page).find('\0') != std::string::npos;
-    Require(qp::noteDataWritesBack(nb, Cp(), bytes) == (!nul && written == bytes), "the comparison matches the file");
-    Require(qp::noteDataWritesBack(back, Cp(), written) == !nul, "what the program writes counts as written back");
+    require(qp::noteDataWritesBack(nb, cp(), bytes) == (!nul && written == bytes), "the comparison matches the file");
+    require(qp::noteDataWritesBack(back, cp(), written) == !nul, "what the program writes counts as written back");
 }
 
 // Texts cut from the input at 0x00 bytes, without double quotes (which no record may hold), are
 // written as records and read back as exactly those texts.
-void RoundTripRecords(std::string_view bytes) {
+void roundTripRecords(std::string_view bytes) {
     std::vector<std::string> texts(1);
     for (const char c : bytes) {
         if (c == '\0') {
@@ -98,18 +98,18 @@ void RoundTripRecords(std::string_view bytes) {
         qp::writeQuotedLine(file, text);
     qp::RecordReader reader(file);
     for (const auto& text : texts) {
-        Require(!reader.atEnd(), "no record is lost");
-        Require(reader.readField() == text, "a record reads back as written");
+        require(!reader.atEnd(), "no record is lost");
+        require(reader.readField() == text, "a record reads back as written");
     }
-    Require(reader.atEnd(), "nothing follows the last record");
+    require(reader.atEnd(), "nothing follows the last record");
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    ReadAllFields(bytes);
-    RoundTripNoteData(bytes);
-    RoundTripRecords(bytes);
+    readAllFields(bytes);
+    roundTripNoteData(bytes);
+    roundTripRecords(bytes);
     return 0;
 }

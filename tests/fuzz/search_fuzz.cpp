@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view key = input.substr(0, keyEnd);
     qp::Notebook notebook;
     std::size_t at = keyEnd + 1;
-    for (int page = 1; page <= qp::PAGE_COUNT && at < input.size(); ++page) {
+    for (int page = 1; page <= qp::kPageCount && at < input.size(); ++page) {
         const std::size_t end = std::min(input.find('\0', at), input.size());
         notebook.pageText(page) = std::string(input.substr(at, end - at));
         at = end + 1;

@@ -29,7 +29,7 @@ constexpr double kPointsPerDot = 72.0 / 300.0;
 constexpr double kTopMargin = 70 * kPointsPerDot;
 constexpr double kLeftMargin = 200 * kPointsPerDot;
 
-std::string ReadFile(const char* path) {
+std::string readFile(const char* path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::cerr << "cannot read " << path << "\n";
@@ -40,13 +40,13 @@ std::string ReadFile(const char* path) {
     return all.str();
 }
 
-std::string TrimRight(std::string s) {
+std::string trimRight(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\r'))
         s.pop_back();
     return s;
 }
 
-bool Blank(const std::string& s) {
+bool blank(const std::string& s) {
     return s.find_first_not_of(' ') == std::string::npos;
 }
 
@@ -66,7 +66,7 @@ struct Printed {
     int column;
 };
 
-std::vector<Printed> Characters(const std::string& text) {
+std::vector<Printed> characters(const std::string& text) {
     std::vector<Printed> characters;
     int column = 0;
     for (std::size_t at = 0; at < text.size();) {
@@ -78,17 +78,17 @@ std::vector<Printed> Characters(const std::string& text) {
     return characters;
 }
 
-std::vector<int> WordColumns(const std::string& text) {
-    const std::vector<Printed> characters = Characters(text);
+std::vector<int> wordColumns(const std::string& text) {
+    const std::vector<Printed> printed = characters(text);
     std::vector<int> columns;
-    for (std::size_t i = 0; i < characters.size(); ++i)
-        if (characters[i].character != " " && (i == 0 || characters[i - 1].character == " "))
-            columns.push_back(characters[i].column);
+    for (std::size_t i = 0; i < printed.size(); ++i)
+        if (printed[i].character != " " && (i == 0 || printed[i - 1].character == " "))
+            columns.push_back(printed[i].column);
     return columns;
 }
 
-bool HasWide(const std::string& text) {
-    for (const Printed& c : Characters(text))
+bool hasWide(const std::string& text) {
+    for (const Printed& c : characters(text))
         if (c.wide) return true;
     return false;
 }
@@ -96,18 +96,17 @@ bool HasWide(const std::string& text) {
 // The line without the blanks beside its wide characters. A wide character's glyph is narrower than
 // its two columns, and pdftotext reads the gaps after such glyphs as blanks or not, depending on the
 // line; every other character must come back as it was drawn.
-std::string WithoutBlanksAtWide(const std::string& text) {
-    const std::vector<Printed> characters = Characters(text);
+std::string withoutBlanksAtWide(const std::string& text) {
+    const std::vector<Printed> printed = characters(text);
     std::string out;
-    for (std::size_t i = 0; i < characters.size(); ++i) {
-        const bool besideWide =
-            (i > 0 && characters[i - 1].wide) || (i + 1 < characters.size() && characters[i + 1].wide);
-        if (characters[i].character != " " || !besideWide) out += characters[i].character;
+    for (std::size_t i = 0; i < printed.size(); ++i) {
+        const bool besideWide = (i > 0 && printed[i - 1].wide) || (i + 1 < printed.size() && printed[i + 1].wide);
+        if (printed[i].character != " " || !besideWide) out += printed[i].character;
     }
     return out;
 }
 
-std::vector<std::vector<Row>> ExpectedSheets(const std::string& sample) {
+std::vector<std::vector<Row>> expectedSheets(const std::string& sample) {
     std::string text;
     for (const char c : sample) {
         if (c == '\n') text += '\r';
@@ -120,8 +119,8 @@ std::vector<std::vector<Row>> ExpectedSheets(const std::string& sample) {
             std::string drawn;
             for (const char c : page[i])
                 if (c != '\r' && c != '\n') drawn += c;
-            drawn = TrimRight(drawn);
-            if (!Blank(drawn)) rows.push_back({static_cast<int>(i), drawn, WordColumns(drawn)});
+            drawn = trimRight(drawn);
+            if (!blank(drawn)) rows.push_back({static_cast<int>(i), drawn, wordColumns(drawn)});
         }
         sheets.push_back(std::move(rows));
     }
@@ -129,25 +128,25 @@ std::vector<std::vector<Row>> ExpectedSheets(const std::string& sample) {
 }
 
 // pdftotext -layout: sheets end with a form feed; blank lines do not show where the text is.
-std::vector<std::vector<std::string>> LayoutSheets(const std::string& layout) {
+std::vector<std::vector<std::string>> layoutSheets(const std::string& layout) {
     std::vector<std::vector<std::string>> sheets(1);
     std::string line;
     for (const char c : layout) {
         if (c == '\f' || c == '\n') {
-            line = TrimRight(line);
-            if (!Blank(line)) sheets.back().push_back(line);
+            line = trimRight(line);
+            if (!blank(line)) sheets.back().push_back(line);
             line.clear();
             if (c == '\f') sheets.emplace_back();
         } else {
             line += c;
         }
     }
-    if (!Blank(TrimRight(line))) sheets.back().push_back(TrimRight(line));
+    if (!blank(trimRight(line))) sheets.back().push_back(trimRight(line));
     if (sheets.back().empty()) sheets.pop_back(); // after the last form feed
     return sheets;
 }
 
-double Attribute(const std::string& tag, const char* name) {
+double attribute(const std::string& tag, const char* name) {
     const std::string key = std::string(" ") + name + "=\"";
     const std::size_t at = tag.find(key);
     return at == std::string::npos ? NAN : std::atof(tag.c_str() + at + key.size());
@@ -161,7 +160,7 @@ struct BoxRow {
     std::vector<double> wordLefts;
 };
 
-std::vector<std::vector<BoxRow>> BoxSheets(const std::string& html) {
+std::vector<std::vector<BoxRow>> boxSheets(const std::string& html) {
     std::vector<std::vector<BoxRow>> sheets;
     std::size_t at = 0;
     while ((at = html.find('<', at)) != std::string::npos) {
@@ -169,9 +168,9 @@ std::vector<std::vector<BoxRow>> BoxSheets(const std::string& html) {
         if (end == std::string::npos) break;
         const std::string tag = html.substr(at, end - at);
         if (tag.rfind("<page ", 0) == 0) sheets.emplace_back();
-        if (!sheets.empty() && tag.rfind("<line ", 0) == 0) sheets.back().push_back({Attribute(tag, "yMin"), {}});
+        if (!sheets.empty() && tag.rfind("<line ", 0) == 0) sheets.back().push_back({attribute(tag, "yMin"), {}});
         if (!sheets.empty() && !sheets.back().empty() && tag.rfind("<word ", 0) == 0)
-            sheets.back().back().wordLefts.push_back(Attribute(tag, "xMin"));
+            sheets.back().back().wordLefts.push_back(attribute(tag, "xMin"));
         at = end;
     }
     for (std::vector<BoxRow>& lines : sheets) {
@@ -198,7 +197,7 @@ struct Grid {
     double worst = 0;
 };
 
-Grid FitGrid(const std::vector<std::pair<int, double>>& points) {
+Grid fitGrid(const std::vector<std::pair<int, double>>& points) {
     double n = 0, si = 0, sp = 0, sii = 0, sip = 0;
     for (const auto& [i, p] : points) {
         n += 1;
@@ -217,12 +216,12 @@ Grid FitGrid(const std::vector<std::pair<int, double>>& points) {
 
 int g_failures = 0;
 
-void Fail(const std::string& what) {
+void fail(const std::string& what) {
     std::cout << "MISMATCH: " << what << "\n";
     ++g_failures;
 }
 
-std::string Number(double v) {
+std::string number(double v) {
     char text[32];
     std::snprintf(text, sizeof text, "%.2f", v);
     return text;
@@ -235,15 +234,15 @@ int main(int argc, char** argv) {
         std::cerr << "usage: print_pdf_check SAMPLE.txt PAGES LAYOUT.txt BBOX.html\n";
         return 2;
     }
-    const auto expected = ExpectedSheets(ReadFile(argv[1]));
+    const auto expected = expectedSheets(readFile(argv[1]));
     const int pdfPages = std::atoi(argv[2]);
-    const auto printed = LayoutSheets(ReadFile(argv[3]));
-    const auto boxes = BoxSheets(ReadFile(argv[4]));
+    const auto printed = layoutSheets(readFile(argv[3]));
+    const auto boxes = boxSheets(readFile(argv[4]));
 
     if (pdfPages != static_cast<int>(expected.size()))
-        Fail("the PDF has " + std::to_string(pdfPages) + " pages, the layout " + std::to_string(expected.size()));
+        fail("the PDF has " + std::to_string(pdfPages) + " pages, the layout " + std::to_string(expected.size()));
     if (printed.size() != expected.size() || boxes.size() != expected.size())
-        Fail("pdftotext found " + std::to_string(printed.size()) + " sheets with text, the layout has " +
+        fail("pdftotext found " + std::to_string(printed.size()) + " sheets with text, the layout has " +
              std::to_string(expected.size()));
 
     // Text lines in order, sheet by sheet.
@@ -251,11 +250,11 @@ int main(int argc, char** argv) {
     for (std::size_t s = 0; s < std::min(printed.size(), expected.size()); ++s) {
         const std::string where = "sheet " + std::to_string(s + 1);
         if (printed[s].size() != expected[s].size())
-            Fail(where + " has " + std::to_string(printed[s].size()) + " text lines, the layout " +
+            fail(where + " has " + std::to_string(printed[s].size()) + " text lines, the layout " +
                  std::to_string(expected[s].size()));
         for (std::size_t i = 0; i < std::min(printed[s].size(), expected[s].size()); ++i, ++lines)
-            if (WithoutBlanksAtWide(printed[s][i]) != WithoutBlanksAtWide(expected[s][i].text))
-                Fail(where + " line " + std::to_string(i + 1) + ":\n  printed [" + printed[s][i] + "]\n  layout  [" +
+            if (withoutBlanksAtWide(printed[s][i]) != withoutBlanksAtWide(expected[s][i].text))
+                fail(where + " line " + std::to_string(i + 1) + ":\n  printed [" + printed[s][i] + "]\n  layout  [" +
                      expected[s][i].text + "]");
     }
 
@@ -267,7 +266,7 @@ int main(int argc, char** argv) {
     for (std::size_t s = 0; s < std::min(boxes.size(), expected.size()); ++s) {
         const std::string where = "sheet " + std::to_string(s + 1);
         if (boxes[s].size() != expected[s].size()) {
-            Fail(where + " has text at " + std::to_string(boxes[s].size()) + " heights, the layout has " +
+            fail(where + " has text at " + std::to_string(boxes[s].size()) + " heights, the layout has " +
                  std::to_string(expected[s].size()) + " text lines");
             continue;
         }
@@ -277,12 +276,12 @@ int main(int argc, char** argv) {
             const std::vector<double>& got = boxes[s][i].wordLefts;
             // Words of wide characters are not cut where the blanks are: only the line's first word
             // is placed.
-            if (HasWide(expected[s][i].text)) {
+            if (hasWide(expected[s][i].text)) {
                 if (!want.empty() && !got.empty()) columns.emplace_back(want.front(), got.front());
                 continue;
             }
             if (want.size() != got.size()) {
-                Fail(where + " line " + std::to_string(i + 1) + " has " + std::to_string(got.size()) +
+                fail(where + " line " + std::to_string(i + 1) + " has " + std::to_string(got.size()) +
                      " words, the layout " + std::to_string(want.size()));
                 continue;
             }
@@ -291,21 +290,21 @@ int main(int argc, char** argv) {
         }
     }
     if (rows.size() < 2 || columns.size() < 2) {
-        Fail("too little text to place the lines");
+        fail("too little text to place the lines");
         return 1;
     }
-    const Grid down = FitGrid(rows);
-    const Grid across = FitGrid(columns);
+    const Grid down = fitGrid(rows);
+    const Grid across = fitGrid(columns);
     if (down.worst > down.step / 4)
-        Fail("a line lies " + Number(down.worst) + " pt off the grid of " + Number(down.step) + " pt rows");
+        fail("a line lies " + number(down.worst) + " pt off the grid of " + number(down.step) + " pt rows");
     // The top of row 0 is the top margin plus the little that the glyph box lies below the cell's top.
     if (down.origin < kTopMargin - 0.5 || down.origin > kTopMargin + down.step / 2)
-        Fail("row 0 lies at " + Number(down.origin) + " pt, the top margin at " + Number(kTopMargin) + " pt");
+        fail("row 0 lies at " + number(down.origin) + " pt, the top margin at " + number(kTopMargin) + " pt");
     if (across.worst > across.step / 4)
-        Fail("a word starts " + Number(across.worst) + " pt off the grid of " + Number(across.step) +
+        fail("a word starts " + number(across.worst) + " pt off the grid of " + number(across.step) +
              " pt columns: the face is not of fixed pitch");
     if (std::fabs(across.origin - kLeftMargin) > 0.5)
-        Fail("column 0 lies at " + Number(across.origin) + " pt, the left margin at " + Number(kLeftMargin) + " pt");
+        fail("column 0 lies at " + number(across.origin) + " pt, the left margin at " + number(kLeftMargin) + " pt");
 
     std::printf("layout: %zu sheets, %zu text lines; in the PDF rows are %.2f pt apart from %.2f pt, columns %.2f "
                 "pt apart from %.2f pt\n",

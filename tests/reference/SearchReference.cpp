@@ -13,14 +13,14 @@ constexpr char32_t kInvalidInText = 0x110000;
 constexpr char32_t kInvalidInKey = 0x120000;
 
 // The character at `at` (advancing `at`), folded; a byte that starts no sequence stands for itself.
-char32_t Folded(std::string_view text, std::size_t& at, char32_t invalid) {
+char32_t folded(std::string_view text, std::size_t& at, char32_t invalid) {
     const std::size_t from = at;
     const char32_t c = nextCodePoint(text, at);
     return at - from == 1 && c >= 0x80 ? invalid + static_cast<unsigned char>(text[from]) : foldCase(c);
 }
 
 // Whether a character of the text starts at `at`: no sequence begun before it covers it.
-bool StartsCharacter(std::string_view text, std::size_t at) {
+bool startsCharacter(std::string_view text, std::size_t at) {
     for (std::size_t back = 1; back <= 3 && back <= at; ++back) {
         std::size_t next = at - back;
         nextCodePoint(text, next);
@@ -33,11 +33,11 @@ bool StartsCharacter(std::string_view text, std::size_t at) {
 
 LiteralSearchScan::LiteralSearchScan(std::string_view key) {
     for (std::size_t at = 0; at < key.size();)
-        m_key += Folded(key, at, kInvalidInKey);
+        m_key += folded(key, at, kInvalidInKey);
 }
 
 std::optional<Match> LiteralSearchScan::next(const Notebook& notebook) {
-    while (!m_key.empty() && m_page <= PAGE_COUNT) {
+    while (!m_key.empty() && m_page <= kPageCount) {
         const std::string& text = notebook.pageText(m_page);
         if (!m_pageBegun) {
             m_pageBegun = true;
@@ -46,12 +46,12 @@ std::optional<Match> LiteralSearchScan::next(const Notebook& notebook) {
         }
         while (m_next < m_limit) {
             const std::size_t start = m_next++;
-            if (start >= text.size() || !StartsCharacter(text, start)) continue;
+            if (start >= text.size() || !startsCharacter(text, start)) continue;
             std::u32string& candidate = m_candidate;
             candidate.clear();
             std::size_t at = start;
             while (candidate.size() < m_key.size() && at < text.size())
-                candidate += Folded(text, at, kInvalidInText);
+                candidate += folded(text, at, kInvalidInText);
             if (candidate == m_key) return Match{m_page, static_cast<int>(start + 1), static_cast<int>(at - start)};
         }
         ++m_page;

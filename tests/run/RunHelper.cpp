@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kMainClass = "FORM_QUILLMOOR PAGEWICK_FORM1_CLASS";
 constexpr int kBoxTextId = 0xFFFF;
 
-template <typename F> bool WaitFor(F done) {
+template <typename F> bool waitFor(F done) {
     for (int i = 0; i < 3000; ++i) {
         if (done()) return true;
         Sleep(20);
@@ -25,12 +25,12 @@ template <typename F> bool WaitFor(F done) {
     return false;
 }
 
-HWND Main() {
+HWND mainWindow() {
     HWND main = FindWindowA(kMainClass, nullptr);
     return main && IsWindowVisible(main) ? main : nullptr;
 }
 
-std::string Text(HWND window) {
+std::string windowText(HWND window) {
     const auto length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
     SendMessageA(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
@@ -44,24 +44,24 @@ struct BoxQuery {
     HWND found;
 };
 
-BOOL CALLBACK FindBox(HWND window, LPARAM lp) {
+BOOL CALLBACK findBox(HWND window, LPARAM lp) {
     auto* q = reinterpret_cast<BoxQuery*>(lp);
     char name[16] = {};
     GetClassNameA(window, name, sizeof name);
-    if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(window) || Text(window) != q->caption) return TRUE;
+    if (std::strcmp(name, "#32770") != 0 || !IsWindowVisible(window) || windowText(window) != q->caption) return TRUE;
     HWND text = GetDlgItem(window, kBoxTextId);
-    if (q->text && (!text || Text(text) != q->text)) return TRUE;
+    if (q->text && (!text || windowText(text) != q->text)) return TRUE;
     q->found = window;
     return FALSE;
 }
 
-HWND Box(const char* caption, const char* text) {
+HWND messageBox(const char* caption, const char* text) {
     BoxQuery q{caption, text, nullptr};
-    EnumWindows(FindBox, reinterpret_cast<LPARAM>(&q));
+    EnumWindows(findBox, reinterpret_cast<LPARAM>(&q));
     return q.found;
 }
 
-int Fail(const char* what) {
+int fail(const char* what) {
     std::fprintf(stderr, "run_helper: %s\n", what);
     return 1;
 }
@@ -70,13 +70,13 @@ int Fail(const char* what) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "main") return WaitFor(Main) ? 0 : Fail("no main window");
+    if (command == "main") return waitFor(mainWindow) ? 0 : fail("no main window");
     if ((command == "set" || command == "click") && argc >= 3) {
         HWND main = nullptr;
-        if (!WaitFor([&] { return (main = Main()) != nullptr; })) return Fail("no main window");
+        if (!waitFor([&] { return (main = mainWindow()) != nullptr; })) return fail("no main window");
         const int id = std::atoi(argv[2]);
         HWND control = GetDlgItem(main, id);
-        if (!control) return Fail("no such control");
+        if (!control) return fail("no such control");
         if (command == "set" && argc >= 4) {
             SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
             return 0;
@@ -87,18 +87,19 @@ int main(int argc, char** argv) {
     if (command == "box" && argc >= 3) {
         const char* text = argc >= 4 ? argv[3] : nullptr;
         HWND box = nullptr;
-        if (!WaitFor([&] { return (box = Box(argv[2], text)) != nullptr; })) return Fail("no such message box");
+        if (!waitFor([&] { return (box = messageBox(argv[2], text)) != nullptr; })) return fail("no such message box");
         Sleep(300); // let it paint before anyone takes a screenshot
-        std::printf("%s\n", Text(GetDlgItem(box, kBoxTextId)).c_str());
+        std::printf("%s\n", windowText(GetDlgItem(box, kBoxTextId)).c_str());
         return 0;
     }
     if (command == "answer" && argc >= 5) {
         HWND box = nullptr;
-        if (!WaitFor([&] { return (box = Box(argv[2], argv[3])) != nullptr; })) return Fail("no such message box");
+        if (!waitFor([&] { return (box = messageBox(argv[2], argv[3])) != nullptr; }))
+            return fail("no such message box");
         const std::string button = argv[4];
         const int id = button == "yes" ? IDYES : button == "no" ? IDNO : IDOK;
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
-        return WaitFor([&] { return !IsWindow(box); }) ? 0 : Fail("the box stayed open");
+        return waitFor([&] { return !IsWindow(box); }) ? 0 : fail("the box stayed open");
     }
-    return Fail("usage: main | set ID TEXT | click ID | box CAPTION [TEXT] | answer CAPTION TEXT yes|no|ok");
+    return fail("usage: main | set ID TEXT | click ID | box CAPTION [TEXT] | answer CAPTION TEXT yes|no|ok");
 }

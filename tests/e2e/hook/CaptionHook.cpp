@@ -20,7 +20,7 @@ struct Measured {
     RECT need;
 };
 
-Measured MeasureWith(HDC dc, HFONT font, const char* text, RECT need, UINT format) {
+Measured measureWith(HDC dc, HFONT font, const char* text, RECT need, UINT format) {
     Measured m{};
     HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
     TEXTMETRICA tm{};
@@ -34,14 +34,14 @@ Measured MeasureWith(HDC dc, HFONT font, const char* text, RECT need, UINT forma
 }
 
 // The font one pixel taller than `font` (the sign of its height kept).
-HFONT OneLarger(HFONT font) {
+HFONT oneLarger(HFONT font) {
     LOGFONTA logical{};
     if (!font || GetObjectA(font, sizeof logical, &logical) != sizeof logical) return nullptr;
     logical.lfHeight += logical.lfHeight < 0 ? -1 : 1;
     return CreateFontIndirectA(&logical);
 }
 
-void Measure(HWND control, e2e::CaptionFit& out) {
+void measure(HWND control, e2e::CaptionFit& out) {
     const char* text = out.text;
     GetWindowTextA(control, out.text, sizeof out.text);
     GetClassNameA(control, out.className, sizeof out.className);
@@ -66,13 +66,13 @@ void Measure(HWND control, e2e::CaptionFit& out) {
     const bool wraps = isStatic && (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
     format |= wraps ? DT_WORDBREAK : DT_SINGLELINE;
     const RECT start{0, 0, room.right - room.left, 0};
-    const Measured given = MeasureWith(dc, font, text, start, format);
-    const Measured m = drawn == font ? given : MeasureWith(dc, drawn, text, start, format);
+    const Measured given = measureWith(dc, font, text, start, format);
+    const Measured m = drawn == font ? given : measureWith(dc, drawn, text, start, format);
     out.needWidthLarger = 0;
     if (drawn != font) {
-        HFONT larger = OneLarger(drawn);
+        HFONT larger = oneLarger(drawn);
         if (larger) {
-            const Measured l = MeasureWith(dc, larger, text, start, format);
+            const Measured l = measureWith(dc, larger, text, start, format);
             out.needWidthLarger = l.need.right - l.need.left;
             DeleteObject(larger);
         }
@@ -91,7 +91,7 @@ void Measure(HWND control, e2e::CaptionFit& out) {
     out.top = room.top;
 }
 
-void MeasureWindow(HWND window) {
+void measureWindow(HWND window) {
     HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2e::CaptionFitBlock::kMappingName);
     if (!mapping) return;
     auto* block =
@@ -103,7 +103,7 @@ void MeasureWindow(HWND window) {
             char name[32] = {};
             GetClassNameA(child, name, sizeof name);
             if (GetWindowTextLengthA(child) == 0 || _stricmp(name, "Edit") == 0) continue;
-            Measure(child, block->records[n++]);
+            measure(child, block->records[n++]);
         }
         block->count = n;
         InterlockedExchange(&block->done, 1);
@@ -114,11 +114,11 @@ void MeasureWindow(HWND window) {
 
 } // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK E2eCaptionProc(int code, WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK e2eCaptionProc(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT message = RegisterWindowMessageA(e2e::CaptionFitBlock::kMessageName);
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (call->message == message) MeasureWindow(call->hwnd);
+        if (call->message == message) measureWindow(call->hwnd);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

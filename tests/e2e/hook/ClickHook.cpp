@@ -9,7 +9,7 @@
 
 namespace {
 
-e2e::ClickLogBlock* Block() {
+e2e::ClickLogBlock* block() {
     // Opened once per process that loads the hook; the driver created the block before hooking.
     static e2e::ClickLogBlock* block = [] {
         HANDLE mapping = OpenFileMappingA(FILE_MAP_WRITE, FALSE, e2e::kClickLogName);
@@ -20,7 +20,7 @@ e2e::ClickLogBlock* Block() {
     return block;
 }
 
-bool IsMainWindow(HWND window) {
+bool isMainWindow(HWND window) {
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
     return std::strcmp(name, e2e::kClickLogWindowClass) == 0;
@@ -28,14 +28,14 @@ bool IsMainWindow(HWND window) {
 
 } // namespace
 
-extern "C" __declspec(dllexport) LRESULT CALLBACK E2eCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
+extern "C" __declspec(dllexport) LRESULT CALLBACK e2eCallWndProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (call->message == WM_COMMAND && HIWORD(call->wParam) == BN_CLICKED && call->lParam != 0 &&
-            IsMainWindow(call->hwnd)) {
-            if (e2e::ClickLogBlock* block = Block()) {
-                const LONG n = InterlockedIncrement(&block->count) - 1;
-                if (n >= 0 && n < e2e::kClickLogCapacity) block->ids[n] = LOWORD(call->wParam);
+            isMainWindow(call->hwnd)) {
+            if (e2e::ClickLogBlock* log = block()) {
+                const LONG n = InterlockedIncrement(&log->count) - 1;
+                if (n >= 0 && n < e2e::kClickLogCapacity) log->ids[n] = LOWORD(call->wParam);
             }
         }
     }

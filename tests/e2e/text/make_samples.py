@@ -42,6 +42,8 @@ with open(out, "w", encoding="utf-8", newline="\n") as f:
     f.write("namespace e2e {\n\nstruct CodePageSample {\n    unsigned codePage;\n")
     f.write("    const char* text;       // UTF-8\n    const char* bytes;      // in the code page\n    int bars;               // second bytes 0x7C\n")
     f.write("    const char* label;      // UTF-8\n    const char* labelBytes; // in the code page\n};\n\n")
+    # One line per sample, as written here, whatever a formatter would make of the long strings.
+    f.write("// clang-format off\n")
     f.write("inline constexpr CodePageSample kCodePageSamples[] = {\n")
     for cp, text in SAMPLES.items():
         b = text.encode("cp%d" % cp)
@@ -49,8 +51,8 @@ with open(out, "w", encoding="utf-8", newline="\n") as f:
         label = LABELS[cp]
         f.write("    {%d, %s, %s, %d,\n     %s, %s},\n" % (cp, c_bytes(text.encode("utf-8")), c_bytes(b), bars,
                                                      c_bytes(label.encode("utf-8")), c_bytes(label.encode("cp%d" % cp))))
-    f.write("};\n\n")
+    f.write("};\n// clang-format on\n\n")
     f.write("// The sample of a code page; null for one without.\n")
-    f.write("inline const CodePageSample* SampleOf(unsigned codePage) {\n")
+    f.write("inline const CodePageSample* sampleOf(unsigned codePage) {\n")
     f.write("    for (const auto& s : kCodePageSamples)\n        if (s.codePage == codePage) return &s;\n")
     f.write("    return nullptr;\n}\n\n} // namespace e2e\n")
