@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ clang libclang-rt-14-dev doctest-dev
+    cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy doctest-dev
     g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
     wine64 wine xvfb xauth x11-utils
     cups printer-driver-cups-pdf poppler-utils ghostscript libcups2
