@@ -5,6 +5,7 @@
 
 #include "Backups.h"
 #include "DataFile.h"
+#include "FolderLayout.h"
 #include "Notebook.h"
 #include "Records.h"
 #include "Save.h"
@@ -113,16 +114,21 @@ void BenchFolder::writeBackups(int count, std::string_view bytes) const {
     }
 }
 
+const qp::CodePage& systemCodePage() {
+    static const platform::Win32CodePage codePage;
+    return codePage;
+}
+
 std::string largestDataFile() {
     qp::Notebook nb;
     fillLargest(nb);
-    return qp::noteDataBytes(nb, qp::systemCodePage());
+    return qp::noteDataBytes(nb, bench::systemCodePage());
 }
 
 std::string largestUnicodeDataFile() {
     qp::Notebook nb;
     fillLargestUnicode(nb);
-    return qp::noteDataBytes(nb, qp::systemCodePage());
+    return qp::noteDataBytes(nb, bench::systemCodePage());
 }
 
 std::string longestLabelFile() {

@@ -6,6 +6,10 @@
 #include <string_view>
 #include <vector>
 
+namespace qp {
+class CodePage;
+}
+
 namespace bench {
 
 class BenchFolder {
@@ -33,6 +37,9 @@ public:
 private:
     std::string m_path;
 };
+
+// The system's ANSI code page, as the program uses it.
+const qp::CodePage& systemCodePage();
 
 // Reads a file whole the plain way: one open, one read of its size, one close. Empty when missing.
 std::string readPlain(const std::string& path);

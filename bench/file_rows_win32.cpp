@@ -8,10 +8,10 @@
 #include "Backups.h"
 #include "Constants.h"
 #include "DataFile.h"
+#include "FolderLayout.h"
 #include "Load.h"
 #include "Notebook.h"
 #include "Save.h"
-#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <windows.h>
@@ -38,13 +38,13 @@ bench::Row loadRow(const std::string& name, const std::string& data,
     folder.write(qp::kDataFileName, data);
     folder.write(qp::kLabelFileName, labels);
 
-    qp::Win32FileSystem fs;
+    platform::Win32FileSystem fs;
     qp::Notebook nb;
     std::size_t failures = 0;
     std::size_t bytesRead = 0;
     const bench::Row row = bench::makeRow(
         name,
-        bench::alternate([&] { failures += qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()).size(); },
+        bench::alternate([&] { failures += qp::loadNotebook(nb, fs, bench::systemCodePage(), folder.path()).size(); },
                          [&] {
                              bytesRead = bench::readPlain(folder.pathOf(qp::kDataFileName)).size() +
                                          bench::readPlain(folder.pathOf(qp::kLabelFileName)).size();
@@ -148,7 +148,7 @@ class LargestSaves {
 public:
     LargestSaves(const char* folderName, void (*fill)(qp::Notebook&)) : m_folder(folderName) {
         fill(m_nb);
-        m_data = qp::noteDataBytes(m_nb, qp::systemCodePage());
+        m_data = qp::noteDataBytes(m_nb, bench::systemCodePage());
         m_folder.write(qp::kDataFileName, m_data);
         m_folder.writeBackups(qp::kBackupKeep, m_data);
     }
@@ -157,7 +157,7 @@ public:
         const int s = m_second++;
         const qp::LocalTime time{2030, 1, 1 + s / 86400, (s / 3600) % 24, (s / 60) % 60, s % 60, 0};
         try {
-            qp::savePages(m_nb, m_fs, qp::systemCodePage(), m_folder.path(), time, m_buffer);
+            qp::savePages(m_nb, m_fs, bench::systemCodePage(), m_folder.path(), time, m_buffer);
         } catch (const qp::FileFailure&) {
             m_failed = true;
         }
@@ -169,7 +169,7 @@ public:
 
 private:
     bench::BenchFolder m_folder;
-    qp::Win32FileSystem m_fs;
+    platform::Win32FileSystem m_fs;
     qp::Notebook m_nb;
     std::string m_data;
     std::string m_buffer;

@@ -11,9 +11,9 @@
 #include "Backups.h"
 #include "Constants.h"
 #include "DataFile.h"
+#include "FolderLayout.h"
 #include "MainWindowLayout.h"
 #include "Notebook.h"
-#include "Win32CodePage.h"
 
 #include <windows.h>
 
@@ -51,7 +51,7 @@ std::vector<bench::Row> historyRows() {
         std::snprintf(number, sizeof number, "%03d", i);
         nb.pageText(kPage) = page;
         nb.pageText(kPage).replace(0, 3, number);
-        const std::string bytes = qp::noteDataBytes(nb, qp::systemCodePage());
+        const std::string bytes = qp::noteDataBytes(nb, bench::systemCodePage());
         const qp::LocalTime time{2020, 1, 1 + i / (24 * 60), (i / 60) % 24, i % 60, 0, 0};
         backups.push_back(qp::backupFileName(qp::backupStamp(time), i % 100));
         folder.write(backups.back(), bytes);

@@ -9,6 +9,7 @@
 #include "RunningProgram_win32.h"
 
 #include "Constants.h"
+#include "FolderLayout.h"
 #include "MainWindowLayout.h"
 #include "RoundButton.h"
 

@@ -8,10 +8,10 @@
 
 #include "Constants.h"
 #include "DataFile.h"
+#include "FolderLayout.h"
 #include "MainWindowLayout.h"
 #include "Notebook.h"
 #include "Recovery.h"
-#include "Win32CodePage.h"
 #include "Win32FileSystem.h"
 
 #include <windows.h>
@@ -92,11 +92,11 @@ std::vector<bench::Row> recoveryRows() {
     // The same write done in this thread: what a keystroke would wait for without the writer thread.
     qp::Notebook nb;
     bench::fillLargest(nb);
-    qp::Win32FileSystem fs;
+    platform::Win32FileSystem fs;
     std::vector<double> sync;
     for (int i = 0; i < kTurns; ++i) {
         const auto start = Clock::now();
-        qp::writeRecovery(qp::noteDataBytes(nb, qp::systemCodePage()), fs, folder.path());
+        qp::writeRecovery(qp::noteDataBytes(nb, bench::systemCodePage()), fs, folder.path());
         sync.push_back(msSince(start));
     }
     std::printf("  recovery: the same write on the user-interface thread would take min/median/max %.1f/%.1f/%.1f "

@@ -144,8 +144,8 @@ HWND addControl(const char* className, HWND form, int id, const char* text, int 
     if (lstrcmpiA(className, kRoundButtonClass) == 0)
         return CREATERRBUTTON(form, id, text, scaleX(x), scaleY(y), scaleX(width), scaleY(height), style, exStyle, 0);
     // Unicode controls, so that a text box keeps every character typed or pasted into it.
-    return CreateWindowExW(exStyle, widen(className).c_str(), widen(text ? text : "").c_str(), style, scaleX(x),
-                           scaleY(y), scaleX(width), scaleY(height), form,
+    return CreateWindowExW(exStyle, platform::widen(className).c_str(), platform::widen(text ? text : "").c_str(),
+                           style, scaleX(x), scaleY(y), scaleX(width), scaleY(height), form,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
 }
 
@@ -206,11 +206,11 @@ void focusControl(HWND control) {
 }
 
 void setControlText(HWND control, std::string_view text) {
-    SetWindowTextW(control, widen(text).c_str());
+    SetWindowTextW(control, platform::widen(text).c_str());
 }
 
 std::string getControlText(HWND control) {
-    return narrow(getControlTextW(control));
+    return platform::narrow(getControlTextW(control));
 }
 
 std::wstring getControlTextW(HWND control) {
@@ -231,22 +231,22 @@ void selectText(HWND control, int start, int end) {
 }
 
 bool putClipboardText(std::string_view text) {
-    const std::wstring wide = widen(text);
+    const std::wstring wide = platform::widen(text);
     // The clipboard is opened for a window of ours: opened for no window, EmptyClipboard leaves it
     // without an owner, and Windows may then refuse SetClipboardData.
     if (!OpenClipboard(GetActiveWindow())) return false;
     bool stored = false;
     if (EmptyClipboard()) {
         // CF_UNICODETEXT: the system makes CF_TEXT of it for programs that ask for that.
-        if (HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t))) {
-            if (auto* units = static_cast<wchar_t*>(GlobalLock(memory))) {
+        if (platform::GlobalMemory memory{GlobalAlloc(GMEM_MOVEABLE, (wide.size() + 1) * sizeof(wchar_t))}) {
+            if (auto* units = static_cast<wchar_t*>(GlobalLock(memory.get()))) {
                 std::memcpy(units, wide.data(), wide.size() * sizeof(wchar_t));
                 units[wide.size()] = L'\0';
-                GlobalUnlock(memory);
-                stored = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+                GlobalUnlock(memory.get());
+                stored = SetClipboardData(CF_UNICODETEXT, memory.get()) != nullptr;
             }
             // After a successful SetClipboardData the clipboard owns the memory.
-            if (!stored) GlobalFree(memory);
+            if (stored) memory.release();
         }
     }
     CloseClipboard();

@@ -1,15 +1,16 @@
 // The screen's DPI and design-unit scaling.
 #include "DesignUnits.h"
 
+#include "UniqueHandle.h"
+
 #include <windows.h>
 
 namespace tk {
 namespace {
 
 int readScreenCaps(int index) {
-    HDC screen = GetDC(nullptr);
-    int value = screen ? GetDeviceCaps(screen, index) : 96;
-    if (screen) ReleaseDC(nullptr, screen);
+    const platform::WindowDc screen(nullptr);
+    const int value = screen.get() ? GetDeviceCaps(screen.get(), index) : 96;
     return value > 0 ? value : 96;
 }
 

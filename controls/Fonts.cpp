@@ -84,10 +84,10 @@ std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY) {
     return std::nullopt;
 }
 
-Font makeFont(std::string_view spec) {
+platform::Font makeFont(std::string_view spec) {
     const auto lf = parseFontSpec(spec, screenDpiY());
-    if (!lf) return Font{};
-    return Font{CreateFontIndirectA(&*lf)};
+    if (!lf) return platform::Font{};
+    return platform::Font{CreateFontIndirectA(&*lf)};
 }
 
 } // namespace tk

@@ -15,6 +15,6 @@ namespace tk {
 std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY);
 
 // The font for a spec at the screen's DPI; empty for a malformed spec or a failing CreateFontIndirectA.
-Font makeFont(std::string_view spec);
+platform::Font makeFont(std::string_view spec);
 
 } // namespace tk

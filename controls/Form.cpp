@@ -253,7 +253,7 @@ HWND createForm(Form& form, const FormParams& p) {
     if (!FormAccess::allocate(form)) return nullptr;
     HINSTANCE instance = programInstance();
     // Forms are Unicode windows: their titles and their controls' texts may hold any character.
-    const std::wstring className = widen(p.className);
+    const std::wstring className = platform::widen(p.className);
     WNDCLASSEXW existing{};
     existing.cbSize = sizeof existing;
     if (!GetClassInfoExW(instance, className.c_str(), &existing)) {
@@ -274,8 +274,8 @@ HWND createForm(Form& form, const FormParams& p) {
     const int width = scaleX(p.width), height = scaleY(p.height);
     POINT origin{scaleX(p.x), scaleY(p.y)};
     if (p.centred) origin = centredOrigin(width, height, origin, p.centredOnOwner ? p.owner : nullptr);
-    return CreateWindowExW(p.exStyle, className.c_str(), widen(p.title).c_str(), p.style, origin.x, origin.y, width,
-                           height, p.owner, nullptr, instance, &form);
+    return CreateWindowExW(p.exStyle, className.c_str(), platform::widen(p.title).c_str(), p.style, origin.x, origin.y,
+                           width, height, p.owner, nullptr, instance, &form);
 }
 
 void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge) {

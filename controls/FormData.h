@@ -21,8 +21,8 @@ struct ControlData {
     bool coloursOn = false;
     Colour text;
     Colour background;
-    Brush ownBrush;         // the solid brush of an RGB background
-    HBRUSH brush = nullptr; // ownBrush or a system colour brush
+    platform::Brush ownBrush; // the solid brush of an RGB background
+    HBRUSH brush = nullptr;   // ownBrush or a system colour brush
     bool isEdit = false;
     // Anchoring: an edge code per edge and the control's rectangle and the form's client size when
     // the rule was set.
@@ -43,7 +43,7 @@ struct EdgeRule {
 
 struct FormData {
     std::vector<std::unique_ptr<ControlData>> controls;
-    std::map<std::string, Font, std::less<>> fonts; // one font per spec, shared by the form's controls
+    std::map<std::string, platform::Font, std::less<>> fonts; // one font per spec, shared by the form's controls
     std::vector<EdgeRule> edgeRules;
     POINT minTrack{};
     HWND lastFocus = nullptr;

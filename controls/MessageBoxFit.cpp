@@ -26,10 +26,10 @@ int captionTextWidth(const wchar_t* caption) {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) return 0;
-    Font font(CreateFontIndirectW(&metrics.lfCaptionFont));
-    WindowDc screen(nullptr);
+    platform::Font font(CreateFontIndirectW(&metrics.lfCaptionFont));
+    platform::WindowDc screen(nullptr);
     if (!font || !screen.get()) return 0;
-    SelectedObject selected(screen.get(), font.get());
+    platform::SelectedObject selected(screen.get(), font.get());
     RECT r{};
     DrawTextW(screen.get(), caption, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
     return r.right - r.left;

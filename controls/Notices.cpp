@@ -19,7 +19,8 @@ int showBox(HWND owner, const wchar_t* text, const wchar_t* caption, UINT style)
 
 // The texts are UTF-8: a notice or a question may name a label in any script.
 int showBox(HWND owner, const char* text, const char* caption, UINT style) {
-    return showBox(owner, widen(text ? text : "").c_str(), widen(caption ? caption : "").c_str(), style);
+    return showBox(owner, platform::widen(text ? text : "").c_str(), platform::widen(caption ? caption : "").c_str(),
+                   style);
 }
 
 } // namespace

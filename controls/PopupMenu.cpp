@@ -6,7 +6,7 @@
 namespace tk {
 
 void showPopupMenu(HWND owner, POINT screen, std::span<const MenuItem> items) {
-    Menu menu(CreatePopupMenu());
+    platform::Menu menu(CreatePopupMenu());
     if (!menu.get()) return;
     for (const MenuItem& item : items)
         if (!AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.id), item.caption)) return;

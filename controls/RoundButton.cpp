@@ -30,8 +30,8 @@ extern "C" __declspec(dllexport) HWND CREATERRBUTTON(HWND parent, int id, const 
     HINSTANCE instance = GetModuleHandleA(nullptr);
     if (!registerRoundButtonClass(instance)) return nullptr;
     // The caption is UTF-8; the button is a Unicode window and draws any character.
-    return CreateWindowExW(exStyle, kRoundButtonClassW, tk::widen(caption ? caption : "").c_str(), style, x, y, width,
-                           height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    return CreateWindowExW(exStyle, kRoundButtonClassW, platform::widen(caption ? caption : "").c_str(), style, x, y,
+                           width, height, parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
 }
 
 namespace tk {

@@ -91,7 +91,7 @@ public:
         const int got =
             static_cast<int>(SendMessageW(m_button, WM_GETTEXT, wide.size(), reinterpret_cast<LPARAM>(wide.data())));
         wide.resize(static_cast<std::size_t>(got));
-        const std::string caption = narrow(wide);
+        const std::string caption = platform::narrow(wide);
         return toBstr(accessibleName(caption), name);
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* value) override { return noText(child, value); }
@@ -187,7 +187,7 @@ private:
     ~ButtonAccessible() = default;
 
     HRESULT toBstr(std::string_view text, BSTR* out) const {
-        const std::wstring buffer = widen(text);
+        const std::wstring buffer = platform::widen(text);
         *out = m_lib.sysAllocStringLen(buffer.data(), static_cast<UINT>(buffer.size()));
         return *out ? S_OK : E_OUTOFMEMORY;
     }

@@ -35,7 +35,7 @@ COLORREF defaultFace() {
 // colour change asks (21 of them on each page switch).
 bool isPaletteDisplay() {
     static const bool palette = [] {
-        WindowDc screen(nullptr);
+        platform::WindowDc screen(nullptr);
         if (!screen.get()) return false;
         return GetDeviceCaps(screen.get(), NUMCOLORS) != -1 &&
                (GetDeviceCaps(screen.get(), RASTERCAPS) & RC_PALETTE) != 0;
@@ -47,8 +47,8 @@ bool isPaletteDisplay() {
 // (the bitmap before the DC: the DC goes first). One for all: under Wine making a compatible DC and
 // bitmap costs about half a millisecond, 28 of them for a window of 28 buttons' first paint.
 struct SharedCanvas {
-    Bitmap bitmap;
-    MemoryDc dc;
+    platform::Bitmap bitmap;
+    platform::MemoryDc dc;
     int width = 0;
     int height = 0;
 };
@@ -252,7 +252,7 @@ void RoundButtonControl::fillWithButtonFace() {
     // A hidden button has nothing on screen to fill, and its first paint fills it whole; a window
     // device context costs trips to the display server under Wine, twice per button as it is made.
     if (!IsWindowVisible(m_window)) return;
-    WindowDc dc(m_window);
+    platform::WindowDc dc(m_window);
     if (!dc.get()) return;
     RECT r{};
     GetClientRect(m_window, &r);
@@ -301,7 +301,7 @@ HDC RoundButtonControl::canvas(HDC target, int w, int h) {
     if (!canvas.dc) return nullptr;
     if (w > canvas.width || h > canvas.height) {
         const int width = std::max(w, canvas.width), height = std::max(h, canvas.height);
-        Bitmap bitmap(CreateCompatibleBitmap(target, width, height));
+        platform::Bitmap bitmap(CreateCompatibleBitmap(target, width, height));
         if (!bitmap) return nullptr;
         // The bitmap it replaces is no longer selected once the new one is, and may then be freed.
         SelectObject(canvas.dc.get(), bitmap.get());
@@ -317,7 +317,7 @@ void RoundButtonControl::onPaint() {
     wchar_t caption[1024] = {};
     GetWindowTextW(m_window, caption, static_cast<int>(std::size(caption)));
 
-    PaintDc paint(m_window);
+    platform::PaintDc paint(m_window);
     HDC target = paint.get();
     RECT client{};
     GetClientRect(m_window, &client);
@@ -329,7 +329,7 @@ void RoundButtonControl::onPaint() {
     {
         // The pens, brush and font go back out of the canvas after each paint, so that a colour
         // refresh may free them.
-        SavedDcState canvasState(dc);
+        platform::SavedDcState canvasState(dc);
         if (m_palette) {
             SelectPalette(dc, m_palette.get(), FALSE);
             RealizePalette(dc);
@@ -343,7 +343,7 @@ void RoundButtonControl::onPaint() {
         paintBody(dc, client.right, client.bottom);
         paintCaption(dc, caption, client.right, client.bottom);
     }
-    SavedDcState targetState(target);
+    platform::SavedDcState targetState(target);
     SelectClipRgn(target, m_shape.get());
     BitBlt(target, 0, 0, client.right, client.bottom, dc, 0, 0, SRCCOPY);
 }
@@ -417,12 +417,12 @@ HFONT RoundButtonControl::onGetCaptionFont() {
     GetWindowTextW(m_window, caption, static_cast<int>(std::size(caption)));
     RECT client{};
     GetClientRect(m_window, &client);
-    WindowDc dc(m_window);
+    platform::WindowDc dc(m_window);
     return dc.get() ? captionFont(dc.get(), caption, client.right) : m_font;
 }
 
 int RoundButtonControl::captionWidth(HDC dc, HFONT font, const wchar_t* caption) const {
-    SelectedObject selected(dc, font);
+    platform::SelectedObject selected(dc, font);
     RECT box{0, 0, 0, 0};
     captionText(dc, caption, box, m_format | DT_CALCRECT);
     return box.right - box.left;
@@ -449,7 +449,7 @@ HFONT RoundButtonControl::captionFont(HDC dc, const wchar_t* caption, int w) {
     for (int height = std::abs(logical.lfHeight) - 1; height >= kSmallestFitted; --height) {
         logical.lfHeight = sign * height;
         logical.lfWidth = 0;
-        Font smaller(CreateFontIndirectW(&logical));
+        platform::Font smaller(CreateFontIndirectW(&logical));
         if (!smaller) break;
         const bool fits = captionWidth(dc, smaller.get(), caption) <= room;
         m_fittedFont = std::move(smaller);

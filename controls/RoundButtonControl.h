@@ -77,16 +77,16 @@ private:
     HWND m_window = nullptr;
     int m_id = 0;
     HWND m_parent = nullptr;
-    Brush m_faceBrush;
+    platform::Brush m_faceBrush;
     HFONT m_font = nullptr;
     // The font of the last caption too wide for m_font, and what it was worked out for.
-    Font m_fittedFont;
+    platform::Font m_fittedFont;
     HFONT m_captionFont = nullptr; // m_font or m_fittedFont
     std::wstring m_fittedCaption;
     HFONT m_fittedBase = nullptr;
     int m_fittedWidth = -1;
     UINT m_fittedFormat = 0;
-    Region m_shape;
+    platform::Region m_shape;
     bool m_hoverTimer = false;
     int m_corner = 0;
     HCURSOR m_cursor = nullptr;
@@ -111,7 +111,7 @@ private:
     AccessibleStateEvents m_accessEvents;
 
     // Colour table: the palette and the colours recorded at the last colour refresh.
-    Palette m_palette;
+    platform::Palette m_palette;
     COLORREF m_recordedFace = 0;
     COLORREF m_focusColour = 0;
     COLORREF m_infoBk = 0;
@@ -119,11 +119,11 @@ private:
     COLORREF m_recordedSystemFace = static_cast<COLORREF>(-1); // matches no colour: the first paint refreshes
 
     // Pens of the body, made with the colours, not per paint.
-    Pen m_highlightPen;
-    Pen m_shadowPen;
-    Pen m_facePen;
-    Pen m_focusPen;
-    Pen m_infoBkPen;
+    platform::Pen m_highlightPen;
+    platform::Pen m_shadowPen;
+    platform::Pen m_facePen;
+    platform::Pen m_focusPen;
+    platform::Pen m_infoBkPen;
 };
 
 } // namespace tk

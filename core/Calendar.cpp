@@ -41,4 +41,11 @@ LocalTime nextSecond(const LocalTime& t) {
             t.millisecond};
 }
 
+std::int64_t timeKey(const LocalTime& t) {
+    std::int64_t key = t.year;
+    for (const int part : {t.month, t.day, t.hour, t.minute, t.second})
+        key = key * 100 + part;
+    return key;
+}
+
 } // namespace qp

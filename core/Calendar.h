@@ -15,6 +15,9 @@ bool isCalendarMoment(int year, int month, int day, int hour, int minute, int se
 // count in which one day is always 86400, for comparing two local times.
 std::int64_t secondsOf(const LocalTime& time);
 
+// The moment as the number YYYYMMDDHHMMSS, which sorts in time order.
+std::int64_t timeKey(const LocalTime& time);
+
 // The same local time one second later, across minute, hour, day, month and year.
 LocalTime nextSecond(const LocalTime& time);
 

@@ -1,4 +1,4 @@
-// Fixed sizes and names shared by the whole program.
+// Fixed sizes and colours shared by the whole program (the file names are in FolderLayout.h).
 #pragma once
 
 namespace qp {
@@ -8,12 +8,6 @@ inline constexpr int kPageTextLimit = 64000; // enforced by the text area only
 inline constexpr int kLabelLimit = 12;       // enforced by the label boxes only
 inline constexpr int kBackupKeep = 50;
 inline constexpr int kSnippetLength = 100;
-
-inline constexpr const char* kDataFileName = "notedata.dat";
-inline constexpr const char* kLabelFileName = "notepages.dat";
-inline constexpr const char* kBackupPrefix = "Prev_Data_"; // as written; matched as "Prev_data" ignoring case
-// The prefix of a "notedata.dat" the program could not read, kept as it was by the first save.
-inline constexpr const char* kUnreadPrefix = "Unread_";
 
 inline constexpr unsigned kPageFaceNormal = 0xF0F0F0;   // PAGE_FACE_NORMAL
 inline constexpr unsigned kPageFaceSelected = 0xA0A0A0; // PAGE_FACE_SELECTED

@@ -1,16 +1,12 @@
-// Dated names for files kept aside, and the move or copy under the first name not taken.
+// Keeping a file aside: the move or copy under the first dated name not taken.
 #include "KeepAside.h"
 
-#include "Backups.h"
 #include "Calendar.h"
 #include "FileError.h"
 #include "FileSystem.h"
+#include "FolderLayout.h"
 
 namespace qp {
-
-std::string keptAsideName(std::string_view prefix, const LocalTime& time) {
-    return std::string(prefix) + backupStamp(time) + ".txt";
-}
 
 std::string keepAside(FileSystem& fs, const std::string& path, const std::string& folder, std::string_view prefix,
                       const LocalTime& time, KeepAsideMode mode) {

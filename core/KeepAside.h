@@ -13,9 +13,6 @@ class FileSystem;
 
 enum class KeepAsideMode { Move, Copy };
 
-// The name prefix + backupStamp(time) + ".txt", e.g. "Unsaved_12-18-2026_20-41-07.txt".
-std::string keptAsideName(std::string_view prefix, const LocalTime& time);
-
 // Moves or copies the file `path` into `folder` (with its trailing backslash) under
 // keptAsideName(prefix, time). A name that is taken is never overwritten: the stamp of the next
 // second is tried instead, and so on, so every kept file keeps the dated form. Returns the name

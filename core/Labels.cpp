@@ -3,6 +3,7 @@
 
 #include "FileError.h"
 #include "FileSystem.h"
+#include "FolderLayout.h"
 #include "LetterTable.h"
 #include "Records.h"
 #include "TextForm.h"

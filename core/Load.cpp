@@ -3,6 +3,7 @@
 
 #include "DataFile.h"
 #include "FileSystem.h"
+#include "FolderLayout.h"
 #include "Labels.h"
 #include "Notebook.h"
 

@@ -1,12 +1,11 @@
 // Finding, reading and folding the saved versions of one page.
 #include "PageHistory.h"
 
-#include "Backups.h"
 #include "Constants.h"
 #include "DataFile.h"
 #include "FileError.h"
 #include "FileSystem.h"
-#include "Recovery.h"
+#include "FolderLayout.h"
 #include "Utf16.h"
 
 #include <algorithm>
@@ -30,7 +29,7 @@ struct VersionFile {
 // prefix ("Prev_data notes.txt") is no version and is not looked at.
 std::vector<VersionFile> versionFiles(FileSystem& fs, const std::string& folder) {
     std::vector<VersionFile> files;
-    for (std::string& name : fs.listFiles(folder, "Prev_data"))
+    for (std::string& name : fs.listFiles(folder, kBackupListPrefix))
         if (const auto time = backupTime(name)) files.push_back({*time, VersionKind::Backup, std::move(name)});
     for (const auto& [prefix, kind] :
          {std::pair{kUnreadPrefix, VersionKind::Unread}, std::pair{kUnsavedPrefix, VersionKind::Unsaved}}) {

@@ -4,6 +4,7 @@
 #include "Constants.h"
 #include "DataFile.h"
 #include "FileSystem.h"
+#include "FolderLayout.h"
 #include "KeepAside.h"
 
 #include <cstdio>

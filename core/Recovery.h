@@ -16,11 +16,6 @@ namespace qp {
 class CodePage;
 class FileSystem;
 
-inline constexpr const char* kRecoveryFileName = "notedata.recovery";
-// The prefix of a recovery file the user chose not to restore, or that was not offered; the
-// program never deletes those.
-inline constexpr const char* kUnsavedPrefix = "Unsaved_";
-
 // Replaces the recovery file with `bytes`, the note data file's bytes of the pages to keep
 // (noteDataBytes), by the same safe replace as the data file: a kill at any moment leaves the
 // previous recovery file or the new one, whole. Throws FileFailure.

@@ -6,6 +6,7 @@
 #include "DataFile.h"
 #include "FileError.h"
 #include "FileSystem.h"
+#include "FolderLayout.h"
 #include "KeepAside.h"
 #include "Notebook.h"
 
@@ -15,7 +16,6 @@ namespace qp {
 
 namespace {
 
-constexpr std::string_view kListPrefix = "Prev_data";
 constexpr std::string_view kReminder =
     "Remember, if you ever accidently delete something and click Save, you can easily recover by going to the folder "
     "where the program is.  Open any of the last 50 saved data files. Then, copy your missing data from a previous "
@@ -85,7 +85,7 @@ void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::stri
     // Old backups go only now that the new pages are on disk. The backup just made holds the
     // latest notes before them: it is kept whatever the others' names say (several saves within
     // one second, a clock set back).
-    std::vector<std::string> listed = fs.listFiles(programFolder, kListPrefix);
+    std::vector<std::string> listed = fs.listFiles(programFolder, kBackupListPrefix);
     std::size_t keep = kBackupKeep;
     if (!made.empty()) {
         const auto before = listed.size();

@@ -10,7 +10,7 @@ void showHistory(Session& s, int page) {
     // The page on screen is what the text area shows, edits included; another page is as stored.
     const bool onScreen = page == s.notebook.currentPage && s.textAreaHoldsPage;
     std::string now = onScreen ? tk::getControlText(s.textArea) : s.notebook.pageText(page);
-    const auto restored = showPageHistory(s.window, page, s.notebook.pageLabel(page), std::move(now));
+    const auto restored = showPageHistory(s.window, s.env, page, s.notebook.pageLabel(page), std::move(now));
     if (!restored) return;
     if (page != s.notebook.currentPage) s.showPage(page);
     // A page the text area did not take stays as it was.

@@ -9,8 +9,7 @@
 #include "RichEditLibrary.h"
 #include "SingleInstance.h"
 #include "SystemLibrary.h"
-#include "Win32CodePage.h"
-#include "Win32FileSystem.h"
+#include "Win32Environment.h"
 
 #include <windows.h>
 
@@ -24,9 +23,9 @@ void showLoadError(qp::FileError e) {
 }
 
 void loadNotes(Session& session) {
-    qp::Win32FileSystem fs;
+    const qp::Environment& env = session.env;
     try {
-        for (qp::FileError e : qp::loadNotebook(session.notebook, fs, qp::systemCodePage(), qp::programFolder()))
+        for (qp::FileError e : qp::loadNotebook(session.notebook, env.files, env.codePage, env.programFolder()))
             showLoadError(e);
     } catch (const qp::FileFailure& failure) {
         // The program folder itself could not be found out: start with empty pages.
@@ -44,8 +43,10 @@ int run() {
         return 0;
     }
 
+    // The file system, code page, clock and program folder of the whole run, made here only.
+    const platform::Win32Environment environment;
     // The notebook is big enough (40 strings and their saved copies) to keep off the stack's way.
-    auto session = std::make_unique<Session>();
+    auto session = std::make_unique<Session>(environment.get());
     loadNotes(*session);
     // Before the main window exists, so that the question comes before it takes any input.
     offerRecovery(*session);

@@ -29,7 +29,7 @@ constexpr MainWindow::Command kCommands[] = {
     {kIdDelete, &deletePageText},
     {kIdChangeLabels,
      [](Session& s) {
-         if (const auto labels = editPageLabels(s.window)) s.applyLabels(*labels);
+         if (const auto labels = editPageLabels(s.window, s.env)) s.applyLabels(*labels);
      }},
     {kIdSave, [](Session& s) { saveNotebook(s, SaveVariant::Button); }},
 };

@@ -1,8 +1,8 @@
 // The Print button: the text area's text, laid out by the core, on the default printer.
 #include "Commands.h"
 #include "PrintFonts.h"
-#include "PrintHandles.h"
 #include "PrintJob.h"
+#include "UniqueHandle.h"
 
 #include "Controls.h"
 #include "Notices.h"
@@ -47,15 +47,15 @@ BOOL printDialog(PRINTDLGA& dialog) {
 
 // The default printer without a dialog. Any failure of the dialog counts as "no printer": with no
 // printer set up it fails with PDERR_NODEFAULTPRN, but also with no extended error at all.
-PrinterDc openDefaultPrinter() {
+platform::PrinterDc openDefaultPrinter() {
     PRINTDLGA dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
     const BOOL opened = printDialog(dialog);
-    GlobalMemory devMode(dialog.hDevMode);
-    GlobalMemory devNames(dialog.hDevNames);
-    PrinterDc dc(dialog.hDC);
-    if (!opened) return PrinterDc();
+    platform::GlobalMemory devMode(dialog.hDevMode);
+    platform::GlobalMemory devNames(dialog.hDevNames);
+    platform::PrinterDc dc(dialog.hDC);
+    if (!opened) return platform::PrinterDc();
     return dc;
 }
 
@@ -73,7 +73,7 @@ bool printSheet(HDC dc, const PrintFonts& fonts, const qp::PrintedPage& lines) {
     if (StartPage(dc) <= 0) return false;
     // StartPage resets the DC's attributes on some systems: the font and modes are chosen anew on
     // every sheet.
-    tk::SelectedObject selected(dc, fonts.printFont());
+    platform::SelectedObject selected(dc, fonts.printFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, RGB(0, 0, 0));
     TEXTMETRICW metrics{};
@@ -88,7 +88,7 @@ bool printSheet(HDC dc, const PrintFonts& fonts, const qp::PrintedPage& lines) {
 }
 
 PrintOutcome printPages(const std::vector<qp::PrintedPage>& pages) {
-    PrinterDc dc = openDefaultPrinter();
+    platform::PrinterDc dc = openDefaultPrinter();
     if (!dc) return PrintOutcome::NoPrinter;
     const PrintFonts fonts(dc.get());
     if (!fonts) return PrintOutcome::PrinterFailed;

@@ -29,7 +29,7 @@ constexpr const wchar_t* kStandInFaces[] = {
     L"Arial",
 };
 
-tk::Font makeFont(HDC dc, const wchar_t* face, bool fixedPitch) {
+platform::Font makeFont(HDC dc, const wchar_t* face, bool fixedPitch) {
     LOGFONTW font{};
     font.lfHeight = -MulDiv(GetDeviceCaps(dc, LOGPIXELSY), kFontPoints, 72);
     font.lfWeight = FW_NORMAL;
@@ -42,12 +42,12 @@ tk::Font makeFont(HDC dc, const wchar_t* face, bool fixedPitch) {
     // to the platform's own fixed-pitch face, so that the columns still line up.
     font.lfPitchAndFamily = fixedPitch ? FIXED_PITCH | FF_MODERN : DEFAULT_PITCH | FF_DONTCARE;
     std::wcsncpy(font.lfFaceName, face, LF_FACESIZE - 1);
-    return tk::Font(CreateFontIndirectW(&font));
+    return platform::Font(CreateFontIndirectW(&font));
 }
 
 // The face the font mapper gave the font.
 std::wstring faceOf(HDC dc, HFONT font) {
-    tk::SelectedObject selected(dc, font);
+    platform::SelectedObject selected(dc, font);
     wchar_t face[LF_FACESIZE] = {};
     return GetTextFaceW(dc, LF_FACESIZE, face) > 0 ? std::wstring(face) : std::wstring();
 }
@@ -62,10 +62,10 @@ bool isLowSurrogate(wchar_t c) {
 } // namespace
 
 PrintFonts::PrintFonts(HDC dc) {
-    tk::Font print = makeFont(dc, kFontFace, true);
+    platform::Font print = makeFont(dc, kFontFace, true);
     if (!print) return;
     {
-        tk::SelectedObject selected(dc, print.get());
+        platform::SelectedObject selected(dc, print.get());
         TEXTMETRICW metrics{};
         SIZE digit{};
         if (!GetTextMetricsW(dc, &metrics) || !GetTextExtentPoint32W(dc, L"0", 1, &digit)) return;
@@ -76,7 +76,7 @@ PrintFonts::PrintFonts(HDC dc) {
     m_fonts.push_back(std::move(print));
     // A face that is not installed is mapped to another; only the faces really there are kept, once.
     for (const wchar_t* name : kStandInFaces) {
-        tk::Font font = makeFont(dc, name, false);
+        platform::Font font = makeFont(dc, name, false);
         if (!font) continue;
         const std::wstring face = faceOf(dc, font.get());
         if (_wcsicmp(face.c_str(), name) != 0) continue;
@@ -90,7 +90,7 @@ PrintFonts::PrintFonts(HDC dc) {
 }
 
 bool PrintFonts::drawLine(HDC dc, int x, int y, std::string_view line) const {
-    const std::wstring text = tk::widen(line);
+    const std::wstring text = platform::widen(line);
     const int n = static_cast<int>(text.size());
     if (n == 0) return true;
 
@@ -101,7 +101,7 @@ bool PrintFonts::drawLine(HDC dc, int x, int y, std::string_view line) const {
     std::vector<WORD> glyphs(text.size());
     int unassigned = n;
     for (std::size_t f = 0; f < m_fonts.size() && unassigned > 0; ++f) {
-        tk::SelectedObject selected(dc, m_fonts[f].get());
+        platform::SelectedObject selected(dc, m_fonts[f].get());
         if (GetGlyphIndicesW(dc, text.c_str(), n, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) == GDI_ERROR) continue;
         for (std::size_t i = 0; i < text.size(); ++i)
             if (faceOf[i] < 0 && glyphs[i] != 0xFFFF && !isHighSurrogate(text[i]) && !isLowSurrogate(text[i])) {
@@ -131,7 +131,7 @@ bool PrintFonts::drawLine(HDC dc, int x, int y, std::string_view line) const {
         int width = 0;
         while (end < text.size() && faceOf[end] == faceOf[i])
             width += advance[end++];
-        tk::SelectedObject selected(dc, m_fonts[static_cast<std::size_t>(faceOf[i])].get());
+        platform::SelectedObject selected(dc, m_fonts[static_cast<std::size_t>(faceOf[i])].get());
         if (!ExtTextOutW(dc, left, y + m_ascent, 0, nullptr, text.c_str() + i, static_cast<UINT>(end - i),
                          advance.data() + i))
             return false;

@@ -24,7 +24,7 @@ public:
     bool drawLine(HDC dc, int x, int y, std::string_view line) const;
 
 private:
-    std::vector<tk::Font> m_fonts; // the print font first, then the stand-ins in order
-    int m_column = 0;              // the print font's advance
-    int m_ascent = 0;              // the print font's, so that every face shares its baseline
+    std::vector<platform::Font> m_fonts; // the print font first, then the stand-ins in order
+    int m_column = 0;                    // the print font's advance
+    int m_ascent = 0;                    // the print font's, so that every face shares its baseline
 };

@@ -7,7 +7,6 @@
 #include "Recovery.h"
 #include "RecoveryWriter.h"
 #include "Session.h"
-#include "Win32CodePage.h"
 
 #include <new>
 #include <string>
@@ -26,7 +25,7 @@ constexpr UINT_PTR kIntervalTimer = 0x5202;
 
 } // namespace
 
-RecoveryKeeper::RecoveryKeeper() = default;
+RecoveryKeeper::RecoveryKeeper(const qp::Environment& env) : m_env(env) {}
 RecoveryKeeper::~RecoveryKeeper() = default;
 
 qp::RecoveryWriter* RecoveryKeeper::writer(HWND window) {
@@ -35,8 +34,8 @@ qp::RecoveryWriter* RecoveryKeeper::writer(HWND window) {
     if (!m_writer) {
         m_window = window; // the main window, which owns the notice of a failure
         try {
-            m_writer = std::make_unique<qp::RecoveryWriter>(m_fs, qp::systemCodePage(), qp::programFolder(), m_mayExist,
-                                                            [window] {
+            m_writer = std::make_unique<qp::RecoveryWriter>(m_env.files, m_env.codePage, m_env.programFolder(),
+                                                            m_mayExist, [window] {
                                                                 // From the writer's thread: the window shows the notice
                                                                 // on its own thread.
                                                                 PostMessageA(window, kFailedMessage, 0, 0);

@@ -2,7 +2,7 @@
 // typing pauses and at least every 10 seconds while it goes on, removed once nothing is unsaved.
 #pragma once
 
-#include "Win32FileSystem.h"
+#include "Environment.h"
 
 #include <windows.h>
 
@@ -18,7 +18,7 @@ public:
     // Posted to the main window by the writer's thread when a write or a removal failed.
     static constexpr UINT kFailedMessage = WM_APP + 0x52;
 
-    RecoveryKeeper();
+    explicit RecoveryKeeper(const qp::Environment& env);
     RecoveryKeeper(const RecoveryKeeper&) = delete;
     RecoveryKeeper& operator=(const RecoveryKeeper&) = delete;
     ~RecoveryKeeper(); // waits for the writer to finish what it was given
@@ -46,7 +46,7 @@ public:
 private:
     qp::RecoveryWriter* writer(HWND window);
 
-    qp::Win32FileSystem m_fs; // the writer's thread's
+    const qp::Environment& m_env; // its file system is the writer's thread's too
     std::unique_ptr<qp::RecoveryWriter> m_writer;
     HWND m_window = nullptr;
     bool m_armed = false;

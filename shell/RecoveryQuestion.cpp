@@ -1,12 +1,10 @@
 // The start-up question about the recovery file, and the notices when it is not offered.
 #include "RecoveryQuestion.h"
 
-#include "LocalClock.h"
+#include "Clock.h"
 #include "Notices.h"
 #include "Recovery.h"
 #include "Session.h"
-#include "Win32CodePage.h"
-#include "Win32FileSystem.h"
 
 #include <string>
 
@@ -20,7 +18,7 @@ void showFailure(qp::RecoveryStep step, qp::FileError error) {
 // Renames the file to an "Unsaved_" name; a failure is reported and the file left alone.
 bool keepAside(Session& s, qp::FileSystem& fs, const std::string& folder, std::string& name) {
     try {
-        name = qp::keepRecoveryAside(fs, folder, localNow());
+        name = qp::keepRecoveryAside(fs, folder, s.env.clock.now());
         s.recovery.knownAbsent();
         return true;
     } catch (const qp::FileFailure& failure) {
@@ -35,13 +33,13 @@ bool keepAside(Session& s, qp::FileSystem& fs, const std::string& folder, std::s
 void offerRecovery(Session& s) {
     std::string folder;
     try {
-        folder = qp::programFolder();
+        folder = s.env.programFolder();
     } catch (const qp::FileFailure&) {
         s.recovery.leaveAlone(); // the load has reported it
         return;
     }
-    qp::Win32FileSystem fs;
-    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, qp::systemCodePage(), folder);
+    qp::FileSystem& fs = s.env.files;
+    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, s.env.codePage, folder);
     std::string unsaved;
     switch (found.state) {
     case qp::RecoveryState::Absent: s.recovery.knownAbsent(); return;

@@ -13,6 +13,6 @@ public:
     const std::string& className() const { return m_className; }
 
 private:
-    tk::Library m_module;
+    platform::Library m_module;
     std::string m_className;
 };

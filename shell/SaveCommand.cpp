@@ -2,13 +2,11 @@
 // runs the file steps under the wait cursor and tells the user how it went.
 #include "Commands.h"
 
+#include "Clock.h"
 #include "FileError.h"
-#include "LocalClock.h"
 #include "Notices.h"
 #include "Save.h"
 #include "Utf16.h"
-#include "Win32CodePage.h"
-#include "Win32FileSystem.h"
 
 #include <new>
 #include <string>
@@ -21,9 +19,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
         s.storeTextArea();
         {
             tk::WaitCursor wait;
-            qp::Win32FileSystem fs;
-            const std::string folder = qp::programFolder();
-            qp::savePages(nb, fs, qp::systemCodePage(), folder, localNow(), s.saveBuffer);
+            qp::savePages(nb, s.env.files, s.env.codePage, s.env.programFolder(), s.env.clock.now(), s.saveBuffer);
             saved = true;
             s.recovery.discard(s.window);
         }

@@ -2,6 +2,7 @@
 // every operation on the text area is made of: storing it into the current page, and showing a page.
 #pragma once
 
+#include "Environment.h"
 #include "Labels.h"
 #include "Notebook.h"
 #include "RecoveryKeeper.h"
@@ -19,6 +20,12 @@ struct TextSelection {
 };
 
 struct Session {
+    explicit Session(const qp::Environment& environment) : env(environment), recovery(environment) {}
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The files, code page, clock and folder every operation goes through; Main built them.
+    const qp::Environment& env;
     qp::Notebook notebook;
     HWND window = nullptr;   // the main window, FORM1
     HWND textArea = nullptr; // the multi-line text box showing page notebook.currentPage

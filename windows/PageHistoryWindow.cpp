@@ -4,8 +4,6 @@
 #include "FileError.h"
 #include "PageHistory.h"
 #include "Toolkit.h"
-#include "Win32CodePage.h"
-#include "Win32FileSystem.h"
 
 #include <algorithm>
 #include <new>
@@ -162,14 +160,14 @@ private:
 
 } // namespace
 
-std::optional<std::string> showPageHistory(HWND owner, int page, const std::string& label, std::string now) {
+std::optional<std::string> showPageHistory(HWND owner, const qp::Environment& env, int page, const std::string& label,
+                                           std::string now) {
     qp::PageHistory history;
     try {
         tk::WaitCursor wait;
-        qp::Win32FileSystem fs;
         // Reading is bound by copying the files' bytes; a few processors share it.
         const unsigned readers = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
-        history = qp::readPageHistory(fs, qp::systemCodePage(), qp::programFolder(), page, now, readers);
+        history = qp::readPageHistory(env.files, env.codePage, env.programFolder(), page, now, readers);
     } catch (const qp::FileFailure& failure) {
         tk::showErrorNotice(owner, failure.what());
         return std::nullopt;

@@ -1,11 +1,10 @@
 // The page settings window, FORM2: one box per page button label, checked and saved to the label file.
 #include "PageSettingsWindow.h"
 
+#include "Environment.h"
 #include "FileError.h"
 #include "Labels.h"
 #include "Toolkit.h"
-#include "Win32CodePage.h"
-#include "Win32FileSystem.h"
 
 #include <new>
 #include <string>
@@ -86,8 +85,8 @@ std::size_t index(int page) {
 
 class PageSettingsWindow final : public tk::DialogForm {
 public:
-    PageSettingsWindow(qp::FileSystem& fs, std::string folder)
-        : DialogForm(kControls), m_fs(fs), m_folder(std::move(folder)) {}
+    PageSettingsWindow(const qp::Environment& env, std::string folder)
+        : DialogForm(kControls), m_env(env), m_folder(std::move(folder)) {}
 
     // The labels of a Save, once the window has gone.
     const std::optional<qp::LabelList>& saved() const { return m_saved; }
@@ -121,7 +120,7 @@ private:
         for (int page = 1; page <= qp::kPageCount; ++page)
             labels[index(page)] = qp::defaultLabel(page);
         // Without a label file the boxes keep the defaults they were made with.
-        if (!qp::readLabelFile(m_fs, qp::systemCodePage(), m_folder, labels)) return;
+        if (!qp::readLabelFile(m_env.files, m_env.codePage, m_folder, labels)) return;
         for (int page = 1; page <= qp::kPageCount; ++page)
             tk::setControlText(m_boxes[index(page)], labels[index(page)]);
     }
@@ -139,7 +138,7 @@ private:
 
             m_saved = fields;
             tk::WaitCursor wait;
-            qp::writeLabelFile(m_fs, qp::systemCodePage(), m_folder, fields);
+            qp::writeLabelFile(m_env.files, m_env.codePage, m_folder, fields);
         } catch (const qp::FileFailure& failure) {
             tk::showErrorNotice(handle(), failure.what(), tk::kProgramCaption);
         } catch (const std::bad_alloc&) {
@@ -157,7 +156,7 @@ private:
         {kCancelId, &PageSettingsWindow::onCancel},
     };
 
-    qp::FileSystem& m_fs;
+    const qp::Environment& m_env;
     std::string m_folder;
     std::optional<qp::LabelList> m_saved;
     std::array<HWND, qp::kPageCount> m_boxes{};
@@ -165,17 +164,16 @@ private:
 
 } // namespace
 
-std::optional<qp::LabelList> editPageLabels(HWND owner) {
-    qp::Win32FileSystem fs;
+std::optional<qp::LabelList> editPageLabels(HWND owner, const qp::Environment& env) {
     std::string folder;
     try {
-        folder = qp::programFolder();
+        folder = env.programFolder();
     } catch (const qp::FileFailure& failure) {
         // Without its folder the window could neither find nor write the label file; it does not open.
         tk::showErrorNotice(owner, failure.what(), tk::kProgramCaption);
         return std::nullopt;
     }
-    PageSettingsWindow window(fs, folder);
+    PageSettingsWindow window(env, folder);
     window.run(kDialog, owner);
     return window.saved();
 }

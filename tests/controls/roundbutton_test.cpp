@@ -38,7 +38,7 @@ struct ButtonFixture {
     int clicks() { return host.clicks[kId]; }
     int visual() const { return static_cast<int>(SendMessageA(button, RRBM_GETVISUALSTATE, 0, 0)); }
     COLORREF pixel(int x, int y) const {
-        tk::WindowDc dc(button);
+        platform::WindowDc dc(button);
         return GetPixel(dc.get(), x, y);
     }
     void send(UINT msg, WPARAM wParam = 0, LPARAM lParam = 0) const { SendMessageA(button, msg, wParam, lParam); }

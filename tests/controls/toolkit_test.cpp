@@ -74,7 +74,7 @@ TEST_CASE("a text box set up by the toolkit: its colours, and no selection on ge
     SendMessageA(box, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
     CHECK(start == end);
 
-    tk::WindowDc dc(box);
+    platform::WindowDc dc(box);
     auto brush = reinterpret_cast<HBRUSH>(SendMessageA(
         host.handle(), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()), reinterpret_cast<LPARAM>(box)));
     LOGBRUSH lb{};

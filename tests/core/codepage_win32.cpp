@@ -10,7 +10,7 @@
 
 TEST_CASE("the system code page decodes and encodes exactly, with no look-alike and no default character") {
     REQUIRE(GetACP() == 1252);
-    const qp::CodePage& cp = qp::systemCodePage();
+    const platform::Win32CodePage cp;
     std::string bytes;
     CHECK(cp.encode(qp::utf8ToUtf16("café €5 ˜"), bytes));
     CHECK(bytes == "caf\xE9 \x80"

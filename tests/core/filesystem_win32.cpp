@@ -2,6 +2,7 @@
 // hidden files, folders named outside the ANSI code page, and the load and save on top of it.
 #include "Backups.h"
 #include "DataFile.h"
+#include "FolderLayout.h"
 #include "KeepAside.h"
 #include "Labels.h"
 #include "Load.h"
@@ -18,14 +19,16 @@
 #include <functional>
 #include <memory>
 
+using platform::Win32FileSystem;
 using qp::FileError;
 using qp::FileFailure;
 using qp::KeepAsideMode;
 using qp::Notebook;
-using qp::Win32FileSystem;
 using namespace qp::test;
 
 namespace {
+
+const platform::Win32CodePage kSystemCodePage;
 
 // The failure `action` throws, or a test failure when it throws none.
 FileError failureOf(const std::function<void()>& action) {
@@ -131,9 +134,9 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
 
             Notebook nb;
             nb.pageText(1) = "after";
-            CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
+            CHECK(failureOf([&] { qp::savePages(nb, fs, kSystemCodePage, folder.path(), kNoon); }) ==
                   FileError::PermissionDenied);
-            CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()) ==
+            CHECK(qp::loadNotebook(nb, fs, kSystemCodePage, folder.path()) ==
                   std::vector<FileError>{FileError::PermissionDenied});
         }
         CHECK(readRaw(folder / L"notedata.dat") == "\"before\"\r\n");
@@ -150,7 +153,7 @@ TEST_CASE("a missing folder gives Path not found and a missing file File not fou
     CHECK(failureOf([&] { fs.replaceWhole(missing + "notedata.dat", "x"); }) == FileError::PathNotFound);
     CHECK(failureOf([&] { fs.listFiles(missing, "Prev_data"); }) == FileError::PathNotFound);
     Notebook nb;
-    CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), missing, kNoon); }) == FileError::PathNotFound);
+    CHECK(failureOf([&] { qp::savePages(nb, fs, kSystemCodePage, missing, kNoon); }) == FileError::PathNotFound);
 
     CHECK(failureOf([&] { fs.readWhole(folder.path() + "notedata.dat"); }) == FileError::FileNotFound);
     CHECK(failureOf([&] { fs.deleteFile(folder.path() + "Prev_Data_x.txt"); }) == FileError::FileNotFound);
@@ -181,11 +184,11 @@ TEST_CASE("a hidden data file is loaded, backed up and stays hidden after a save
     writeRaw(folder / L"notedata.dat", records({"hidden page"}), FILE_ATTRIBUTE_HIDDEN);
     Win32FileSystem fs;
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder.path()).empty());
+    CHECK(qp::loadNotebook(nb, fs, kSystemCodePage, folder.path()).empty());
     CHECK(nb.pageText(1) == "hidden page");
 
     nb.pageText(1) = "new text";
-    qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon);
+    qp::savePages(nb, fs, kSystemCodePage, folder.path(), kNoon);
     const auto backups = fs.listFiles(folder.path(), "Prev_data");
     REQUIRE(backups.size() == 1);
     CHECK(readRaw(folder / widePath(backups[0])) == records({"hidden page"}));
@@ -211,7 +214,7 @@ TEST_CASE("a save in a real folder keeps the 50 newest backups and leaves other 
 
     Notebook nb;
     nb.pageText(1) = "current";
-    qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon);
+    qp::savePages(nb, fs, kSystemCodePage, folder.path(), kNoon);
 
     const auto backups = fs.listFiles(folder.path(), "Prev_Data_");
     CHECK(backups.size() == 51); // 50 backups and the user's own file
@@ -225,7 +228,7 @@ TEST_CASE("a save in a real folder keeps the 50 newest backups and leaves other 
     expected.push_back("Prev_data_notes.txt");
     CHECK(shown(sorted(backups)) == shown(sorted(expected)));
     CHECK(fs.fileExists(folder.path() + "Prev_Data_01-01-2000_00-00-00 rnd 1.txt"));
-    CHECK(readRaw(folder / L"notedata.dat") == qp::noteDataBytes(nb, qp::systemCodePage()));
+    CHECK(readRaw(folder / L"notedata.dat") == qp::noteDataBytes(nb, kSystemCodePage));
 }
 
 TEST_CASE("a program folder named outside the ANSI code page works") {
@@ -236,15 +239,15 @@ TEST_CASE("a program folder named outside the ANSI code page works") {
     Win32FileSystem fs;
     Notebook nb;
     nb.pageText(1) = "first";
-    qp::savePages(nb, fs, qp::systemCodePage(), utf8, kNoon);
+    qp::savePages(nb, fs, kSystemCodePage, utf8, kNoon);
     nb.pageText(1) = "second";
-    qp::savePages(nb, fs, qp::systemCodePage(), utf8, kNoon);
+    qp::savePages(nb, fs, kSystemCodePage, utf8, kNoon);
     qp::LabelList labels;
     labels.fill("Label");
-    qp::writeLabelFile(fs, qp::systemCodePage(), utf8, labels);
+    qp::writeLabelFile(fs, kSystemCodePage, utf8, labels);
 
     Notebook back;
-    CHECK(qp::loadNotebook(back, fs, qp::systemCodePage(), utf8).empty());
+    CHECK(qp::loadNotebook(back, fs, kSystemCodePage, utf8).empty());
     CHECK(back.pageText(1) == "second");
     CHECK(back.pageLabel(20) == "Label");
     CHECK(fs.listFiles(utf8, "Prev_data").size() == 1);
@@ -256,7 +259,7 @@ TEST_CASE("a program folder named outside the ANSI code page works") {
 }
 
 TEST_CASE("the program folder ends in a backslash and holds the running program") {
-    const std::string folder = qp::programFolder();
+    const std::string folder = platform::programFolder();
     REQUIRE_FALSE(folder.empty());
     CHECK(folder.back() == '\\');
     CHECK(widePath(folder) + ownProgram().substr(ownProgram().find_last_of(L'\\') + 1) == ownProgram());
@@ -290,16 +293,14 @@ TEST_CASE("a full disk fails the save with Disk full and loses nothing" * doctes
         CHECK(failureOf([&] { fs.copyToNew(data, folder.path() + "copy.txt"); }) == FileError::DiskFull);
         Notebook nb;
         nb.pageText(1) = "new";
-        CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
-              FileError::DiskFull);
+        CHECK(failureOf([&] { qp::savePages(nb, fs, kSystemCodePage, folder.path(), kNoon); }) == FileError::DiskFull);
         CHECK(nb.hasChanges());
         CHECK(shown(allNames(folder.wide())) == shown(std::vector<std::string>{"filler", "notedata.dat"}));
     }
     SUBCASE("room for the backup but not for the new pages") {
         Notebook nb;
         nb.pageText(1) = std::string(56000, 'n');
-        CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder.path(), kNoon); }) ==
-              FileError::DiskFull);
+        CHECK(failureOf([&] { qp::savePages(nb, fs, kSystemCodePage, folder.path(), kNoon); }) == FileError::DiskFull);
         CHECK(nb.hasChanges());
         // The backup fitted, but the old file is still in place: the copy is removed again.
         CHECK(shown(allNames(folder.wide())) == shown(std::vector<std::string>{"notedata.dat"}));
@@ -318,14 +319,12 @@ TEST_CASE("a read-only program folder fails the save with Permission denied" * d
 
     // The label file cannot be rewritten at start-up: reported, and the pages load all the same.
     Notebook nb;
-    CHECK(qp::loadNotebook(nb, fs, qp::systemCodePage(), folder) ==
-          std::vector<FileError>{FileError::PermissionDenied});
+    CHECK(qp::loadNotebook(nb, fs, kSystemCodePage, folder) == std::vector<FileError>{FileError::PermissionDenied});
     CHECK(nb.pageLabel(1) == "Mine");
     CHECK(nb.pageText(1) == "kept");
 
     nb.pageText(1) = "changed";
-    CHECK(failureOf([&] { qp::savePages(nb, fs, qp::systemCodePage(), folder, kNoon); }) ==
-          FileError::PermissionDenied);
+    CHECK(failureOf([&] { qp::savePages(nb, fs, kSystemCodePage, folder, kNoon); }) == FileError::PermissionDenied);
     CHECK(failureOf([&] { fs.replaceWhole(folder + "notedata.dat", "x"); }) == FileError::PermissionDenied);
     CHECK(std::string(qp::describe(FileError::PermissionDenied)) == "Permission denied");
     CHECK(readRaw(readOnly + L"notedata.dat") == dataBefore);

@@ -32,8 +32,8 @@ int holdFile() {
 // Writes the program folder, as the program sees it, into "program-folder.txt" inside it.
 int writeProgramFolder() {
     try {
-        const std::string folder = qp::programFolder();
-        qp::Win32FileSystem().replaceWhole(folder + "program-folder.txt", folder);
+        const std::string folder = platform::programFolder();
+        platform::Win32FileSystem().replaceWhole(folder + "program-folder.txt", folder);
         return 0;
     } catch (...) {
         return 2;

@@ -2,6 +2,7 @@
 // moves and copies, and failures that leave the folder as it was.
 #include "Calendar.h"
 #include "FakeFileSystem.h"
+#include "FolderLayout.h"
 #include "KeepAside.h"
 
 #include <doctest/doctest.h>

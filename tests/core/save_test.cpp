@@ -4,6 +4,7 @@
 #include "DataFile.h"
 #include "FakeCodePage.h"
 #include "FakeFileSystem.h"
+#include "FolderLayout.h"
 #include "Notebook.h"
 #include "Records.h"
 #include "Save.h"

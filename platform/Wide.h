@@ -4,11 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace tk {
+namespace platform {
 
 // UTF-8 to the UTF-16 the W functions take, and back; exact inverses for any text the program
 // holds (the core's Utf16.h says how a byte that did not map is kept).
 std::wstring widen(std::string_view text);
 std::string narrow(std::wstring_view text);
 
-} // namespace tk
+} // namespace platform

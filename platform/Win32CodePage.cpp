@@ -5,7 +5,7 @@
 
 #include <climits>
 
-namespace qp {
+namespace platform {
 
 bool Win32CodePage::decode(std::string_view bytes, std::u16string& out) const {
     out.clear();
@@ -43,9 +43,4 @@ bool Win32CodePage::isLeadByte(unsigned char byte) const {
     return IsDBCSLeadByteEx(CP_ACP, byte) != FALSE;
 }
 
-const CodePage& systemCodePage() {
-    static const Win32CodePage codePage;
-    return codePage;
-}
-
-} // namespace qp
+} // namespace platform

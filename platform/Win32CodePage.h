@@ -3,16 +3,13 @@
 
 #include "CodePage.h"
 
-namespace qp {
+namespace platform {
 
-class Win32CodePage final : public CodePage {
+class Win32CodePage final : public qp::CodePage {
 public:
     bool decode(std::string_view bytes, std::u16string& out) const override;
     bool encode(std::u16string_view text, std::string& out) const override;
     bool isLeadByte(unsigned char byte) const override;
 };
 
-// The one instance the program uses.
-const CodePage& systemCodePage();
-
-} // namespace qp
+} // namespace platform

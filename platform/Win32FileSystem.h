@@ -5,13 +5,13 @@
 
 #include <string>
 
-namespace qp {
+namespace platform {
 
-class Win32FileSystem final : public FileSystem {
+class Win32FileSystem final : public qp::FileSystem {
 public:
     bool fileExists(const std::string& path) override;
     std::string readWhole(const std::string& path) override;
-    WriteTime lastWrite(const std::string& path) override;
+    qp::WriteTime lastWrite(const std::string& path) override;
     void replaceWhole(const std::string& path, std::string_view bytes) override;
     bool copyToNew(const std::string& from, const std::string& to) override;
     bool moveToNew(const std::string& from, const std::string& to) override;
@@ -19,7 +19,8 @@ public:
     void deleteFile(const std::string& path) override;
 };
 
-// The folder that holds the running program file, in UTF-8, with a trailing backslash.
+// The folder that holds the running program file, in UTF-8, with a trailing backslash. Throws
+// FileFailure when the system cannot tell.
 std::string programFolder();
 
-} // namespace qp
+} // namespace platform

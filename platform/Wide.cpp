@@ -3,7 +3,7 @@
 
 #include "Utf16.h"
 
-namespace tk {
+namespace platform {
 
 static_assert(sizeof(wchar_t) == sizeof(char16_t));
 
@@ -16,4 +16,4 @@ std::string narrow(std::wstring_view text) {
     return qp::utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }
 
-} // namespace tk
+} // namespace platform

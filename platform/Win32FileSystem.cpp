@@ -3,6 +3,7 @@
 #include "Win32FileSystem.h"
 
 #include "FileError.h"
+#include "UniqueHandle.h"
 
 #include <windows.h>
 
@@ -10,7 +11,10 @@
 #include <cwchar>
 #include <limits>
 
-namespace qp {
+namespace platform {
+
+using qp::FileError;
+using qp::FileFailure;
 
 namespace {
 
@@ -57,40 +61,6 @@ FileError fromCode(DWORD code) {
 [[noreturn]] void failLast() {
     fail(GetLastError());
 }
-
-// Owns a file handle: closed once, never copied.
-class FileHandle {
-public:
-    explicit FileHandle(HANDLE handle) : m_handle(handle) {}
-    FileHandle(const FileHandle&) = delete;
-    FileHandle& operator=(const FileHandle&) = delete;
-    ~FileHandle() { close(); }
-    bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
-    HANDLE get() const { return m_handle; }
-    // Closing can report a failure of its own (write-back of cached data on some file systems).
-    bool close() {
-        if (!valid()) return true;
-        const BOOL closed = CloseHandle(m_handle);
-        m_handle = INVALID_HANDLE_VALUE;
-        return closed != FALSE;
-    }
-
-private:
-    HANDLE m_handle;
-};
-
-class FindHandle {
-public:
-    explicit FindHandle(HANDLE handle) : m_handle(handle) {}
-    FindHandle(const FindHandle&) = delete;
-    FindHandle& operator=(const FindHandle&) = delete;
-    ~FindHandle() {
-        if (m_handle != INVALID_HANDLE_VALUE) FindClose(m_handle);
-    }
-
-private:
-    HANDLE m_handle;
-};
 
 // Removes the file of a failed write unless dismissed: the temporary file or the partial copy.
 // Its handle is closed first, since a file open for exclusive use cannot be deleted.
@@ -194,15 +164,15 @@ bool Win32FileSystem::fileExists(const std::string& path) {
 
 std::string Win32FileSystem::readWhole(const std::string& path) {
     FileHandle file(openExclusive(wide(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!file.valid()) failLast();
+    if (!file) failLast();
     return readAll(file.get());
 }
 
-WriteTime Win32FileSystem::lastWrite(const std::string& path) {
+qp::WriteTime Win32FileSystem::lastWrite(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) failLast();
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) fail(ERROR_FILE_NOT_FOUND);
-    WriteTime time;
+    qp::WriteTime time;
     time.ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
                                            data.ftLastWriteTime.dwLowDateTime);
     // The local time of that moment, with the daylight-saving rule of its date rather than today's.
@@ -234,7 +204,7 @@ void Win32FileSystem::replaceWhole(const std::string& path, std::string_view byt
     // create it again (CREATE_ALWAYS fails on a hidden file), and with it every later save.
     SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
     FileHandle file(openExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    if (!file.valid()) failLast();
+    if (!file) failLast();
     RemoveOnFailure removeTemporary(file, temporary);
     writeAll(file.get(), bytes);
     flushAndClose(file);
@@ -246,7 +216,7 @@ void Win32FileSystem::replaceWhole(const std::string& path, std::string_view byt
 
 bool Win32FileSystem::copyToNew(const std::string& from, const std::string& to) {
     FileHandle source(openExclusive(wide(from), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
-    if (!source.valid()) failLast();
+    if (!source) failLast();
     const std::wstring target = wide(to);
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     // The copy is written under a temporary name and given its own name only when it is complete,
@@ -254,7 +224,7 @@ bool Win32FileSystem::copyToNew(const std::string& from, const std::string& to) 
     // temporary name extends the source's, so it never begins with "Prev_data".
     const std::wstring temporary = wide(from) + L".copy";
     FileHandle copy(openExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
-    if (!copy.valid()) failLast();
+    if (!copy) failLast();
     RemoveOnFailure removeTemporary(copy, temporary);
     char buffer[64 * 1024];
     for (;;) {
@@ -331,4 +301,4 @@ std::string programFolder() {
     return utf8(path.data(), path.size());
 }
 
-} // namespace qp
+} // namespace platform

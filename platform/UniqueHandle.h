@@ -1,13 +1,15 @@
-// Move-only owners for Win32 and GDI handles, and scope guards for paired calls.
+// The owners of Win32 handles, one family: a move-only owner per kind of handle, and scope guards
+// for the calls that come in pairs.
 #pragma once
 
 #include <windows.h>
 
 #include <utility>
 
-namespace tk {
+namespace platform {
 
-// Traits: `using Type = ...; static Type invalid(); static void close(Type);`
+// Traits: `using Type = ...; static Type invalid(); static bool close(Type);` (close reports
+// whether the system took the handle back).
 template <class Traits> class UniqueHandle {
 public:
     using Type = typename Traits::Type;
@@ -30,6 +32,12 @@ public:
         Type old = std::exchange(m_handle, handle);
         if (old != Traits::invalid()) Traits::close(old);
     }
+    // Closes the handle now; false when the system reported a failure (closing a file can, when
+    // the write-back of cached data fails). Nothing to close is no failure.
+    bool close() {
+        Type old = release();
+        return old == Traits::invalid() || Traits::close(old);
+    }
 
 private:
     Type m_handle = Traits::invalid();
@@ -38,31 +46,59 @@ private:
 template <class T> struct GdiObjectTraits {
     using Type = T;
     static Type invalid() { return nullptr; }
-    static void close(Type h) { DeleteObject(h); }
+    static bool close(Type h) { return DeleteObject(h) != FALSE; }
 };
 
 struct KernelHandleTraits {
     using Type = HANDLE;
     static Type invalid() { return nullptr; }
-    static void close(Type h) { CloseHandle(h); }
+    static bool close(Type h) { return CloseHandle(h) != FALSE; }
 };
 
+// CreateFileW hands back INVALID_HANDLE_VALUE, not null, when it fails.
+struct FileHandleTraits {
+    using Type = HANDLE;
+    static Type invalid() { return INVALID_HANDLE_VALUE; }
+    static bool close(Type h) { return CloseHandle(h) != FALSE; }
+};
+
+struct FindHandleTraits {
+    using Type = HANDLE;
+    static Type invalid() { return INVALID_HANDLE_VALUE; }
+    static bool close(Type h) { return FindClose(h) != FALSE; }
+};
+
+// A DC made by CreateCompatibleDC.
 struct MemoryDcTraits {
     using Type = HDC;
     static Type invalid() { return nullptr; }
-    static void close(Type h) { DeleteDC(h); }
+    static bool close(Type h) { return DeleteDC(h) != FALSE; }
+};
+
+// A printer's DC, made by the printer dialog (CreateDC): deleted, never released.
+struct PrinterDcTraits {
+    using Type = HDC;
+    static Type invalid() { return nullptr; }
+    static bool close(Type h) { return DeleteDC(h) != FALSE; }
+};
+
+// The global blocks the printer dialog allocates (device mode, device names).
+struct GlobalMemoryTraits {
+    using Type = HGLOBAL;
+    static Type invalid() { return nullptr; }
+    static bool close(Type h) { return GlobalFree(h) == nullptr; }
 };
 
 struct LibraryTraits {
     using Type = HMODULE;
     static Type invalid() { return nullptr; }
-    static void close(Type h) { FreeLibrary(h); }
+    static bool close(Type h) { return FreeLibrary(h) != FALSE; }
 };
 
 struct MenuTraits {
     using Type = HMENU;
     static Type invalid() { return nullptr; }
-    static void close(Type h) { DestroyMenu(h); }
+    static bool close(Type h) { return DestroyMenu(h) != FALSE; }
 };
 
 using Font = UniqueHandle<GdiObjectTraits<HFONT>>;
@@ -72,10 +108,13 @@ using Region = UniqueHandle<GdiObjectTraits<HRGN>>;
 using Bitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using Palette = UniqueHandle<GdiObjectTraits<HPALETTE>>;
 using MemoryDc = UniqueHandle<MemoryDcTraits>;
+using PrinterDc = UniqueHandle<PrinterDcTraits>;
+using GlobalMemory = UniqueHandle<GlobalMemoryTraits>;
 using KernelHandle = UniqueHandle<KernelHandleTraits>;
+using FileHandle = UniqueHandle<FileHandleTraits>;
+using FindHandle = UniqueHandle<FindHandleTraits>;
 using Library = UniqueHandle<LibraryTraits>;
 using Menu = UniqueHandle<MenuTraits>;
-
 // GetDC / ReleaseDC.
 class WindowDc {
 public:
@@ -137,4 +176,4 @@ private:
     int m_state;
 };
 
-} // namespace tk
+} // namespace platform
