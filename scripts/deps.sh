@@ -10,6 +10,7 @@ packages=(
     cups printer-driver-cups-pdf poppler-utils ghostscript libcups2
     imagemagick procps psmisc desktop-file-utils libglib2.0-bin locales python3
     fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-wqy-microhei fonts-wine strip-nondeterminism
+    syncthing
 )
 
 missing=()

@@ -50,3 +50,5 @@ include(${CMAKE_SOURCE_DIR}/tests/save/save_suite.cmake)
 include(${CMAKE_SOURCE_DIR}/tests/print/print_suite.cmake)
 # Files in the code page of each locale the program is tried under: tests/e2e/text/.
 include(${CMAKE_SOURCE_DIR}/tests/e2e/text/text_suite.cmake OPTIONAL)
+# Two computers whose program folders a real Syncthing keeps in sync: tests/sync/.
+include(${CMAKE_SOURCE_DIR}/tests/sync/sync_suite.cmake)
