@@ -1,6 +1,6 @@
 // Rows of the real program: its start-up, a page switch and its memory, with the largest notebook
-// and 50 backups in its folder, against the platform's own notepad (start-up, memory) and a bare
-// edit control in this process (page switch).
+// and 50 backups in its folder, against the platform's own notepad with word wrap on (start-up,
+// memory, keystroke) and a bare edit control in this process (page switch).
 #include "Alternating.h"
 #include "BenchFolder_win32.h"
 #include "HistoryWindow_win32.h"
@@ -34,10 +34,29 @@ constexpr int kMemoryTurns = 3;
 using bench::Clock;
 using bench::msSince;
 
+// Notepad as the reference: with word wrap on, as the text area wraps its lines (notepad keeps the
+// setting for the user, and this is the benchmark's own prefix).
 std::string notepadFile() {
+    static const bool wraps = [] {
+        HKEY key = nullptr;
+        if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Microsoft\\Notepad", 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                            &key, nullptr) != ERROR_SUCCESS)
+            return false;
+        const DWORD on = 1;
+        const bool set =
+            RegSetValueExA(key, "fWrap", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&on), sizeof on) == ERROR_SUCCESS;
+        RegCloseKey(key);
+        return set;
+    }();
+    if (!wraps) bench::reportFault("notepad: word wrap could not be turned on");
     char system[MAX_PATH] = {};
     const UINT length = GetSystemDirectoryA(system, MAX_PATH);
     return std::string(system, length) + "\\notepad.exe";
+}
+
+// Whether notepad's text box wraps its lines (a box that scrolls sideways does not).
+bool wrapsLines(HWND box) {
+    return (GetWindowLongA(box, GWL_STYLE) & (WS_HSCROLL | ES_AUTOHSCROLL)) == 0;
 }
 
 int pageButtonId(int page) {
@@ -240,6 +259,8 @@ std::vector<bench::Row> startRows() {
         double peak = 0;
         const bool ok = timeStart(notepad, notepadArgs, notepadFolder.path(), kNotepadClass, 0, page1.size(), "notepad",
                                   t, [&](bench::RunningProgram& run) {
+                                      if (!wrapsLines(run.text()))
+                                          return bench::reportFault("start-up: notepad does not wrap its lines"), false;
                                       peak = static_cast<double>(run.peakWorkingSet()) / (1024 * 1024);
                                       return true;
                                   });
@@ -363,6 +384,7 @@ std::vector<bench::Row> switchRows() {
         bench::reportFault("keystroke: notepad's window did not show the page in time");
         return {bench::makeRow("page switch, two full pages, vs bare edit", switches, 1.2)};
     }
+    if (!wrapsLines(notepad.text())) bench::reportFault("keystroke: notepad does not wrap its lines");
     const std::size_t letterAt = shown.find_first_of("abcdefghijklmnopqrstuvwxyz");
     const char letter = shown[letterAt];
     bool typed = true;

@@ -2,14 +2,12 @@
 // text area as one edit that Ctrl+Z takes back.
 #include "Commands.h"
 
-#include "Controls.h"
 #include "PageHistoryWindow.h"
 
 void showHistory(Session& s, int page) {
     if (!s.textArea || page < 1 || page > qp::kPageCount) return;
     // The page on screen is what the text area shows, edits included; another page is as stored.
-    const bool onScreen = page == s.notebook.currentPage && s.textAreaHoldsPage;
-    std::string now = onScreen ? tk::getControlText(s.textArea) : s.notebook.pageText(page);
+    std::string now = page == s.notebook.currentPage ? s.pageOnScreen() : s.notebook.pageText(page);
     const auto restored = showPageHistory(s.window, s.env, page, s.notebook.pageLabel(page), std::move(now));
     if (!restored) return;
     if (page != s.notebook.currentPage) s.showPage(page);

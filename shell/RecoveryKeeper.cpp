@@ -1,7 +1,6 @@
 // The recovery file's timers, snapshots and removal, and the notice when it cannot be kept.
 #include "RecoveryKeeper.h"
 
-#include "Controls.h"
 #include "FileError.h"
 #include "Notices.h"
 #include "Recovery.h"
@@ -63,8 +62,7 @@ bool RecoveryKeeper::onTimer(Session& s, UINT_PTR timerId) {
     if (!s.textArea) return true;
     try {
         const qp::Notebook& nb = s.notebook;
-        // Until the first page has been put into the text area, the page itself is what it shows.
-        std::string live = s.textAreaHoldsPage ? tk::getControlText(s.textArea) : nb.pageText(nb.currentPage);
+        std::string live = s.pageOnScreen();
         if (!nb.hasChanges(nb.currentPage, live)) {
             discard(s.window);
             return true;

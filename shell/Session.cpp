@@ -2,8 +2,10 @@
 #include "Session.h"
 
 #include "Controls.h"
+#include "PageParts.h"
 #include "RoundButton.h"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
@@ -13,20 +15,51 @@ namespace {
 // faults inside gdi32 on some texts (a line that begins with U+02DC, byte 0x98, in fonts such as
 // DejaVu Sans); where Wine swallows the fault, the message returns as if nothing had happened and
 // the box may hold another text than it was given. A page holding a NUL byte is shown up to it.
-bool putText(HWND textArea, const std::string& text) {
+bool putText(HWND textArea, std::string_view text) {
     tk::setControlText(textArea, text);
-    return tk::getControlText(textArea) == std::string_view(text.c_str());
+    const std::string held = tk::getControlText(textArea);
+    return held == text.substr(0, text.find('\0'));
 }
 
 } // namespace
 
+std::string Session::pageWith(std::string shown) const {
+    if (m_replaced && shown == m_replaced->part) return m_replaced->before + shown + m_replaced->after;
+    if (m_partBefore.empty() && m_partAfter.empty()) return shown;
+    return m_partBefore + shown + m_partAfter;
+}
+
 void Session::storeTextArea() {
-    if (textArea && textAreaHoldsPage) notebook.pageText(notebook.currentPage) = tk::getControlText(textArea);
+    if (textArea && textAreaHoldsPage) notebook.pageText(notebook.currentPage) = pageWith(tk::getControlText(textArea));
+}
+
+std::string Session::pageOnScreen() const {
+    if (!textArea || !textAreaHoldsPage) return notebook.pageText(notebook.currentPage);
+    return pageWith(tk::getControlText(textArea));
+}
+
+std::size_t Session::shownFrom() const {
+    if (m_replaced && textArea && tk::getControlText(textArea) == m_replaced->part) return m_replaced->start;
+    return m_partStart;
+}
+
+bool Session::showPageText(int page, std::size_t at) {
+    const std::string& text = notebook.pageText(page);
+    const qp::PagePart part = qp::partAround(text, at);
+    m_replaced.reset();
+    m_partBefore.clear();
+    m_partAfter.clear();
+    m_partStart = 0;
+    if (!putText(textArea, std::string_view(text).substr(part.begin, part.end - part.begin))) return false;
+    m_partBefore.assign(text, 0, part.begin);
+    m_partAfter.assign(text, part.end);
+    m_partStart = part.unitsBefore;
+    return true;
 }
 
 void Session::showFirstPage() {
     if (!textArea || textAreaHoldsPage) return;
-    textAreaHoldsPage = putText(textArea, notebook.pageText(notebook.currentPage));
+    textAreaHoldsPage = showPageText(notebook.currentPage);
 }
 
 void Session::showPage(int page, std::optional<TextSelection> selection) {
@@ -38,9 +71,9 @@ void Session::showPage(int page, std::optional<TextSelection> selection) {
     // the old one: the current page must not move before that is known, and no later store may
     // take the box into a page that is not its own.
     textAreaHoldsPage = false;
-    if (!putText(textArea, notebook.pageText(page))) {
+    if (!showPageText(page, selection ? static_cast<std::size_t>(selection->start) : 0)) {
         // The page stays, with its own text back in the box when the box takes it.
-        textAreaHoldsPage = putText(textArea, notebook.pageText(notebook.currentPage));
+        textAreaHoldsPage = showPageText(notebook.currentPage);
         return;
     }
     notebook.currentPage = page;
@@ -51,6 +84,23 @@ void Session::showPage(int page, std::optional<TextSelection> selection) {
 
 void Session::replaceTextArea(const std::string& text) {
     if (!textArea) return;
+    if (qp::shownInParts(text)) {
+        // Too long for one edit of the text area: the page takes it and shows its first part.
+        storeTextArea();
+        notebook.pageText(notebook.currentPage) = text;
+        textAreaHoldsPage = false;
+        textAreaHoldsPage = showPageText(notebook.currentPage);
+        return;
+    }
+    if (!m_partBefore.empty() || !m_partAfter.empty()) {
+        // The edit replaces the whole page, not only its part on screen; Ctrl+Z brings the part back
+        // into the text area, and with it the page around it.
+        m_replaced =
+            Replaced{std::move(m_partBefore), tk::getControlText(textArea), std::move(m_partAfter), m_partStart};
+        m_partBefore.clear();
+        m_partAfter.clear();
+        m_partStart = 0;
+    }
     const bool beyondLimit = text.size() > static_cast<std::size_t>(qp::kPageTextLimit);
     if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, text.size(), 0);
     tk::selectText(textArea, 0, -1);
@@ -59,8 +109,19 @@ void Session::replaceTextArea(const std::string& text) {
 }
 
 void Session::revealSelection(TextSelection selection) {
+    std::size_t from = shownFrom();
+    const auto start = static_cast<std::size_t>(std::max(selection.start, 0));
+    if (start < from || start > from + static_cast<std::size_t>(tk::controlTextLength(textArea))) {
+        // Another part of the page holds it.
+        storeTextArea();
+        textAreaHoldsPage = false;
+        textAreaHoldsPage = showPageText(notebook.currentPage, start);
+        if (!textAreaHoldsPage) return;
+        from = shownFrom();
+    }
+    const int offset = static_cast<int>(from);
     SetFocus(textArea);
-    tk::selectText(textArea, selection.start, selection.end);
+    tk::selectText(textArea, selection.start - offset, selection.end - offset);
     SendMessageA(textArea, EM_SCROLLCARET, 0, 0);
 }
 

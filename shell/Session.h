@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <array>
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -50,22 +51,40 @@ struct Session {
     // first keeps page 1's own text.
     void storeTextArea();
 
+    // The current page as the window shows it, edits included: the text area's text, and for a page
+    // shown in parts the rest of the page around it. The page as stored until the text area holds it.
+    std::string pageOnScreen() const;
+
+    // Puts `page`'s text into the text area: the whole page, or for a page shown in parts
+    // (PageParts.h) the part that holds UTF-16 offset `at`. Tells whether the text area took it.
+    // The one way a page's text goes into the text area; it neither stores the text area first nor
+    // changes the current page.
+    bool showPageText(int page, std::size_t at = 0);
+
+    // Where the text area's text begins in the current page, in UTF-16 units: 0 unless the page is
+    // shown in parts.
+    std::size_t shownFrom() const;
+
     // Puts the current page's text into the text area unless something that came first (a page
     // click) already showed a page there.
     void showFirstPage();
 
     // Stores the text area, makes `page` current, shows its text and marks its button. With a
-    // selection, the text area then gets the focus with that stretch selected and scrolled into view.
-    // Nothing happens for a page out of range or without a text area. When the text area does not
-    // take the page's text, the current page stays as it was, with its own text back in the box.
+    // selection (UTF-16 offsets in the page), the text area then gets the focus with that stretch
+    // selected and scrolled into view. Nothing happens for a page out of range or without a text
+    // area. When the text area does not take the page's text, the current page stays as it was,
+    // with its own text back in the box.
     void showPage(int page, std::optional<TextSelection> selection = std::nullopt);
 
-    // Replaces the text area's whole text as one edit, with undo kept, so that Ctrl+Z brings back
-    // what was there until the next edit or page switch. A text longer than the text area takes
-    // from typing goes in whole, as a long page from the file does.
+    // Replaces the current page's whole text as one edit, with undo kept, so that Ctrl+Z brings
+    // back what was there until the next edit or page switch. A text longer than the text area takes
+    // from typing goes in whole, as a long page from the file does; one shown in parts becomes the
+    // page and shows its first part, and takes the place of what was there for good.
     void replaceTextArea(const std::string& text);
 
-    // Gives the text area the focus with `selection` selected and scrolled into view.
+    // Gives the text area the focus with `selection` (UTF-16 offsets in the current page) selected
+    // and scrolled into view; for a page shown in parts, the part that holds its start is shown
+    // first when another one is on screen.
     void revealSelection(TextSelection selection);
 
     // The selected face for page's button, the normal face for every other.
@@ -74,4 +93,23 @@ struct Session {
     // The labels the page settings window handed back become the notebook's and the buttons'
     // captions, so that the two never disagree (the search question names a page by its label).
     void applyLabels(const qp::LabelList& labels);
+
+private:
+    // The page as it stands with `shown` as the text area's text.
+    std::string pageWith(std::string shown) const;
+
+    // For a page shown in parts: the page before and after the part in the text area, and where the
+    // part begins (UTF-16 units). Empty and 0 for a page shown whole.
+    std::string m_partBefore;
+    std::string m_partAfter;
+    std::size_t m_partStart = 0;
+    // The page in parts as it was before its whole text was replaced by one edit (Delete, Restore):
+    // while the text area holds that part again (Ctrl+Z), the page is whole again around it.
+    struct Replaced {
+        std::string before;
+        std::string part;
+        std::string after;
+        std::size_t start = 0;
+    };
+    std::optional<Replaced> m_replaced;
 };
