@@ -3,6 +3,7 @@
 
 #include "FileError.h"
 #include "PageHistory.h"
+#include "PageParts.h"
 #include "Toolkit.h"
 
 #include <algorithm>
@@ -48,7 +49,10 @@ void addRow(HWND list, const std::string& row) {
     SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
 }
 void showText(HWND preview, const std::string& text) {
-    tk::setControlText(preview, text);
+    // A version far past the limit would keep the box laying it out for a minute: it shows its first
+    // part, as the text area does (Restore brings back all of it).
+    const qp::PagePart part = qp::partAround(text, 0);
+    tk::setControlText(preview, std::string_view(text).substr(part.begin, part.end - part.begin));
 }
 
 class PageHistoryWindow final : public tk::DialogForm {

@@ -23,6 +23,7 @@ constexpr DWORD kAnswerMs = 2000;
 constexpr DWORD kLongWait = 60000;
 
 constexpr const char* kNeedle = "needle";
+constexpr int kHistoryPreview = 1001; // the history window's text box
 
 // Page 1: numbered lines, Cyrillic and Chinese in turn, 5.27 million UTF-16 units; the line in the
 // middle also holds kNeedle, the page's only Latin word.
@@ -152,6 +153,20 @@ TEST_SUITE("large") {
             for (const std::string& name : folder.list())
                 if (name.rfind("Prev_Data_", 0) == 0) backup = folder.read(name) == file;
             CHECK(backup);
+            // The page's history shows the page as it is now, its first part in the preview.
+            app.focus(area);
+            key('H', {VK_CONTROL});
+            const HWND history = app.waitTopWindow(kHistoryClass, std::nullopt, kLongWait);
+            const HWND preview = GetDlgItem(history, kHistoryPreview);
+            CHECK(waitUntil(
+                [&] {
+                    const std::string text = getUnicodeText(preview);
+                    return !text.empty() && bigPage().compare(0, text.size(), text) == 0;
+                },
+                kLongWait));
+            CHECK(answers(app, kAnswerMs));
+            key(VK_ESCAPE);
+            CHECK(waitUntil([&] { return !IsWindow(history); }, kLongWait));
         }
         CHECK(app.close(kLongWait) == 0);
     }
