@@ -7,6 +7,7 @@
 #include "FormData.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 
@@ -15,7 +16,9 @@ namespace {
 
 HWND g_activeForm = nullptr; // the form whose dialog manager sees the loop's messages
 int g_loopDepth = 0;
-std::string g_richEditClass;
+// Set by the thread that loads the library, read by the control procedure: one of the library's
+// class names, which are literals.
+std::atomic<const char*> g_richEditClass{""};
 
 HINSTANCE programInstance() {
     return GetModuleHandleA(nullptr);
@@ -120,7 +123,8 @@ bool isFormWindow(HWND window) {
 
 bool isMultiLineEdit(HWND window) {
     if (!window) return false;
-    const bool edit = classIs(window, "Edit") || (!g_richEditClass.empty() && classIs(window, g_richEditClass.c_str()));
+    const char* richEdit = g_richEditClass.load();
+    const bool edit = classIs(window, "Edit") || (*richEdit && classIs(window, richEdit));
     return edit && (GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE) != 0;
 }
 
@@ -336,8 +340,8 @@ INT_PTR runFormModal(Form& form, HWND owner, int showCommand) {
     return form.modalResult();
 }
 
-void setRichEditClassName(const std::string& className) {
-    g_richEditClass = className;
+void setRichEditClassName(const char* className) {
+    g_richEditClass = className ? className : "";
 }
 
 } // namespace tk

@@ -105,7 +105,8 @@ void closeForm(HWND form, INT_PTR result);
 INT_PTR runFormModal(Form& form, HWND owner, int showCommand);
 
 // The window class of the rich edit library loaded at start ("" when none), which the control
-// procedure treats like an edit control.
-void setRichEditClassName(const std::string& className);
+// procedure treats like an edit control: a string that lives as long as the program, given from
+// any thread.
+void setRichEditClassName(const char* className);
 
 } // namespace tk

@@ -14,6 +14,8 @@
 #include <windows.h>
 
 #include <memory>
+#include <system_error>
+#include <thread>
 
 namespace {
 
@@ -50,12 +52,22 @@ int run() {
     loadNotes(*session);
     // Before the main window exists, so that the question comes before it takes any input.
     offerRecovery(*session);
-    // No control of the program is a rich edit: the library is loaded once the window has been painted,
-    // from the system folder only, and released at exit.
+    // No control of the program is a rich edit, and its library takes long to load under Wine (tens of
+    // milliseconds, its own libraries with it): it loads from the system folder on a thread of its own
+    // once the window has been painted, beside page 1's text going into the text area, and is
+    // released at exit, after the thread.
     RichEditLibrary richEdit;
-    showMainWindow(*session, [&richEdit] {
+    std::jthread loading;
+    const auto load = [&richEdit] {
         richEdit = RichEditLibrary::load();
         tk::setRichEditClassName(richEdit.className());
+    };
+    showMainWindow(*session, [&] {
+        try {
+            loading = std::jthread(load);
+        } catch (const std::system_error&) {
+            load();
+        }
     });
     return 0;
 }

@@ -3,16 +3,15 @@
 
 #include "UniqueHandle.h"
 
-#include <string>
-
 class RichEditLibrary {
 public:
     // Tries "MSFTEDIT.DLL", "RICHED20.DLL", "RICHED32.DLL" in that order; empty when none loads.
     static RichEditLibrary load();
 
-    const std::string& className() const { return m_className; }
+    // The library's window class name, a literal ("" when none loaded).
+    const char* className() const { return m_className; }
 
 private:
     platform::Library m_module;
-    std::string m_className;
+    const char* m_className = "";
 };
