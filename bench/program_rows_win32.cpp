@@ -289,7 +289,7 @@ std::vector<bench::Row> startRows() {
 
     std::vector<bench::Row> rows;
     rows.push_back(bench::makeRow("start-up: window visible, vs notepad", {oursVisible, notepadVisible}, 1.0));
-    rows.push_back(bench::makeRow("start-up: ready, vs notepad", {oursReady, notepadReady}, 1.05));
+    rows.push_back(bench::makeRow("start-up: ready, vs notepad", {oursReady, notepadReady}, 1.0));
     if (withFloor)
         rows.push_back(bench::makeRow("start-up: ready, vs its design in bare calls", {oursReady, floorReady}, 1.02));
     else

@@ -1,9 +1,9 @@
 // The least a start-up of the program's design costs on this platform, for the start-up rows: the
 // same libraries (common controls 6 through the same manifest, the rich edit library), the same
 // two files read whole, a window of the same size and icons with 31 of the platform's own
-// controls in the same places, shown and painted, then the rich edit library loaded and page 1's
-// text put in a text area of the same styles and font, in the program's order. No toolkit, no
-// rounded buttons, no checks: only the platform calls.
+// controls in the same places, shown and painted, then the rich edit library loaded on a thread
+// while page 1's text goes into a text area of the same styles and font, in the program's order.
+// No toolkit, no rounded buttons, no checks: only the platform calls.
 #include <windows.h>
 
 #include <string>
@@ -104,7 +104,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
 
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    HMODULE richEdit = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // The rich edit library on a thread of its own, beside page 1's text, as the program does.
+    HMODULE richEdit = nullptr;
+    HANDLE loading = CreateThread(
+        nullptr, 0,
+        [](void* module) -> DWORD {
+            *static_cast<HMODULE*>(module) = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+            return 0;
+        },
+        &richEdit, 0, nullptr);
     SetWindowTextA(text, page1.c_str());
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
@@ -114,6 +122,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     }
     DeleteObject(buttonFont);
     DeleteObject(textFont);
+    if (loading) {
+        WaitForSingleObject(loading, INFINITE);
+        CloseHandle(loading);
+    }
     if (richEdit) FreeLibrary(richEdit);
     return 0;
 }
