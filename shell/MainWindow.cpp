@@ -143,7 +143,10 @@ template <typename Run> void MainWindow::runCommand(Run run) {
 
 void MainWindow::onCommand(WPARAM wParam) {
     const int id = LOWORD(wParam);
-    if (HIWORD(wParam) == EN_CHANGE && id == kIdTextArea) m_session.recovery.noteChange(handle());
+    if (HIWORD(wParam) == EN_CHANGE && id == kIdTextArea) {
+        m_session.textAreaChanged();
+        m_session.recovery.noteChange(handle());
+    }
     if (HIWORD(wParam) != BN_CLICKED) return;
     // The page menu's item comes as a command of its own (0 in the high word, as BN_CLICKED).
     if (id > kIdHistoryOfPage && id <= kIdHistoryOfPage + qp::kPageCount) {

@@ -33,6 +33,14 @@ void Session::storeTextArea() {
     if (textArea && textAreaHoldsPage) notebook.pageText(notebook.currentPage) = pageWith(tk::getControlText(textArea));
 }
 
+void Session::textAreaChanged() {
+    if (!m_replaced || !textArea || tk::getControlText(textArea) != m_replaced->part) return;
+    m_partBefore = std::move(m_replaced->before);
+    m_partAfter = std::move(m_replaced->after);
+    m_partStart = m_replaced->start;
+    m_replaced.reset();
+}
+
 std::string Session::pageOnScreen() const {
     if (!textArea || !textAreaHoldsPage) return notebook.pageText(notebook.currentPage);
     return pageWith(tk::getControlText(textArea));

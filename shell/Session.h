@@ -65,6 +65,10 @@ struct Session {
     // shown in parts.
     std::size_t shownFrom() const;
 
+    // The text area's text changed (typing, Ctrl+Z, a paste): when Ctrl+Z has brought back the part
+    // that a whole-page edit replaced, the page is whole again around it, also for what is typed next.
+    void textAreaChanged();
+
     // Puts the current page's text into the text area unless something that came first (a page
     // click) already showed a page there.
     void showFirstPage();
@@ -103,8 +107,8 @@ private:
     std::string m_partBefore;
     std::string m_partAfter;
     std::size_t m_partStart = 0;
-    // The page in parts as it was before its whole text was replaced by one edit (Delete, Restore):
-    // while the text area holds that part again (Ctrl+Z), the page is whole again around it.
+    // The page in parts as it was before its whole text was replaced by one edit (Delete, Restore),
+    // until the text area holds that part again (Ctrl+Z) or another page is shown.
     struct Replaced {
         std::string before;
         std::string part;

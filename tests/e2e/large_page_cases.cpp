@@ -224,8 +224,12 @@ TEST_SUITE("large") {
         app.focus(area);
         key('Z', {VK_CONTROL});
         REQUIRE(waitUntil([&] { return getUnicodeText(area) == last + "Z"; }, kLongWait));
+        // What is typed after that goes into the whole page again.
+        key(VK_END, {VK_CONTROL});
+        type("Y");
+        REQUIRE(waitUntil([&] { return getUnicodeText(area) == last + "ZY"; }, kLongWait));
 
-        std::string edited = "A" + bigPage() + "Z";
+        std::string edited = "A" + bigPage() + "ZY";
         edited.replace(needleAt + 1, std::string(kNeedle).size(), "N");
         CHECK(save(app).rfind("Data has been saved!", 0) == 0);
         CHECK(folder.read("notedata.dat") == unicodeFile(edited));
