@@ -1,40 +1,40 @@
 # The end-to-end suites, one ctest test per doctest suite of e2e_driver.exe. Included by
 # tests/wine/CMakeLists.txt in the native build, where qp_wine_test is defined.
 #   qp_e2e_suite(<suite> [TIMEOUT seconds] [LOCALE locale] [CODE_PAGE n] [CASES pattern])
-# Each case gets a fresh program folder under e2e-work/ of this build; screenshots go to
-# e2e-artifacts/. With LOCALE the suite runs under that Linux locale, in the locale's own Wine prefix
-# and display, as the test e2e.<suite>.<locale without its character map>; CODE_PAGE is the ANSI
-# code page the locale must give (the driver checks GetACP() against it before any case); CASES
-# runs only the cases whose names match the doctest pattern.
+# Each suite runs in a Wine prefix and on a display of its own (qp_wine_test), and each case gets a
+# fresh program folder under e2e-work/<test>/ of this build; screenshots go to e2e-artifacts/. With
+# LOCALE the suite runs under that Linux locale, from the locale's own Wine prefix, as the test
+# e2e.<suite>.<locale without its character map>; CODE_PAGE is the ANSI code page the locale must
+# give (the driver checks GetACP() against it before any case); CASES runs only the cases whose names
+# match the doctest pattern.
 function(qp_e2e_suite suite)
     cmake_parse_arguments(S "" "TIMEOUT;LOCALE;CODE_PAGE;CASES" "" ${ARGN})
     if(NOT S_TIMEOUT)
         set(S_TIMEOUT 300)
     endif()
     set(name e2e.${suite})
-    set(work e2e-work)
     set(filter "")
     if(S_CASES)
         set(filter "--test-case=${S_CASES}")
     endif()
+    set(locale "")
     if(S_LOCALE)
         string(REGEX REPLACE "\\..*$" "" short "${S_LOCALE}")
         set(name e2e.${suite}.${short})
-        set(work e2e-work-${short})
-        qp_wine_test(NAME ${name} TIMEOUT ${S_TIMEOUT} LOCALE ${S_LOCALE}
-            COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --test-suite=${suite} ${filter} --duration=true)
-    else()
-        qp_wine_test(NAME ${name} TIMEOUT ${S_TIMEOUT}
-            COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --test-suite=${suite} ${filter} --duration=true)
+        set(locale LOCALE ${S_LOCALE})
     endif()
-    set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
-        "QP_E2E_WORK=${CMAKE_BINARY_DIR}/${work}" "QP_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
+    set(env "QP_E2E_WORK=${CMAKE_BINARY_DIR}/e2e-work/${name}")
     if(S_CODE_PAGE)
-        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "QP_E2E_CODE_PAGE=${S_CODE_PAGE}")
+        list(APPEND env "QP_E2E_CODE_PAGE=${S_CODE_PAGE}")
     endif()
+    qp_wine_test(NAME ${name} TIMEOUT ${S_TIMEOUT} ${locale} ENVIRONMENT ${env}
+        COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --test-suite=${suite} ${filter} --duration=true)
 endfunction()
 
 qp_e2e_suite(main)
+# The main window's everyday paths: the end-to-end pass of the contributor's quick loop
+# (scripts/test.sh --quick).
+set_tests_properties(e2e.main PROPERTIES LABELS quick)
 qp_e2e_suite(labels)
 qp_e2e_suite(instructions)
 qp_e2e_suite(search)

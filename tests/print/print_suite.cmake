@@ -8,12 +8,10 @@ target_link_libraries(print_pdf_check PRIVATE qp_core qp_warnings)
 
 set(QP_PRINT_COMMAND bash ${CMAKE_SOURCE_DIR}/tests/print/suite.sh
     ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe $<TARGET_FILE:print_pdf_check>)
-set(QP_PRINT_ENV "QP_WINDOWS_BUILD_DIR=${QP_WINDOWS_BUILD_DIR};QP_SOURCE_DIR=${CMAKE_SOURCE_DIR};QP_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts")
 
-add_test(NAME e2e.print COMMAND ${QP_PRINT_COMMAND})
-set_tests_properties(e2e.print PROPERTIES FIXTURES_REQUIRED wine RESOURCE_LOCK "wine_desktop;qp_cups" TIMEOUT 300
-    SKIP_RETURN_CODE 77
-    ENVIRONMENT "${QP_WINE_ENV};${QP_PRINT_ENV};QP_E2E_WORK=${CMAKE_BINARY_DIR}/e2e-work;QP_PRINT_STATE=${CMAKE_BINARY_DIR}/print-state")
+qp_wine_test(NAME e2e.print RESOURCE_LOCK qp_cups SKIP_RETURN_CODE 77
+    ENVIRONMENT "QP_E2E_WORK=${CMAKE_BINARY_DIR}/e2e-work/e2e.print" "QP_PRINT_STATE=${CMAKE_BINARY_DIR}/print-state"
+    COMMAND ${QP_PRINT_COMMAND})
 
 # The printed page in the script of another code page, under that code page's locale.
 foreach(entry ru_RU.UTF-8:1251:sample-cyrillic.txt ja_JP.UTF-8:932:sample-japanese.txt)
@@ -22,10 +20,8 @@ foreach(entry ru_RU.UTF-8:1251:sample-cyrillic.txt ja_JP.UTF-8:932:sample-japane
     list(GET parts 1 codePage)
     list(GET parts 2 sample)
     string(REGEX REPLACE "\\..*$" "" short "${locale}")
-    string(REGEX REPLACE "[^A-Za-z0-9_]" "_" key "${locale}")
-    qp_wine_locale_env(env ${locale})
-    add_test(NAME e2e.print.${short} COMMAND ${QP_PRINT_COMMAND} ${sample})
-    set_tests_properties(e2e.print.${short} PROPERTIES FIXTURES_REQUIRED wine_${key}
-        RESOURCE_LOCK "wine_desktop_${key};qp_cups" TIMEOUT 300 SKIP_RETURN_CODE 77
-        ENVIRONMENT "${env};${QP_PRINT_ENV};QP_E2E_CODE_PAGE=${codePage};QP_E2E_WORK=${CMAKE_BINARY_DIR}/e2e-work-${short};QP_PRINT_STATE=${CMAKE_BINARY_DIR}/print-state-${short}")
+    qp_wine_test(NAME e2e.print.${short} LOCALE ${locale} RESOURCE_LOCK qp_cups SKIP_RETURN_CODE 77
+        ENVIRONMENT "QP_E2E_CODE_PAGE=${codePage}" "QP_E2E_WORK=${CMAKE_BINARY_DIR}/e2e-work/e2e.print.${short}"
+            "QP_PRINT_STATE=${CMAKE_BINARY_DIR}/print-state-${short}"
+        COMMAND ${QP_PRINT_COMMAND} ${sample})
 endforeach()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs one Windows program of the tests under Wine on the test display: run.sh PROGRAM.exe [ARGS...]
+# Runs one Windows program of a test under Wine, in the test's own prefix and on its own display
+# (inside suite.sh): run.sh PROGRAM.exe [ARGS...]
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Test fixture: starts the virtual display the Wine tests draw on and makes the Wine prefix ready.
-# The prefix is created once and reused by later runs in the same build folder.
+# Test fixture: makes the Wine prefix ready from which each Wine test gets a prefix and a display
+# of its own (suite.sh). The prefix is created once and reused by later runs in the same build
+# folder; the tests never run in it.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/env.sh"
+source "$here/suite-env.sh"
+# No display: nothing is drawn here, and the tests bring displays of their own.
+unset DISPLAY
 mkdir -p "$QP_WINE_STATE"
 
 # The locale, made from the locales package's sources (no download) into the state folder.
@@ -15,28 +19,26 @@ if [ "$QP_LOCALE" != C.UTF-8 ] && [ ! -d "$QP_WINE_STATE/locale/$QP_LOCALE" ]; t
     source "$here/env.sh"
 fi
 
-# A display of our own, also when the developer has one: real mouse and keyboard input in the
-# tests must not meet the developer's pointer, and their windows must not pop up on the desktop.
-if [ -f "$QP_WINE_STATE/xvfb.pid" ] && kill -0 "$(cat "$QP_WINE_STATE/xvfb.pid")" 2>/dev/null; then
-    :
-else
-    # Xvfb picks a free display number itself and writes it to the file: several of these set-ups
-    # (one per locale) start at the same time, and a number chosen here could be taken meanwhile.
-    rm -f "$QP_WINE_STATE/display" "$QP_WINE_STATE/display.fd"
-    setsid Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$QP_WINE_STATE/display.fd" \
-        >"$QP_WINE_STATE/xvfb.log" 2>&1 < /dev/null &
-    echo $! >"$QP_WINE_STATE/xvfb.pid"
-    for _ in $(seq 100); do [ -s "$QP_WINE_STATE/display.fd" ] && break; sleep 0.1; done
-    n=$(tr -dc 0-9 <"$QP_WINE_STATE/display.fd")
-    if [ -n "$n" ]; then
-        for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-        [ -e "/tmp/.X11-unix/X$n" ] && echo ":$n" >"$QP_WINE_STATE/display"
-    fi
-fi
-[ -f "$QP_WINE_STATE/display" ] || { echo "could not start Xvfb" >&2; exit 1; }
-export DISPLAY=$(cat "$QP_WINE_STATE/display")
-echo "=== virtual display $DISPLAY"
+# What an earlier run left (a test ended by ctest with SIGKILL, say) is ended first: every test's
+# prefix and display under suites/, by their wineservers and process ids.
+wine_env_end_processes "$QP_WINE_STATE"
+for dir in "$QP_WINE_STATE"/suites/*/; do
+    [ -d "$dir" ] && wine_env_remove "${dir%/}"
+done
+rm -f "$QP_WINE_STATE/display" "$QP_WINE_STATE/display.fd"
 
+# Another locale's prefix is made from the default locale's (QP_WINE_BASE, whose fixture comes
+# first), as the tests' prefixes are: its program files are hard links, the registry its own, which
+# Wine brings up to the locale at the first start under it (code pages, fonts, international
+# settings). A prefix that is no longer made so (the default one was made anew) is made again.
+base=${QP_WINE_BASE:-}/prefix
+probe=drive_c/windows/system32/kernel32.dll
+if [ -n "${QP_WINE_BASE:-}" ] && [ -f "$base/system.reg" ] &&
+    [ "$(stat -c %i "$WINEPREFIX/$probe" 2>/dev/null)" != "$(stat -c %i "$base/$probe")" ]; then
+    echo "=== making the Wine prefix from $base"
+    rm -rf "$WINEPREFIX"
+    wine_env_copy_prefix "$base" "$WINEPREFIX"
+fi
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     echo "=== creating the Wine prefix (once per build folder)"
     wineboot -i >/dev/null 2>&1 || true
