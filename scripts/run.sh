@@ -122,11 +122,15 @@ interrupts=0
 close_program() {
     interrupts=$((interrupts + 1))
     if [ "$interrupts" -eq 1 ]; then
-        echo "Closing Quillmoor Pagewick (it asks to save changes; Ctrl+C again ends it at once)..."
+        if [ -n "$own_display" ]; then
+            echo "Closing Quillmoor Pagewick as its close box does. If a page changed, it asks whether to save changes on the virtual display $DISPLAY, where nobody can see the question; meanwhile what you typed stays in the recovery file in $folder, which the next start offers to restore. Ctrl+C again ends the program at once without saving."
+        else
+            echo "Closing Quillmoor Pagewick as its close box does: if a page changed, it asks in its window whether to save changes. Ctrl+C again ends it at once without saving; what you typed stays in the recovery file in $folder, which the next start offers to restore."
+        fi
         # Without /f taskkill posts WM_CLOSE to the program's windows, as their close boxes do.
         wine taskkill /im QuillmoorPagewick.exe >/dev/null 2>&1 &
     else
-        echo "Ended without saving."
+        echo "Ended without saving: what you typed stays in the recovery file in $folder, which the next start offers to restore."
         exit 130
     fi
 }

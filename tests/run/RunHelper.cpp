@@ -2,10 +2,13 @@
 // run_test.sh. One command per start; each waits up to 60 s for what it needs (a first start in a
 // new prefix is slow), exit code 1 if it does not come:
 //   run_helper main                    the main window is shown
-//   run_helper set ID TEXT             puts TEXT into the main window's control ID
+//   run_helper set ID TEXT             puts TEXT into the main window's control ID (WM_SETTEXT)
+//   run_helper type ID TEXT            replaces the text of the edit control ID with TEXT as typing
+//                                      does (EM_REPLACESEL), which the program sees as a change
 //   run_helper click ID                clicks the main window's button ID
 //   run_helper box CAPTION [TEXT]      a message box of that caption (and text) is shown; prints its text
-//   run_helper answer CAPTION TEXT yes|no|ok   answers that box and waits until it is gone
+//   run_helper answer CAPTION TEXT yes|no|ok   answers that box (TEXT "": of any text) and waits until
+//                                              it is gone
 #include <windows.h>
 
 #include <cstdio>
@@ -71,7 +74,7 @@ int fail(const char* what) {
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
     if (command == "main") return waitFor(mainWindow) ? 0 : fail("no main window");
-    if ((command == "set" || command == "click") && argc >= 3) {
+    if ((command == "set" || command == "type" || command == "click") && argc >= 3) {
         HWND main = nullptr;
         if (!waitFor([&] { return (main = mainWindow()) != nullptr; })) return fail("no main window");
         const int id = std::atoi(argv[2]);
@@ -79,6 +82,11 @@ int main(int argc, char** argv) {
         if (!control) return fail("no such control");
         if (command == "set" && argc >= 4) {
             SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(argv[3]));
+            return 0;
+        }
+        if (command == "type" && argc >= 4) {
+            SendMessageA(control, EM_SETSEL, 0, -1);
+            SendMessageA(control, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(argv[3]));
             return 0;
         }
         PostMessageA(main, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(control));
@@ -94,12 +102,13 @@ int main(int argc, char** argv) {
     }
     if (command == "answer" && argc >= 5) {
         HWND box = nullptr;
-        if (!waitFor([&] { return (box = messageBox(argv[2], argv[3])) != nullptr; }))
-            return fail("no such message box");
+        const char* text = argv[3][0] != '\0' ? argv[3] : nullptr;
+        if (!waitFor([&] { return (box = messageBox(argv[2], text)) != nullptr; })) return fail("no such message box");
         const std::string button = argv[4];
         const int id = button == "yes" ? IDYES : button == "no" ? IDNO : IDOK;
         PostMessageA(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
         return waitFor([&] { return !IsWindow(box); }) ? 0 : fail("the box stayed open");
     }
-    return fail("usage: main | set ID TEXT | click ID | box CAPTION [TEXT] | answer CAPTION TEXT yes|no|ok");
+    return fail(
+        "usage: main | set ID TEXT | type ID TEXT | click ID | box CAPTION [TEXT] | answer CAPTION TEXT yes|no|ok");
 }

@@ -28,8 +28,22 @@ fail() {
     failed=1
 }
 
+# What a run of this test before left (one ended by ctest's limit with SIGKILL) is ended first: the
+# run commands and their displays went with it, the program under Wine did not.
+[ -f "$prefix/system.reg" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null
+
 run_pid=
 display=
+# A run command that is still going when its case gives up is ended the second Ctrl+C's way, which
+# stops everything it started; also on the test's own way out.
+abandon_run() {
+    [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null || return 0
+    kill -TERM "$run_pid"
+    sleep 1
+    kill -TERM "$run_pid" 2>/dev/null
+    wait "$run_pid" 2>/dev/null
+}
+trap 'abandon_run; [ -f "$prefix/system.reg" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null' EXIT
 start_run() {
     log=$work/run-$1.log
     env -u DISPLAY QP_PROGRAM_FOLDER="$folder" WINEPREFIX="$prefix" bash "$source_dir/scripts/run.sh" >"$log" 2>&1 &
@@ -44,14 +58,16 @@ start_run() {
         sleep 0.1
     done
     display=$(sed -n 's/.*virtual display (Xvfb) on \(:[0-9]*\) that nobody can see\.$/\1/p' "$log")
-    [ -n "$display" ] || { cat "$log"; fail "the run command did not say that the window is on a virtual display nobody sees"; return 1; }
+    [ -n "$display" ] || { cat "$log"; fail "the run command did not say that the window is on a virtual display nobody sees"; abandon_run; return 1; }
     # How to see the window, and how Ctrl+C closes it.
     grep -q 'in a desktop session, or log in with X forwarding (ssh -X)' "$log" ||
-        { cat "$log"; fail "the run command did not say how to see the window"; return 1; }
+        { cat "$log"; fail "the run command did not say how to see the window"; abandon_run; return 1; }
     grep -q '^Ctrl+C here closes the program as its close box does, through its save question' "$log" ||
-        { cat "$log"; fail "the run command did not say what Ctrl+C does"; return 1; }
-    grep -q '^Quillmoor Pagewick started' "$log" || { cat "$log"; fail "the program was not started"; return 1; }
-    helper main || { cat "$log"; fail "no main window"; return 1; }
+        { cat "$log"; fail "the run command did not say what Ctrl+C does"; abandon_run; return 1; }
+    grep -q '^Quillmoor Pagewick started' "$log" || { cat "$log"; fail "the program was not started"; abandon_run; return 1; }
+    # "question": a question comes before the main window.
+    [ "${2:-}" = question ] && return 0
+    helper main || { cat "$log"; fail "no main window"; abandon_run; return 1; }
 }
 
 helper() {
@@ -137,16 +153,40 @@ if start_run ctrl-c; then
     cmp -s "$folder/README.txt" "$source_dir/docs/README.txt" || fail "the user guide is not in the program folder"
 fi
 
-echo "=== a second Ctrl+C ends the program at once: exit 130, nothing saved"
+echo "=== a second Ctrl+C ends the program at once: exit 130, nothing saved, the typing offered at the next start"
 if start_run twice; then
-    helper set 1030 "not to be saved"
+    helper type 1030 "not to be saved"
+    # The program keeps the change in its recovery file about 2 s after the typing stops.
+    for _ in $(seq 300); do compgen -G "$folder/*.recovery" >/dev/null && break; sleep 0.1; done
+    compgen -G "$folder/*.recovery" >/dev/null || fail "no recovery file after the change"
     ctrl_c
     helper box "Quillmoor Pagewick" "$kQuestion" >/dev/null || fail "Ctrl+C did not ask to save"
+    # Where the question is, and where the typing stays until it is answered.
+    grep -q "it asks whether to save changes on the virtual display $display, where nobody can see the question; meanwhile what you typed stays in the recovery file in $folder, which the next start offers to restore" "$log" ||
+        { cat "$log"; fail "the first Ctrl+C did not say where the question is and where the typing stays"; }
     ctrl_c
     end_status
     [ "$rc" = 130 ] || fail "exit code $rc after a second Ctrl+C, not 130"
+    grep -qx "Ended without saving: what you typed stays in the recovery file in $folder, which the next start offers to restore." "$log" ||
+        { cat "$log"; fail "the second Ctrl+C did not say where the typing stays"; }
     cmp -s "$folder/notedata.dat" <(records "milk and $snippet") || fail "notedata.dat changed"
     check_nothing_left "after a second Ctrl+C"
+    # As it said: the next start offers the typing; No keeps it aside, and the close asks nothing.
+    if start_run after-twice question; then
+        restore="Notes typed after the last Save were found (the program did not close normally).  Restore them?"
+        if helper box "Quillmoor Pagewick" >"$work/restore-question.txt"; then
+            grep -qF "$restore" "$work/restore-question.txt" || fail "the next start asked something else: $(cat "$work/restore-question.txt")"
+            screenshot restore-question
+            helper answer "Quillmoor Pagewick" "" no || fail "the restore question did not close"
+        else
+            fail "the next start did not offer the typing kept in the recovery file"
+        fi
+        helper main || fail "no main window after the restore question"
+        kill -TERM "$run_pid"
+        end_status
+        [ "$rc" = 0 ] || fail "exit code $rc after a close without changes, not 0"
+        check_nothing_left "after the start that offered the typing"
+    fi
 fi
 
 echo "=== closing the window without changes: exit 0"
