@@ -1,18 +1,36 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything (Windows program and helpers, fuzz targets, native
 # core with sanitizers) and runs every test through one ctest run, which ends in its summary.
+#
+#   test.sh [CTEST OPTIONS...]   everything; options such as -R '^e2e.search$' go to ctest
+#   test.sh --quick              the contributor's loop: builds only what it needs and runs the
+#                                tests labelled "quick" (the native core tests and one short
+#                                end-to-end suite), in a few minutes
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+preset=all
+if [ "${1:-}" = --quick ]; then
+    shift
+    preset=quick
+fi
 
 bash scripts/deps.sh
 jobs=${QP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$jobs"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz -j "$jobs"
-cmake --preset native >/dev/null
-cmake --build --preset native -j "$jobs"
+if [ $preset = quick ]; then
+    # The end-to-end driver brings the program and the driver's helpers along.
+    cmake --build --preset windows -j "$jobs" --target e2e_driver
+    cmake --preset native >/dev/null
+    cmake --build --preset native -j "$jobs" --target core_tests
+else
+    cmake --build --preset windows -j "$jobs"
+    cmake --preset fuzz >/dev/null
+    cmake --build --preset fuzz -j "$jobs"
+    cmake --preset native >/dev/null
+    cmake --build --preset native -j "$jobs"
+fi
 
 # ctest shows a test's output only once it has ended; in verbose mode it passes each line on as it
 # comes, prefixed by the test's number. Of those lines this filter keeps the ones that begin with
@@ -45,4 +63,5 @@ progress_filter() {
         printf '%s\n' "$line"
     done
 }
-ctest --preset all -j "$jobs" --verbose "$@" | progress_filter
+# ctest's error lines go through the same filter, so that they keep their place after the summary.
+ctest --preset $preset -j "$jobs" --verbose "$@" 2>&1 | progress_filter
