@@ -88,15 +88,18 @@ trap 'exit 130' INT TERM
 # display it found for as long as the prefix's Wine processes run.
 own_display=
 if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 20 80); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-        # A session of its own: the terminal's Ctrl+C goes to this script alone, which decides.
-        setsid Xvfb ":$n" -screen 0 1920x1200x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
-        xvfb_pid=$!
-        for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-        export DISPLAY=":$n"
-        break
-    done
+    # Xvfb takes the first free display number itself and tells it: a number looked for here could
+    # be taken by another display starting at the same moment. A session of its own: the
+    # terminal's Ctrl+C goes to this script alone, which decides.
+    number_file=$(mktemp)
+    setsid Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 </dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 300); do [ -s "$number_file" ] && break; sleep 0.1; done
+    n=$(tr -dc 0-9 <"$number_file")
+    rm -f "$number_file"
+    [ -n "$n" ] || { echo "Could not start a virtual display (Xvfb)." >&2; exit 1; }
+    for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    export DISPLAY=":$n"
     own_display=1
     echo "No display (DISPLAY is not set): the program's window is on a virtual display (Xvfb) on $DISPLAY that nobody can see."
     echo "To see the window, run this command in a desktop session, or log in with X forwarding (ssh -X) and run it there."
