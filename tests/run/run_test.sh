@@ -59,6 +59,7 @@ start_run() {
     done
     display=$(sed -n 's/.*virtual display (Xvfb) on \(:[0-9]*\) that nobody can see\.$/\1/p' "$log")
     [ -n "$display" ] || { cat "$log"; fail "the run command did not say that the window is on a virtual display nobody sees"; abandon_run; return 1; }
+    note_xvfb
     # How to see the window, and how Ctrl+C closes it.
     grep -q 'in a desktop session, or log in with X forwarding (ssh -X)' "$log" ||
         { cat "$log"; fail "the run command did not say how to see the window"; abandon_run; return 1; }
@@ -97,10 +98,22 @@ end_status() {
     wait "$run_pid" || rc=$?
 }
 
+# The Xvfb processes the run commands started, by process id: their display numbers are taken by
+# other displays of the machine as soon as they are free.
+xvfb_pids=()
+note_xvfb() {
+    local p
+    for p in $(pgrep -P "$run_pid" -x Xvfb); do xvfb_pids+=("$p"); done
+}
+
 # No process of this run may remain: neither its Xvfb nor any with the run's Wine prefix.
 check_nothing_left() {
-    local left
-    left=$(pgrep -a -f "^Xvfb $display( |\$)")
+    local left= p
+    for p in "${xvfb_pids[@]}"; do
+        if tr '\0' ' ' 2>/dev/null <"/proc/$p/cmdline" | grep -q '^Xvfb '; then
+            left+=$'\n'"$p $(tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null)"
+        fi
+    done
     for p in /proc/[0-9]*; do
         if tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -x "WINEPREFIX=$prefix" >/dev/null; then
             left+=$'\n'"$(tr '\0' ' ' 2>/dev/null <"$p/cmdline")"
@@ -208,6 +221,7 @@ if start_run first-copy; then
         >"$work/run-second-copy.log" 2>&1 &
     run_pid=$!
     warning="WARNING WARNING WARNING - Quillmoor Pagewick Is already running - now closing this new one you just tried To launch."
+    helper box "On no!" "$warning" >/dev/null && note_xvfb
     helper answer "On no!" "$warning" ok || { cat "$work/run-second-copy.log"; fail "the second start did not warn"; }
     end_status
     [ "$rc" = 0 ] || fail "exit code $rc of the second start, not 0"
