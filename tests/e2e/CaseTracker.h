@@ -9,5 +9,8 @@ namespace e2e {
 std::string currentCaseName();
 // True once an assertion of the running case has failed.
 bool currentCaseFailed();
+// Ends the driver, failed, once the running case is over, saying why: the cases after it would
+// meet the same (a program that cannot show its window, say) and each wait out its timeouts.
+void stopRun(const std::string& reason);
 
 } // namespace e2e

@@ -203,7 +203,7 @@ HWND clipboardOwner() {
 
 bool openClipboardRetrying(HWND owner) {
     // Another process (the program, Wine's clipboard bridge) may hold it for a moment.
-    return waitUntil([&] { return OpenClipboard(owner) != FALSE; }, 2000);
+    return waitUntil([&] { return OpenClipboard(owner) != FALSE; });
 }
 
 } // namespace
@@ -236,6 +236,20 @@ std::string windowsPath(std::string_view unixPath) {
     std::replace(p.begin(), p.end(), '/', '\\');
     return "Z:" + p;
 }
+
+namespace {
+
+// The Unix path of a file on Wine's drive Z: (the whole file system), for messages a person reads
+// outside Wine; "no screenshot could be taken" for an empty path.
+std::string shownPath(std::string_view windowsFile) {
+    if (windowsFile.empty()) return "no screenshot could be taken";
+    std::string p(windowsFile);
+    if (p.rfind("Z:", 0) == 0 || p.rfind("z:", 0) == 0) p.erase(0, 2);
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return p;
+}
+
+} // namespace
 
 bool processRunning(std::string_view exeName) {
     KernelHandle snap(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
@@ -553,6 +567,7 @@ App::App(const ProgramFolder& folder, StartOptions options) {
     m_process = pi.hProcess;
     m_thread = pi.hThread;
     m_pid = pi.dwProcessId;
+    m_waitForPaint = options.waitForPaint;
     if (options.waitForMainWindow) waitMainWindow();
 }
 
@@ -576,25 +591,37 @@ bool App::running() const {
 
 HWND App::waitMainWindow(DWORD timeoutMs) {
     HWND found = nullptr;
-    const bool ok = waitUntil(
+    std::vector<MessageBoxInfo> boxes;
+    waitUntil(
         [&] {
             for (HWND w : topWindows(kMainClass)) {
                 if (IsWindowVisible(w)) found = w;
             }
-            return found != nullptr || !running();
+            // A box shown in place of the main window waits for an answer that nobody gives.
+            if (found == nullptr) boxes = messageBoxes();
+            return found != nullptr || !boxes.empty() || !running();
         },
         timeoutMs);
-    if (!running()) {
-        DWORD code = 0;
-        GetExitCodeProcess(m_process, &code);
-        FAIL("the program ended before showing its main window, exit code " << code);
+    if (found == nullptr) {
+        std::string why;
+        if (!running()) {
+            DWORD code = 0;
+            GetExitCodeProcess(m_process, &code);
+            why = "the program ended before showing its main window, exit code " + std::to_string(code);
+        } else if (!boxes.empty()) {
+            why = "the program shows the message box \"" + boxes.front().caption + "\" (\"" + boxes.front().text +
+                  "\") in place of its main window";
+        } else {
+            why = "the main window did not appear within " + std::to_string(timeoutMs / 1000) + " s";
+        }
+        why += "; the screen then: " + shownPath(screenshot("no-main-window"));
+        stopRun(why);
+        FAIL(why);
     }
-    if (!ok) screenshot("no-main-window");
-    REQUIRE_MESSAGE(ok, "the main window did not appear");
     WaitForInputIdle(m_process, timeoutMs);
     m_main = found;
     // The window is shown before its first paint has reached the screen.
-    settle();
+    if (m_waitForPaint) settle();
     return m_main;
 }
 
@@ -640,7 +667,7 @@ std::vector<MessageBoxInfo> App::messageBoxes() const {
 
 MessageBoxInfo App::waitMessageBox(std::string_view caption, DWORD timeoutMs) {
     MessageBoxInfo found;
-    const bool ok = waitUntil(
+    waitUntil(
         [&] {
             for (const MessageBoxInfo& b : messageBoxes()) {
                 if (b.caption == caption) found = b;
@@ -648,8 +675,10 @@ MessageBoxInfo App::waitMessageBox(std::string_view caption, DWORD timeoutMs) {
             return found.window != nullptr || !running();
         },
         timeoutMs);
-    if (!found.window) screenshot("no-box");
-    REQUIRE_MESSAGE((ok && found.window), "no message box \"" << std::string(caption) << "\" appeared");
+    if (!found.window) {
+        FAIL("no message box \"" << std::string(caption)
+                                 << "\" appeared; the screen then: " << shownPath(screenshot("no-box")));
+    }
     // The box's text is filled in before the box is shown; let its paint reach the screen.
     Sleep(100);
     found = readMessageBox(found.window);
@@ -688,8 +717,9 @@ void App::requestClose() const {
 
 DWORD App::waitExit(DWORD timeoutMs) {
     const bool ended = WaitForSingleObject(m_process, timeoutMs) == WAIT_OBJECT_0;
-    if (!ended) screenshot("did-not-end");
-    REQUIRE_MESSAGE(ended, "the program did not end");
+    if (!ended) {
+        FAIL("the program did not end; the screen then: " << shownPath(screenshot("did-not-end")));
+    }
     DWORD code = 0;
     GetExitCodeProcess(m_process, &code);
     return code;
@@ -711,12 +741,17 @@ DWORD App::close(DWORD timeoutMs) {
 void App::focus(HWND control) const {
     const DWORD self = GetCurrentThreadId();
     const DWORD target = threadId();
-    AttachThreadInput(self, target, TRUE);
-    SetForegroundWindow(main());
-    SetActiveWindow(main());
-    SetFocus(control);
-    AttachThreadInput(self, target, FALSE);
-    const bool ok = waitUntil([&] { return focusedWindow() == control; }, 2000);
+    // Given again while it has not arrived: a box that has just closed hands the focus back to
+    // where it was, and on a loaded machine that can come after this call.
+    bool ok = false;
+    for (int attempt = 0; attempt < 20 && !ok; ++attempt) {
+        AttachThreadInput(self, target, TRUE);
+        SetForegroundWindow(main());
+        SetActiveWindow(main());
+        SetFocus(control);
+        AttachThreadInput(self, target, FALSE);
+        ok = waitUntil([&] { return focusedWindow() == control; }, kWait / 20);
+    }
     REQUIRE_MESSAGE(ok, "could not focus the control " << GetDlgCtrlID(control));
 }
 

@@ -17,8 +17,10 @@
 //     }
 //     }
 //
-// Register a new suite in suites.cmake with qp_e2e_suite(<suite>). Run one case by hand from the
-// native build: ctest -R e2e.<suite> -V shows the command; add --test-case="<name>".
+// Register a new suite in suites.cmake with qp_e2e_suite(<suite>); it runs in a Wine prefix and on a
+// display of its own (tests/wine/suite.sh). Run it from the source folder with
+// ctest --preset all -R '^e2e.<suite>$'; one case: add --test-case="<name>" to the command that -VV
+// shows there, with its environment.
 //
 // Rules the helpers keep, so that cases stay simple:
 // - Every wait has a timeout (kWait unless given) and fails the case (doctest REQUIRE, which
@@ -191,12 +193,21 @@ struct StartOptions {
     bool waitForMainWindow = true;
     // Command line arguments after the program path.
     std::string arguments;
+    // Once the main window shows, wait a moment for its first paint to reach the screen. Cases that
+    // look at no pixel and start the program many times (the kill loops) turn it off.
+    bool waitForPaint = true;
 
     // Options for a start that does not wait for the main window (GCC warns about designated
     // initializers that leave members out).
     static StartOptions noWait() {
         StartOptions o;
         o.waitForMainWindow = false;
+        return o;
+    }
+    // Options for a start that waits for the main window but not for its paint.
+    static StartOptions noPaintWait() {
+        StartOptions o;
+        o.waitForPaint = false;
         return o;
     }
 };
@@ -214,6 +225,9 @@ public:
     DWORD threadId() const; // the main window's thread (the user-interface thread)
 
     // Waits until the main window of this process is visible and the process idle; returns it.
+    // Fails at once when the program ends or shows a message box in its place, and after the
+    // timeout, naming the screenshot of the screen; then the driver stops after the case, since
+    // the cases after it would meet the same.
     HWND waitMainWindow(DWORD timeoutMs = kWait);
     // The main window (REQUIREs that it has been found), a control of it by id.
     HWND main() const;
@@ -267,6 +281,7 @@ private:
     HANDLE m_process = nullptr;
     HANDLE m_thread = nullptr;
     HWND m_main = nullptr;
+    bool m_waitForPaint = true;
 };
 
 // Records the clicks that controls report to the program's main window (WM_COMMAND with

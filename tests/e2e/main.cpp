@@ -20,6 +20,7 @@ namespace {
 std::mutex g_mutex;
 std::string g_case;
 bool g_failed = false;
+std::string g_stopReason;
 
 std::mutex g_progressMutex;
 ULONGLONG g_lastProgress = 0;
@@ -36,7 +37,18 @@ struct CaseListener : doctest::IReporter {
         reportStep(in.m_name);
     }
     void test_case_reenter(const doctest::TestCaseData&) override {}
-    void test_case_end(const doctest::CurrentTestCaseStats&) override {}
+    void test_case_end(const doctest::CurrentTestCaseStats&) override {
+        std::string reason;
+        {
+            std::lock_guard lock(g_mutex);
+            reason = g_stopReason;
+        }
+        if (reason.empty()) return;
+        reportStep("the suite stops after this case, its other cases would meet the same: " + reason);
+        std::cout.flush();
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
     void test_case_exception(const doctest::TestCaseException&) override {
         std::lock_guard lock(g_mutex);
         g_failed = true;
@@ -77,6 +89,11 @@ std::string currentCaseName() {
 bool currentCaseFailed() {
     std::lock_guard lock(g_mutex);
     return g_failed;
+}
+
+void stopRun(const std::string& reason) {
+    std::lock_guard lock(g_mutex);
+    if (g_stopReason.empty()) g_stopReason = reason;
 }
 
 } // namespace e2e

@@ -694,8 +694,9 @@ TEST_SUITE("save") {
         };
         KillTally tally{fileA, fileB};
         std::vector<ULONGLONG> lengths;
+        // Started without the pause for the first paint, which nothing here looks at.
         for (int i = 0; i < 3; ++i) {
-            App app(folder);
+            App app(folder, StartOptions::noPaintWait());
             setText(app.control(id::kTextArea), tally.onDiskIsB ? pageA : pageB);
             const std::size_t newSize = (tally.onDiskIsB ? fileA : fileB).size();
             const ULONGLONG t0 = GetTickCount64();
@@ -746,7 +747,7 @@ TEST_SUITE("save") {
         constexpr int kKills = 200;
         const ULONGLONG started = GetTickCount64();
         for (int i = 0; i < kKills && tally.damaged == 0; ++i) {
-            App app(folder);
+            App app(folder, StartOptions::noPaintWait());
             setText(app.control(id::kTextArea), tally.onDiskIsB ? pageA : pageB);
             const DWORD delay = delays(random);
             app.click(id::kSave);
