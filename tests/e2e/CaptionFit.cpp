@@ -55,7 +55,7 @@ std::vector<CaptionFit> measureCaptions(const App& app, HWND window) {
     const UINT message = RegisterWindowMessageA(CaptionFitBlock::kMessageName);
     DWORD_PTR ignored = 0;
     REQUIRE(SendMessageTimeoutA(window, message, 0, 0, SMTO_ABORTIFHUNG, kWait, &ignored));
-    REQUIRE_MESSAGE(waitUntil([&] { return h.block->done != 0; }, 3000), "the caption hook did not answer");
+    REQUIRE_MESSAGE(waitUntil([&] { return h.block->done != 0; }), "the caption hook did not answer");
     return {h.block->records, h.block->records + h.block->count};
 }
 

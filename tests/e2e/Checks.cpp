@@ -20,7 +20,7 @@ void checkMarked(const App& app, int page) {
         }
         return true;
     };
-    waitUntil(marked, 3000);
+    waitUntil(marked);
     for (int k = 1; k <= 20; ++k) {
         CAPTURE(k);
         CHECK(face(app, k) == (k == page ? kFaceSelected : kFaceNormal));
@@ -29,7 +29,7 @@ void checkMarked(const App& app, int page) {
 
 void checkShown(const App& app, const std::string& text) {
     HWND area = app.control(id::kTextArea);
-    waitUntil([&] { return getText(area) == text; }, 3000);
+    waitUntil([&] { return getText(area) == text; });
     CHECK(getText(area) == text);
 }
 

@@ -51,7 +51,7 @@ TEST_SUITE("main") {
         mouseClick(screenPoint(app.control(id::kDelete)));
         app.answer(app.waitMessageBox("Quillmoor Pagewick"), IDYES);
         REQUIRE(waitUntil([&] { return getText(area).empty(); }));
-        REQUIRE(waitUntil([&] { return app.focusedId() == id::kDelete; }, 3000));
+        REQUIRE(waitUntil([&] { return app.focusedId() == id::kDelete; }));
         key('Z', {VK_CONTROL});
         checkShown(app, "a page to keep");
         CHECK(app.focusedId() == id::kDelete);

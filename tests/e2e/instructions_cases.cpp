@@ -33,7 +33,7 @@ Instructions open(App& app) {
 
 void waitClosed(App& app, const Instructions& w) {
     REQUIRE_MESSAGE(waitUntil([&] { return !IsWindow(w.form); }), "the instructions window did not close");
-    CHECK(waitUntil([&] { return IsWindowEnabled(app.main()) != FALSE; }, 2000));
+    CHECK(waitUntil([&] { return IsWindowEnabled(app.main()) != FALSE; }));
 }
 
 } // namespace
@@ -76,12 +76,12 @@ TEST_SUITE("instructions") {
 
         // Tab moves between the text box and the button, both ways round.
         key(VK_TAB);
-        CHECK(waitUntil([&] { return app.focusedWindow() == w.close; }, 2000));
+        CHECK(waitUntil([&] { return app.focusedWindow() == w.close; }));
         key(VK_ESCAPE);
         app.settle();
         CHECK(IsWindowVisible(w.form));
         key(VK_TAB);
-        CHECK(waitUntil([&] { return app.focusedWindow() == w.text; }, 2000));
+        CHECK(waitUntil([&] { return app.focusedWindow() == w.text; }));
 
         mouseClick(screenPoint(w.close));
         waitClosed(app, w);

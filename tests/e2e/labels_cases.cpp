@@ -115,7 +115,7 @@ void clickButton(HWND button) {
 
 void waitClosed(App& app, const Settings& s) {
     REQUIRE_MESSAGE(waitUntil([&] { return !IsWindow(s.form); }), "the page settings window did not close");
-    CHECK(waitUntil([&] { return IsWindowEnabled(app.main()) != FALSE; }, 2000));
+    CHECK(waitUntil([&] { return IsWindowEnabled(app.main()) != FALSE; }));
 }
 
 // Puts the keyboard focus into a box by clicking it, at its right end so the caret follows the text.
@@ -123,7 +123,7 @@ void clickInto(App& app, HWND box) {
     RECT r{};
     GetClientRect(box, &r);
     mouseClick(screenPoint(box, POINT{r.right - 2, r.bottom / 2}));
-    REQUIRE(waitUntil([&] { return app.focusedWindow() == box; }, 2000));
+    REQUIRE(waitUntil([&] { return app.focusedWindow() == box; }));
 }
 
 // Replaces a box's text as a user does: click into it, clear it, type.
@@ -131,7 +131,7 @@ void retype(App& app, HWND box, const std::string& text) {
     clickInto(app, box);
     setText(box, "");
     type(text);
-    REQUIRE(waitUntil([&] { return getText(box) == text.substr(0, 12); }, 2000));
+    REQUIRE(waitUntil([&] { return getText(box) == text.substr(0, 12); }));
 }
 
 } // namespace
@@ -162,7 +162,7 @@ TEST_SUITE("labels") {
 
         // Tab from box 14 through every box and both buttons back to box 14; a box reached by Tab
         // selects nothing.
-        REQUIRE(waitUntil([&] { return app.focusedWindow() == s.box(14); }, 2000));
+        REQUIRE(waitUntil([&] { return app.focusedWindow() == s.box(14); }));
         CHECK(getSelection(s.box(14)).start == getSelection(s.box(14)).end);
         const std::vector<HWND> order = {s.box(15), s.box(13), s.box(11), s.box(12), s.box(19), s.box(20),
                                          s.box(18), s.box(16), s.box(17), s.cancel,  s.save,    s.box(7),
@@ -171,7 +171,7 @@ TEST_SUITE("labels") {
         for (std::size_t step = 0; step < order.size(); ++step) {
             INFO("Tab number " << step + 1);
             key(VK_TAB);
-            REQUIRE(waitUntil([&] { return app.focusedWindow() == order[step]; }, 2000));
+            REQUIRE(waitUntil([&] { return app.focusedWindow() == order[step]; }));
             if (classOf(order[step]) == "Edit") {
                 const Selection sel = getSelection(order[step]);
                 CHECK(sel.start == sel.end);
@@ -305,7 +305,7 @@ TEST_SUITE("labels") {
         clickInto(app, s.box(2));
         setText(s.box(2), "");
         key('V', {VK_CONTROL});
-        REQUIRE(waitUntil([&] { return !getText(s.box(2)).empty(); }, 2000));
+        REQUIRE(waitUntil([&] { return !getText(s.box(2)).empty(); }));
         CHECK(getText(s.box(2)) == "Pasted label");
 
         clickButton(s.save);

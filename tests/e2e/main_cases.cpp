@@ -154,10 +154,10 @@ TEST_SUITE("main") {
 
             // Minimising and restoring changes nothing.
             ShowWindowAsync(main, SW_MINIMIZE);
-            waitUntil([&] { return IsIconic(main) != FALSE; }, 3000);
+            waitUntil([&] { return IsIconic(main) != FALSE; });
             CHECK(IsIconic(main));
             ShowWindowAsync(main, SW_RESTORE);
-            waitUntil([&] { return IsIconic(main) == FALSE; }, 3000);
+            waitUntil([&] { return IsIconic(main) == FALSE; });
             app.settle();
             const RECT areaRestored = rectInParent(app.control(id::kTextArea));
             CHECK(EqualRect(&areaRestored, &areaAfter));
@@ -216,7 +216,7 @@ TEST_SUITE("main") {
         for (int next : expected) {
             CAPTURE(next);
             key(VK_TAB);
-            waitUntil([&] { return app.focusedId() == next; }, 2000);
+            waitUntil([&] { return app.focusedId() == next; });
             REQUIRE(app.focusedId() == next);
         }
         // The Tab pressed in the text area moved the focus and typed nothing.
@@ -224,7 +224,7 @@ TEST_SUITE("main") {
 
         // Shift+Tab goes back from page button 14 to the text area.
         key(VK_TAB, {VK_SHIFT});
-        waitUntil([&] { return app.focusedId() == id::kTextArea; }, 2000);
+        waitUntil([&] { return app.focusedId() == id::kTextArea; });
         CHECK(app.focusedId() == id::kTextArea);
         CHECK(app.close() == 0);
     }
@@ -241,7 +241,7 @@ TEST_SUITE("main") {
         key(VK_ESCAPE);
         // Keys are handled in order: once "d" shows, Enter and Escape have been handled.
         type("d");
-        waitUntil([&] { return getText(search) == "abcd"; }, 3000);
+        waitUntil([&] { return getText(search) == "abcd"; });
         app.settle(300);
 
         CHECK(getText(search) == "abcd");
@@ -307,7 +307,7 @@ TEST_SUITE("main") {
 
         mouseDoubleClick(screenPoint(app.control(id::pageButton(3))));
         checkShown(app, "three");
-        waitUntil([&] { return clicks.ids().size() >= 3; }, 3000);
+        waitUntil([&] { return clicks.ids().size() >= 3; });
         app.settle(300);
         CHECK(clicks.ids() == std::vector<int>{id::pageButton(2), id::pageButton(3), id::pageButton(3)});
         checkMarked(app, 3);
@@ -327,7 +327,7 @@ TEST_SUITE("main") {
         app.focus(area);
         key(VK_END, {VK_CONTROL});
         type(" edited\r\nmore");
-        waitUntil([&] { return getText(area) == "three edited\r\nmore"; }, 3000);
+        waitUntil([&] { return getText(area) == "three edited\r\nmore"; });
 
         app.click(id::pageButton(7));
         checkShown(app, "seven");
@@ -485,7 +485,7 @@ TEST_SUITE("main") {
             checkShown(app, p.text);
             app.focus(app.control(id::pageButton(14)));
             app.click(id::kGoDownPage);
-            waitUntil([&] { return app.focusedId() == id::kTextArea; }, 3000);
+            waitUntil([&] { return app.focusedId() == id::kTextArea; });
             CHECK(app.focusedId() == id::kTextArea);
             const DWORD length = static_cast<DWORD>(p.text.size());
             CHECK(getSelection(area) == Selection{length, length});
@@ -605,19 +605,19 @@ TEST_SUITE("main") {
         app.focus(area);
         key(VK_END, {VK_CONTROL});
         type(" typed");
-        REQUIRE(waitUntil([&] { return getText(area) == "page one typed"; }, 3000));
+        REQUIRE(waitUntil([&] { return getText(area) == "page one typed"; }));
 
         app.click(id::kDelete);
         MessageBoxInfo box = app.waitMessageBox(kAppCaption);
         HWND yes = GetDlgItem(box.window, IDYES);
         HWND no = GetDlgItem(box.window, IDNO);
-        REQUIRE(waitUntil([&] { return IsChild(box.window, app.focusedWindow()) != FALSE; }, 3000));
+        REQUIRE(waitUntil([&] { return IsChild(box.window, app.focusedWindow()) != FALSE; }));
         const HWND first = app.focusedWindow();
         key(VK_TAB);
-        waitUntil([&] { return app.focusedWindow() != first; }, 3000);
+        waitUntil([&] { return app.focusedWindow() != first; });
         CHECK(app.focusedWindow() == (first == yes ? no : yes));
         key(VK_TAB, {VK_SHIFT});
-        waitUntil([&] { return app.focusedWindow() == first; }, 3000);
+        waitUntil([&] { return app.focusedWindow() == first; });
         CHECK(app.focusedWindow() == first);
         // Escape is no Yes: Wine's box closes on it, Windows' keeps waiting for Yes or No.
         key(VK_ESCAPE);
@@ -726,7 +726,7 @@ TEST_SUITE("main") {
         setClipboardText(longText(64010));
         app.focus(area);
         key('V', {VK_CONTROL});
-        waitUntil([&] { return !getText(area).empty(); }, 3000);
+        waitUntil([&] { return !getText(area).empty(); });
         CHECK(getText(area) == longText(64000));
         type("y");
         app.settle();
@@ -737,7 +737,7 @@ TEST_SUITE("main") {
         setClipboardText(longSearch);
         app.focus(search);
         key('V', {VK_CONTROL});
-        waitUntil([&] { return !getText(search).empty(); }, 3000);
+        waitUntil([&] { return !getText(search).empty(); });
         CHECK(getText(search) == longSearch);
         app.kill();
     }
@@ -768,7 +768,7 @@ TEST_SUITE("main") {
                 key(VK_RIGHT, {VK_SHIFT});
                 type(row.keys);
                 const std::string edited = std::string(row.keys) + "bc";
-                waitUntil([&] { return getText(area) == edited; }, 3000);
+                waitUntil([&] { return getText(area) == edited; });
                 REQUIRE(getText(area) == edited);
             }
             app.requestClose();
@@ -797,7 +797,7 @@ TEST_SUITE("main") {
         keyDown(VK_RETURN);
         keyDown(VK_RETURN);
         keyUp(VK_RETURN);
-        waitUntil([&] { return clicks.ids().size() >= 3; }, 3000);
+        waitUntil([&] { return clicks.ids().size() >= 3; });
         CHECK(clicks.ids() == std::vector<int>{button2, button2, button2});
 
         // Space: nothing on the press, one click on the release.
@@ -805,13 +805,13 @@ TEST_SUITE("main") {
         app.settle();
         CHECK(clicks.ids().size() == 3);
         keyUp(VK_SPACE);
-        waitUntil([&] { return clicks.ids().size() >= 4; }, 3000);
+        waitUntil([&] { return clicks.ids().size() >= 4; });
         CHECK(clicks.ids().size() == 4);
 
         // During a Space press the release of another key completes the click.
         keyDown(VK_SPACE);
         key('A');
-        waitUntil([&] { return clicks.ids().size() >= 5; }, 3000);
+        waitUntil([&] { return clicks.ids().size() >= 5; });
         keyUp(VK_SPACE);
         app.settle();
         CHECK(clicks.ids().size() == 5);

@@ -40,7 +40,7 @@ void checkOwnedAndAnswer(App& app, const MessageBoxInfo& box, HWND owner, int an
     CHECK(GetWindow(box.window, GW_OWNER) == owner);
     CHECK_FALSE(IsWindowEnabled(owner));
     app.answer(box, answer);
-    if (!anotherFollows) CHECK(waitUntil([&] { return IsChild(owner, app.focusedWindow()) != FALSE; }, 3000));
+    if (!anotherFollows) CHECK(waitUntil([&] { return IsChild(owner, app.focusedWindow()) != FALSE; }));
 }
 
 // The caption's width in the system's caption font, as the title bar draws it.
@@ -168,7 +168,7 @@ TEST_SUITE("questions") {
         app.answer(failed, IDOK);
         REQUIRE(waitUntil([&] { return !IsWindow(settings); }));
         SetFileAttributesA(labelFile.c_str(), FILE_ATTRIBUTE_NORMAL);
-        CHECK(waitUntil([&] { return IsChild(main, app.focusedWindow()) != FALSE; }, 3000));
+        CHECK(waitUntil([&] { return IsChild(main, app.focusedWindow()) != FALSE; }));
 
         setText(area, "milk and more");
         app.requestClose();
@@ -187,9 +187,9 @@ TEST_SUITE("questions") {
         app.focus(app.control(id::kTextArea));
         key('S', {VK_CONTROL});
         app.answer(app.waitMessageBox(kAppCaption), IDOK);
-        CHECK(waitUntil([&] { return app.focusedId() == id::kTextArea; }, 3000));
+        CHECK(waitUntil([&] { return app.focusedId() == id::kTextArea; }));
         key('F', {VK_CONTROL});
-        CHECK(waitUntil([&] { return app.focusedId() == id::kSearchBox; }, 3000));
+        CHECK(waitUntil([&] { return app.focusedId() == id::kSearchBox; }));
         key(VK_F1);
         HWND instructions = app.waitTopWindow(kInstructionsClass);
         PostMessageA(instructions, WM_CLOSE, 0, 0);

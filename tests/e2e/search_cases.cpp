@@ -217,7 +217,7 @@ TEST_SUITE("search") {
         app.answer(box, IDYES);
         checkShown(app, five);
         checkMarked(app, 5);
-        waitUntil([&] { return app.focusedId() == id::kTextArea; }, 3000);
+        waitUntil([&] { return app.focusedId() == id::kTextArea; });
         CHECK(app.focusedId() == id::kTextArea);
         CHECK(getSelection(area) == Selection{15, 19});
         app.settle();
@@ -227,7 +227,7 @@ TEST_SUITE("search") {
         box = search(app, "MORE", questionCaption(5));
         checkQuestion(app, box, questionCaption(5), "more milk");
         app.answer(box, IDYES);
-        waitUntil([&] { return getSelection(area) == Selection{24, 28}; }, 3000);
+        waitUntil([&] { return getSelection(area) == Selection{24, 28}; });
         CHECK(getSelection(area) == Selection{24, 28});
         checkShown(app, five);
 
@@ -309,7 +309,7 @@ TEST_SUITE("search") {
         setClipboardText("clipboard before");
 
         app.click(id::kClearSearch);
-        waitUntil([&] { return getText(searchBox).empty(); }, 3000);
+        waitUntil([&] { return getText(searchBox).empty(); });
         CHECK(getText(searchBox) == "");
         app.settle();
         app.checkNoMessageBox();

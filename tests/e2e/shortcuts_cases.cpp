@@ -194,7 +194,7 @@ TEST_SUITE("shortcuts") {
         app.focus(area);
         app.click(id::kDelete);
         MessageBoxInfo question = app.waitMessageBox(kAppCaption);
-        REQUIRE(waitUntil([&] { return IsChild(question.window, app.focusedWindow()) != FALSE; }, 3000));
+        REQUIRE(waitUntil([&] { return IsChild(question.window, app.focusedWindow()) != FALSE; }));
         for (WORD vk : {WORD{VK_NEXT}, WORD{'S'}, WORD{'P'}})
             key(vk, {VK_CONTROL});
         key(VK_F1);
@@ -207,7 +207,7 @@ TEST_SUITE("shortcuts") {
         CHECK(getText(area) == "page 1");
         app.answer(question, IDNO);
         // The focus is back where it was.
-        CHECK(waitUntil([&] { return app.focusedId() == id::kTextArea; }, 3000));
+        CHECK(waitUntil([&] { return app.focusedId() == id::kTextArea; }));
 
         app.click(id::kChangeLabels);
         HWND settings = app.waitTopWindow(kSettingsClass);

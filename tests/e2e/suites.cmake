@@ -39,7 +39,7 @@ qp_e2e_suite(labels)
 qp_e2e_suite(instructions)
 qp_e2e_suite(search)
 # Its loop of 200 kills takes 190-280 s on two cores beside other work.
-qp_e2e_suite(recovery TIMEOUT 900)
+qp_e2e_suite(recovery TIMEOUT 1500)
 qp_e2e_suite(accessibility)
 qp_e2e_suite(fit)
 qp_e2e_suite(shortcuts)

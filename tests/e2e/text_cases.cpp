@@ -46,7 +46,7 @@ std::string unicodeForm(std::vector<std::string> texts) {
 
 void checkShownUnicode(const App& app, const std::string& text) {
     HWND area = app.control(id::kTextArea);
-    waitUntil([&] { return getUnicodeText(area) == text; }, 3000);
+    waitUntil([&] { return getUnicodeText(area) == text; });
     CHECK(getUnicodeText(area) == text);
 }
 
