@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# Tests what suite.sh promises every Wine test, with real processes:
+#   - a test that runs out of its own time is photographed and ended with everything it started
+#     under Wine, its display included, and its prefix is removed;
+#   - a test killed from outside (as ctest kills one at its limit, with SIGKILL, its display with it)
+#     leaves Wine processes running, and the next run of the same test ends them;
+#   - while they run, a suite in a prefix of its own passes.
+#   isolation_test.sh DRIVER.exe
+# Runs in the fixture's environment (QP_WINE_STATE), not inside suite.sh.
+set -uo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/env.sh"
+source "$here/suite-env.sh"
+driver=${1:?driver}
+program=$QP_WINDOWS_BUILD_DIR/shell/QuillmoorPagewick.exe
+work=$QP_WINE_STATE/isolation
+artifacts=$work/artifacts
+rm -rf "$work"
+mkdir -p "$work/folder" "$artifacts"
+cp "$program" "$work/folder/"
+
+failed=0
+fail() {
+    echo "FAILED: $*"
+    failed=1
+}
+
+# The program's processes under the prefix of test folder $1.
+programs_of() {
+    local p
+    for p in $(wine_env_pids "$QP_WINE_STATE/suites/$1/prefix"); do
+        tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q 'QuillmoorPagewick\.exe' && echo "$p"
+    done
+}
+# Waits up to 60 s for the program to run in test folder $1.
+wait_program() {
+    for _ in $(seq 600); do [ -n "$(programs_of "$1")" ] && return 0; sleep 0.1; done
+    return 1
+}
+
+run_suite() {
+    local name=$1 limit=$2
+    shift 2
+    QP_SUITE_STATE=$QP_WINE_STATE/suites/$name QP_TEST_TIMEOUT=$limit QP_E2E_ARTIFACTS=$artifacts \
+        "$here/suite.sh" "$@"
+}
+
+# Cleans up after this test on every way out, with the same tools it tests.
+trap 'for t in isolation-timeout isolation-killed isolation-beside; do wine_env_stop "$QP_WINE_STATE/suites/$t"; done' EXIT
+
+# Ends a process and its children, children first, by SIGKILL: what ctest does at a test's limit.
+kill_tree() {
+    local child
+    for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+    kill -KILL "$1" 2>/dev/null
+}
+# The Xvfb of a running test, by the process id file in its folder.
+xvfb_of() {
+    for _ in $(seq 600); do
+        [ -s "$QP_WINE_STATE/suites/$1/display" ] && cat "$QP_WINE_STATE/suites/$1/xvfb.pid" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+is_xvfb() { { tr '\0' ' ' <"/proc/$1/cmdline"; } 2>/dev/null | grep -q '^Xvfb '; }
+# The program started the way the driver starts it (CreateProcess from a Windows program), so that
+# it is not a child of the test's own processes.
+start_program="wine start /unix '$work/folder/QuillmoorPagewick.exe'; sleep 600"
+
+echo "=== a test that runs out of its time is photographed and ended with what it started"
+started=$SECONDS
+run_suite isolation-timeout 45 bash -c "$start_program" >"$work/timeout.log" 2>&1 &
+suite_pid=$!
+xvfb=$(xvfb_of isolation-timeout) || fail "the test's display did not start"
+wait_program isolation-timeout || fail "the program did not start"
+wait "$suite_pid"
+rc=$?
+cat "$work/timeout.log"
+[ $rc -ne 0 ] || fail "the test that ran out of its time passed"
+[ $((SECONDS - started)) -lt 40 ] || fail "it took $((SECONDS - started)) s, past its own limit of 15 s"
+shot=$(sed -n 's/^FAILED: isolation-timeout ran out of its time .*; the screen then: \(.*\.png\)$/\1/p' "$work/timeout.log")
+[ -n "$shot" ] && [ -s "$shot" ] || fail "the failure names no screenshot of its display"
+[ -z "$(programs_of isolation-timeout)" ] || fail "its program still runs"
+[ -n "$xvfb" ] && is_xvfb "$xvfb" && fail "its display (Xvfb $xvfb) still runs"
+[ ! -e "$QP_WINE_STATE/suites/isolation-timeout" ] || fail "its folder and prefix remain"
+
+echo "=== a test killed from outside leaves Wine processes, which its next run ends"
+# Besides the program, which ends with the display, a Windows process that outlives it.
+run_suite isolation-killed 300 bash -c "wine start /b ping.exe -n 600 127.0.0.1 >/dev/null; $start_program" \
+    >"$work/killed.log" 2>&1 &
+suite_pid=$!
+xvfb=$(xvfb_of isolation-killed) || fail "the test's display did not start"
+wait_program isolation-killed || fail "the program did not start"
+kill_tree "$suite_pid"
+wait "$suite_pid" 2>/dev/null
+# The program ends with its display; the other process and the prefix's wineserver stay.
+leftover=$(wine_env_pids "$QP_WINE_STATE/suites/isolation-killed/prefix")
+[ -n "$leftover" ] || fail "no Wine process of the killed test outlived it (then this proves nothing)"
+
+echo "=== beside them, a suite in a prefix of its own passes"
+run_suite isolation-beside 240 "$driver" --test-suite=instructions >"$work/beside.log" 2>&1
+rc=$?
+grep -Eq 'test cases: *[1-9][0-9]* \| *[1-9][0-9]* passed \| *0 failed' "$work/beside.log" && [ $rc -eq 0 ] ||
+    { cat "$work/beside.log"; fail "the suite beside the left processes did not pass (exit code $rc)"; }
+
+echo "=== the next run of the killed test ends what it left"
+run_suite isolation-killed 60 true >"$work/next.log" 2>&1 || { cat "$work/next.log"; fail "the next run failed"; }
+for p in $leftover; do
+    if kill -0 "$p" 2>/dev/null; then fail "the Wine process $p the killed test left still runs"; fi
+done
+[ -n "$xvfb" ] && is_xvfb "$xvfb" && fail "the killed test's display (Xvfb $xvfb) still runs"
+
+[ "$failed" -eq 0 ] && echo "isolation: passed"
+exit "$failed"
