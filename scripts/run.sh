@@ -64,6 +64,8 @@ programs_in_prefix() {
 # prefix's Wine processes are stopped only when no other run's program uses them: a second start,
 # which only says that the program is running already, must not end the first copy with its text.
 cleanup() {
+    # A further Ctrl+C must not cut the clean-up short.
+    trap '' INT TERM
     if [ -n "$wine_pid" ]; then kill "$wine_pid" 2>/dev/null || true; fi
     local programs=
     if [ -n "$wine_used" ]; then programs=$(programs_in_prefix); fi
