@@ -10,20 +10,23 @@
 # a failure, the deadline, a signal) it ends the drivers, every Wine process of the two prefixes
 # and both instances, each by its process id, and removes the instances' folders.
 #
-# Environment (set by ctest): QP_SYNC_STATE (this suite's folder in the build), QP_WINE_STATE_A and
-# QP_WINE_STATE_B (the two computers' prefixes and displays, made by tests/wine/setup.sh),
-# QP_SYNC_DEADLINE (seconds the drivers may take, below ctest's limit).
+# Environment (set by ctest): QP_SYNC_STATE (this suite's folder in the build), QP_SUITE_STATE (the
+# test's own folder: computer A is the Wine prefix and display tests/wine/suite.sh made there,
+# computer B a second one that this script makes in its B/ folder), QP_SYNC_DEADLINE (seconds the
+# drivers may take, below ctest's limit).
 #
 # suite.sh --stop only ends what a run killed from outside left (ctest's cleanup of the suite).
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/../wine/env.sh"
+source "$here/../wine/suite-env.sh"
 driver=$1
 shift
 state=${QP_SYNC_STATE:?QP_SYNC_STATE is not set}
 deadline=${QP_SYNC_DEADLINE:-400}
 sides=(A B)
 declare -A computer=([A]=QUILL-DESK [B]=QUILL-LAPTOP)
-declare -A wine_state=([A]=${QP_WINE_STATE_A:?} [B]=${QP_WINE_STATE_B:?})
+declare -A suite_state=([A]=${QP_SUITE_STATE:?} [B]=$QP_SUITE_STATE/B)
 declare -A syncthing_pid=() driver_pid=()
 
 # Ends a process by its id: asks first, and after `seconds` ends it at once.
@@ -43,7 +46,7 @@ stop_pid() {
 wine_env() { # runs a command in a computer's Wine environment
     local side=$1
     shift
-    (QP_WINE_STATE=${wine_state[$side]} && source "$here/../wine/env.sh" && "$@")
+    (QP_SUITE_STATE=${suite_state[$side]} && source "$here/../wine/env.sh" && "$@")
 }
 
 # What a run killed from outside left (ctest ends a test that overruns with SIGKILL, which leaves
@@ -94,6 +97,8 @@ cleanup() {
         wine_env "$side" wineserver -k 2>/dev/null
         wine_env "$side" wineserver -w 2>/dev/null
     done
+    # Computer B's prefix and display (A's end with the test, in tests/wine/suite.sh).
+    wine_env_stop "${suite_state[B]}"
     for side in "${sides[@]}"; do
         if [ -n "${syncthing_pid[$side]:-}" ]; then
             stop_pid "${syncthing_pid[$side]}" 15
@@ -109,6 +114,8 @@ trap 'exit 143' INT TERM HUP
 
 mkdir -p "$state"
 stop_leftovers
+# Computer B: a Wine prefix and display of its own, made as the test's own were.
+(wine_env_start "${suite_state[B]}") || { echo "could not make computer B's Wine prefix and display" >&2; exit 1; }
 for side in "${sides[@]}"; do
     rm -rf "$state/syncthing-$side" "$state/work-$side"
 done
@@ -147,7 +154,7 @@ for side in "${sides[@]}"; do
         export QP_SYNC_DEVICE=${device[$side]} QP_SYNC_PEER_DEVICE=${device[$other]}
         export QP_SYNC_PEER_COMPUTER=${computer[$other]}
         export QP_E2E_ARTIFACTS=${QP_E2E_ARTIFACTS:-$state/artifacts}/$side
-        QP_WINE_STATE=${wine_state[$side]}
+        QP_SUITE_STATE=${suite_state[$side]}
         source "$here/../wine/env.sh"
         # shellcheck disable=SC2016
         exec timeout -k 10 "$deadline" "${hostname_runner[@]}" sh -c 'hostname "$1" && shift && exec wine "$@"' \

@@ -19,8 +19,10 @@ if [ "$QP_LOCALE" = C.UTF-8 ] || [ -d "$QP_WINE_STATE/locale/$QP_LOCALE" ]; then
     export LC_ALL="$QP_LOCALE" LANG="$QP_LOCALE"
 fi
 export WINEARCH=win64
-if [ -n "${QP_SUITE_STATE:-}" ] && [ -f "$QP_SUITE_STATE/display" ]; then
+if [ -n "${QP_SUITE_STATE:-}" ]; then
     export WINEPREFIX="$QP_SUITE_STATE/prefix"
-    DISPLAY=$(cat "$QP_SUITE_STATE/display")
-    export DISPLAY
+    if [ -f "$QP_SUITE_STATE/display" ]; then
+        DISPLAY=$(cat "$QP_SUITE_STATE/display")
+        export DISPLAY
+    fi
 fi

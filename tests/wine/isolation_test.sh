@@ -2,8 +2,8 @@
 # Tests what suite.sh promises every Wine test, with real processes:
 #   - a test that runs out of its own time is photographed and ended with everything it started
 #     under Wine, its display included, and its prefix is removed;
-#   - a test killed from outside (as ctest kills one at its limit, with SIGKILL, its display with it)
-#     leaves Wine processes running, and the next run of the same test ends them;
+#   - what a test killed from outside (as ctest kills one at its limit, with SIGKILL) leaves running
+#     under Wine and its display are ended by the next run of the same test;
 #   - while they run, a suite in a prefix of its own passes.
 #   isolation_test.sh DRIVER.exe
 # Runs in the fixture's environment (QP_WINE_STATE), not inside suite.sh.
@@ -48,10 +48,13 @@ run_suite() {
 # Cleans up after this test on every way out, with the same tools it tests.
 trap 'for t in isolation-timeout isolation-killed isolation-beside; do wine_env_stop "$QP_WINE_STATE/suites/$t"; done' EXIT
 
-# Ends a process and its children, children first, by SIGKILL: what ctest does at a test's limit.
+# Ends a process and its children, children first, by SIGKILL, as ctest does at a test's limit, but
+# for the process $2 (the test's display): ctest's kill takes the display along, and then Wine ends
+# every process of the prefix by itself; one that outlives its test for whatever reason is what
+# the next run has to end.
 kill_tree() {
     local child
-    for child in $(pgrep -P "$1"); do kill_tree "$child"; done
+    for child in $(pgrep -P "$1"); do [ "$child" = "${2:-}" ] || kill_tree "$child" "${2:-}"; done
     kill -KILL "$1" 2>/dev/null
 }
 # The Xvfb of a running test, by the process id file in its folder.
@@ -84,18 +87,16 @@ shot=$(sed -n 's/^FAILED: isolation-timeout ran out of its time .*; the screen t
 [ -n "$xvfb" ] && is_xvfb "$xvfb" && fail "its display (Xvfb $xvfb) still runs"
 [ ! -e "$QP_WINE_STATE/suites/isolation-timeout" ] || fail "its folder and prefix remain"
 
-echo "=== a test killed from outside leaves Wine processes, which its next run ends"
-# Besides the program, which ends with the display, a Windows process that outlives it.
-run_suite isolation-killed 300 bash -c "wine start /b ping.exe -n 600 127.0.0.1 >/dev/null; $start_program" \
-    >"$work/killed.log" 2>&1 &
+echo "=== what a test killed from outside leaves, its next run ends"
+run_suite isolation-killed 300 bash -c "$start_program" >"$work/killed.log" 2>&1 &
 suite_pid=$!
 xvfb=$(xvfb_of isolation-killed) || fail "the test's display did not start"
 wait_program isolation-killed || fail "the program did not start"
-kill_tree "$suite_pid"
+kill_tree "$suite_pid" "$xvfb"
 wait "$suite_pid" 2>/dev/null
-# The program ends with its display; the other process and the prefix's wineserver stay.
 leftover=$(wine_env_pids "$QP_WINE_STATE/suites/isolation-killed/prefix")
 [ -n "$leftover" ] || fail "no Wine process of the killed test outlived it (then this proves nothing)"
+is_xvfb "$xvfb" || fail "the killed test's display did not outlive it (then this proves nothing)"
 
 echo "=== beside them, a suite in a prefix of its own passes"
 run_suite isolation-beside 240 "$driver" --test-suite=instructions >"$work/beside.log" 2>&1

@@ -29,6 +29,11 @@ wine_env_pids() {
     return 0
 }
 
+# The registry files of the prefixes in DIR and the folders below it (a test's second prefix, say).
+wine_env_prefixes() {
+    find "$1" -maxdepth 6 -name drive_c -prune -o -name system.reg -path '*/prefix/system.reg' -print 2>/dev/null
+}
+
 # Ends what runs in DIR (and in any folder below it): the wineservers of its prefixes with every
 # Wine process, then its displays. Each is found by its own prefix or process id file.
 wine_env_end_processes() {
@@ -39,7 +44,7 @@ wine_env_end_processes() {
         WINEPREFIX=$prefix wineserver -k 2>/dev/null || true
         WINEPREFIX=$prefix wineserver -w 2>/dev/null || true
         wine_env_pids "$prefix" | xargs -r kill -KILL 2>/dev/null || true
-    done < <(find "$dir" -maxdepth 4 -name system.reg -path '*/prefix/system.reg' 2>/dev/null)
+    done < <(wine_env_prefixes "$dir")
     while IFS= read -r pidfile; do
         pid=$(cat "$pidfile" 2>/dev/null)
         if [ -n "$pid" ] && tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q '^Xvfb '; then
@@ -48,7 +53,7 @@ wine_env_end_processes() {
             kill -KILL "$pid" 2>/dev/null || true
         fi
         rm -f "$pidfile"
-    done < <(find "$dir" -maxdepth 4 -name xvfb.pid 2>/dev/null)
+    done < <(find "$dir" -maxdepth 5 -name drive_c -prune -o -name xvfb.pid -print 2>/dev/null)
     return 0
 }
 
@@ -67,7 +72,7 @@ wine_env_remove() {
     [ -d "$dir" ] || return 0
     while IFS= read -r prefix; do
         rm -rf "$(wine_env_server_folder "${prefix%/system.reg}")"
-    done < <(find "$dir" -maxdepth 4 -name system.reg -path '*/prefix/system.reg' 2>/dev/null)
+    done < <(wine_env_prefixes "$dir")
     rm -rf "$dir"
 }
 
