@@ -126,6 +126,13 @@ void ControlData::makeBrush() {
     }
 }
 
+void applyFont(FormData& fd, const ControlData& c, bool redraw) {
+    if (c.fontSpec.empty()) return;
+    auto it = fd.fonts.find(c.fontSpec);
+    if (it == fd.fonts.end()) it = fd.fonts.emplace(c.fontSpec, makeFont(c.fontSpec, fd.dpi)).first;
+    if (it->second) SendMessageW(c.control, WM_SETFONT, reinterpret_cast<WPARAM>(it->second.get()), redraw);
+}
+
 ControlData* FormData::find(HWND control) const {
     for (const auto& c : controls)
         if (c->control == control) return c.get();
@@ -136,17 +143,37 @@ void FormData::remove(HWND control) {
     controls.erase(
         std::remove_if(controls.begin(), controls.end(), [control](const auto& c) { return c->control == control; }),
         controls.end());
+    places.erase(
+        std::remove_if(places.begin(), places.end(), [control](const auto& p) { return p.control == control; }),
+        places.end());
 }
 
 HWND addControl(const char* className, HWND form, int id, const char* text, int x, int y, int width, int height,
                 DWORD style, DWORD exStyle) {
+    Form* owner = Form::fromHandle(form);
+    FormData* fd = owner ? FormAccess::data(*owner) : nullptr;
+    const int dpi = fd ? fd->dpi : screenDpiX();
+    const auto px = [dpi](int v) { return scaleDesign(v, dpi); };
+    HWND control = nullptr;
     // The rounded button's class is registered by its own creator on first use.
-    if (lstrcmpiA(className, kRoundButtonClass) == 0)
-        return CREATERRBUTTON(form, id, text, scaleX(x), scaleY(y), scaleX(width), scaleY(height), style, exStyle, 0);
-    // Unicode controls, so that a text box keeps every character typed or pasted into it.
-    return CreateWindowExW(exStyle, platform::widen(className).c_str(), platform::widen(text ? text : "").c_str(),
-                           style, scaleX(x), scaleY(y), scaleX(width), scaleY(height), form,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    if (lstrcmpiA(className, kRoundButtonClass) == 0) {
+        control = CREATERRBUTTON(form, id, text, px(x), px(y), px(width), px(height), style, exStyle, 0);
+    } else {
+        // Unicode controls, so that a text box keeps every character typed or pasted into it.
+        control =
+            CreateWindowExW(exStyle, platform::widen(className).c_str(), platform::widen(text ? text : "").c_str(),
+                            style, px(x), px(y), px(width), px(height), form,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+    }
+    if (control && fd) {
+        try {
+            fd->places.push_back(DesignPlace{control, x, y, width, height});
+        } catch (const std::bad_alloc&) {
+            DestroyWindow(control);
+            return nullptr;
+        }
+    }
+    return control;
 }
 
 bool setupControl(HWND control, const ControlLook& look) {
@@ -177,9 +204,8 @@ bool setupControl(HWND control, const ControlLook& look) {
     }
 
     if (look.font && *look.font) {
-        auto it = fd->fonts.find(look.font);
-        if (it == fd->fonts.end()) it = fd->fonts.emplace(look.font, makeFont(look.font)).first;
-        if (it->second) SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(it->second.get()), FALSE);
+        c.fontSpec = look.font;
+        applyFont(*fd, c, false);
     }
 
     try {

@@ -34,7 +34,7 @@ struct ControlLook {
 };
 
 // Creates a child control of the form, a rounded button (kRoundButtonClass) too; geometry in design
-// units. Returns null on failure.
+// units, at the form's layout DPI (createForm). Returns null on failure.
 HWND addControl(const char* className, HWND form, int id, const char* text, int x, int y, int width, int height,
                 DWORD style, DWORD exStyle);
 

@@ -43,7 +43,8 @@ BYTE flag(int v) {
 
 } // namespace
 
-std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY) {
+std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY, FontScale scale) {
+    if (scale.num <= 0 || scale.den <= 0) return std::nullopt;
     const auto fields = splitFields(spec);
     if (fields.empty() || fields[0].empty()) return std::nullopt;
 
@@ -60,7 +61,7 @@ std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY) {
         const auto points = toInt(fields[1]);
         const auto style = toInt(fields[2]);
         if (!points || !style || *points <= 0 || *style < 0) return std::nullopt;
-        lf.lfHeight = -MulDiv(*points, dpiY, 72);
+        lf.lfHeight = -MulDiv(*points * scale.num, dpiY, 72 * scale.den);
         lf.lfWeight = (*style & 1) ? FW_BOLD : FW_NORMAL;
         lf.lfItalic = flag(*style & 2);
         lf.lfUnderline = flag(*style & 4);
@@ -74,7 +75,7 @@ std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY) {
             if (!v) return std::nullopt;
             values[i - 1] = *v;
         }
-        lf.lfHeight = values[0];
+        lf.lfHeight = scale.num == scale.den ? values[0] : MulDiv(values[0], scale.num, scale.den);
         lf.lfWeight = values[4];
         lf.lfItalic = flag(values[5]);
         lf.lfUnderline = flag(values[6]);
@@ -84,8 +85,8 @@ std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY) {
     return std::nullopt;
 }
 
-platform::Font makeFont(std::string_view spec) {
-    const auto lf = parseFontSpec(spec, screenDpiY());
+platform::Font makeFont(std::string_view spec, int layoutDpi) {
+    const auto lf = parseFontSpec(spec, screenDpiY(), FontScale{layoutDpi, screenDpiX()});
     if (!lf) return platform::Font{};
     return platform::Font{CreateFontIndirectA(&*lf)};
 }

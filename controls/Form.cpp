@@ -99,12 +99,22 @@ BOOL CALLBACK forwardSysColorChange(HWND child, LPARAM) {
     return TRUE;
 }
 
-// The top-left corner of a window of `width` x `height` pixels centred in the primary monitor's work
-// area, or on `over` when given, and kept inside the work area; `fallback` where the work area is
-// not known.
-POINT centredOrigin(LONG width, LONG height, POINT fallback, HWND over = nullptr) {
-    RECT work{};
-    if (!SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0)) return fallback;
+// The primary monitor's work area, false where it is not known. Asked of the monitor: on Windows the
+// system parameter holds the same rectangle, but under Wine a program keeps the one it read first
+// when the display changes.
+bool primaryWorkArea(RECT& work) {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    if (GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &info)) {
+        work = info.rcWork;
+        return true;
+    }
+    return SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != FALSE;
+}
+
+// The top-left corner of a window of `width` x `height` pixels centred in the work area, or on `over`
+// when given, and kept inside the work area.
+POINT centredOrigin(LONG width, LONG height, const RECT& work, HWND over = nullptr) {
     RECT centre = work;
     if (over) GetWindowRect(over, &centre);
     LONG x = centre.left + (widthOf(centre) - width) / 2;
@@ -112,6 +122,104 @@ POINT centredOrigin(LONG width, LONG height, POINT fallback, HWND over = nullptr
     // Kept inside the work area; a form larger than it keeps its top-left corner inside it.
     return POINT{std::max(work.left, std::min(x, work.right - width)),
                  std::max(work.top, std::min(y, work.bottom - height))};
+}
+
+// The DPI a form of the data's design size is laid out at in that work area.
+int layoutDpiIn(const FormData& data, const RECT& work) {
+    return fittingDpi(data.designSize.cx, data.designSize.cy, widthOf(work), heightOf(work), screenDpiX());
+}
+
+RECT scaledPlace(const DesignPlace& p, int dpi) {
+    const LONG left = scaleDesign(p.x, dpi), top = scaleDesign(p.y, dpi);
+    return RECT{left, top, left + scaleDesign(p.width, dpi), top + scaleDesign(p.height, dpi)};
+}
+
+const DesignPlace* placeOf(const FormData& data, HWND control) {
+    for (const DesignPlace& p : data.places)
+        if (p.control == control) return &p;
+    return nullptr;
+}
+
+// Lays the form out anew at `dpi`, as createForm would have made it there: each control at its design
+// place, the fonts made again, the anchoring and edge rules measured against the client area of the
+// design size, and the window at that size, centred in the work area.
+void relayout(HWND form, FormData& data, int dpi, const RECT& work) {
+    data.dpi = dpi;
+    const SIZE size{scaleDesign(data.designSize.cx, dpi), scaleDesign(data.designSize.cy, dpi)};
+    // The frame keeps its size whatever the scale.
+    RECT frame{0, 0, 0, 0};
+    if (IsIconic(form) || IsZoomed(form)) {
+        AdjustWindowRectEx(&frame, static_cast<DWORD>(GetWindowLongPtrW(form, GWL_STYLE)), FALSE,
+                           static_cast<DWORD>(GetWindowLongPtrW(form, GWL_EXSTYLE)));
+    } else {
+        RECT outer{}, client{};
+        GetWindowRect(form, &outer);
+        GetClientRect(form, &client);
+        frame = RECT{0, 0, widthOf(outer) - client.right, heightOf(outer) - client.bottom};
+    }
+    const LONG clientWidth = size.cx - widthOf(frame), clientHeight = size.cy - heightOf(frame);
+
+    for (const DesignPlace& p : data.places) {
+        if (!IsWindow(p.control)) continue;
+        const RECT r = scaledPlace(p, dpi);
+        MoveWindow(p.control, r.left, r.top, widthOf(r), heightOf(r), FALSE);
+    }
+    for (auto& c : data.controls) {
+        const DesignPlace* p = placeOf(data, c->control);
+        if (!c->anchored || !p) continue;
+        c->baseRect = scaledPlace(*p, dpi);
+        c->baseClient = SIZE{clientWidth, clientHeight};
+    }
+    for (EdgeRule& rule : data.edgeRules) {
+        if (const DesignPlace* p = placeOf(data, rule.control)) {
+            RECT r = scaledPlace(*p, dpi);
+            rule.distance = formEdgeValue(rule.formEdge, clientWidth, clientHeight) - controlEdge(r, rule.edge);
+        }
+    }
+    // The old fonts go once every control has its new one.
+    const auto oldFonts = std::move(data.fonts);
+    data.fonts.clear();
+    for (const auto& c : data.controls)
+        applyFont(data, *c, false);
+
+    const POINT origin = centredOrigin(size.cx, size.cy, work);
+    if (IsIconic(form) || IsZoomed(form)) {
+        WINDOWPLACEMENT placement{};
+        placement.length = sizeof placement;
+        GetWindowPlacement(form, &placement);
+        placement.rcNormalPosition = RECT{origin.x, origin.y, origin.x + size.cx, origin.y + size.cy};
+        SetWindowPlacement(form, &placement);
+    } else {
+        SetWindowPos(form, nullptr, origin.x, origin.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (!IsIconic(form)) {
+        RECT client{};
+        GetClientRect(form, &client);
+        applyAnchors(form, data, client.right, client.bottom);
+        applyEdgeRules(form, data, client.right, client.bottom);
+    }
+    RedrawWindow(form, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+// After a change of the display or of its work area: a form whose scale no longer suits the work area
+// is laid out anew; one that keeps its scale stays where it is, unless it now reaches out of the work
+// area, where it is made no larger than the work area and centred in it.
+void fitWorkArea(HWND form, FormData& data) {
+    RECT work{};
+    if (data.designSize.cx <= 0 || !primaryWorkArea(work)) return;
+    const int dpi = layoutDpiIn(data, work);
+    if (dpi != data.dpi) {
+        relayout(form, data, dpi, work);
+        return;
+    }
+    RECT r{};
+    GetWindowRect(form, &r);
+    if (IsIconic(form) || IsZoomed(form) ||
+        (r.left >= work.left && r.top >= work.top && r.right <= work.right && r.bottom <= work.bottom))
+        return;
+    const LONG width = std::min(widthOf(r), widthOf(work)), height = std::min(heightOf(r), heightOf(work));
+    const POINT origin = centredOrigin(width, height, work);
+    SetWindowPos(form, nullptr, origin.x, origin.y, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -234,10 +342,19 @@ LRESULT Form::formDefault(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (data && (data->minTrack.x > 0 || data->minTrack.y > 0)) {
             auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
             DefWindowProcW(w, msg, wParam, lParam);
-            if (data->minTrack.x > 0) info->ptMinTrackSize.x = data->minTrack.x;
-            if (data->minTrack.y > 0) info->ptMinTrackSize.y = data->minTrack.y;
+            // A form made smaller to fit the screen can be made as small as it was made.
+            const LONG madeWidth = scaleDesign(data->designSize.cx, data->dpi);
+            const LONG madeHeight = scaleDesign(data->designSize.cy, data->dpi);
+            if (data->minTrack.x > 0) info->ptMinTrackSize.x = std::min(data->minTrack.x, madeWidth);
+            if (data->minTrack.y > 0) info->ptMinTrackSize.y = std::min(data->minTrack.y, madeHeight);
             return 0;
         }
+        break;
+    case WM_DISPLAYCHANGE:
+        if (data) fitWorkArea(w, *data);
+        break;
+    case WM_SETTINGCHANGE:
+        if (data && wParam == SPI_SETWORKAREA) fitWorkArea(w, *data);
         break;
     case WM_SYSCOLORCHANGE:
     case WM_THEMECHANGED:
@@ -275,9 +392,15 @@ HWND createForm(Form& form, const FormParams& p) {
         wc.hIconSm = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 16, 16, LR_SHARED));
         if (!RegisterClassExW(&wc)) return nullptr;
     }
-    const int width = scaleX(p.width), height = scaleY(p.height);
-    POINT origin{scaleX(p.x), scaleY(p.y)};
-    if (p.centred) origin = centredOrigin(width, height, origin, p.centredOnOwner ? p.owner : nullptr);
+    // A form too large for the work area at the screen's DPI is made at the largest DPI at which it fits.
+    FormData& data = *FormAccess::data(form);
+    data.designSize = SIZE{p.width, p.height};
+    RECT work{};
+    const bool workKnown = primaryWorkArea(work);
+    data.dpi = workKnown ? layoutDpiIn(data, work) : screenDpiX();
+    const int width = scaleDesign(p.width, data.dpi), height = scaleDesign(p.height, data.dpi);
+    POINT origin{scaleDesign(p.x, data.dpi), scaleDesign(p.y, data.dpi)};
+    if (p.centred && workKnown) origin = centredOrigin(width, height, work, p.centredOnOwner ? p.owner : nullptr);
     return CreateWindowExW(p.exStyle, className.c_str(), platform::widen(p.title).c_str(), p.style, origin.x, origin.y,
                            width, height, p.owner, nullptr, instance, &form);
 }

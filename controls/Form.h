@@ -61,7 +61,9 @@ protected:
     // set up with colours on, WM_ACTIVATE (the active form of the message loop), WM_SETFOCUS (back to
     // the control that had it last), WM_SIZE (anchoring and edge rules unless minimised),
     // WM_GETMINMAXINFO (the minimum tracking size), WM_SYSCOLORCHANGE / WM_THEMECHANGED (the control
-    // brushes made again).
+    // brushes made again), WM_DISPLAYCHANGE / WM_SETTINGCHANGE of the work area (a form whose layout
+    // DPI no longer suits the work area is laid out again at the one that does, see createForm; one
+    // that now reaches out of the work area is moved into it).
     LRESULT formDefault(UINT msg, WPARAM wParam, LPARAM lParam);
 
     // A control set up with setupControl, for a form that wants to look at its control messages first.
@@ -83,14 +85,17 @@ private:
 };
 
 // Registers the class (first use) and creates the window bound to `form`, hidden unless the style
-// says WS_VISIBLE. Returns the window, or null when the class or the window cannot be made.
+// says WS_VISIBLE. Returns the window, or null when the class or the window cannot be made. The form
+// is laid out at the screen's DPI where its outer size fits the primary monitor's work area there,
+// else at the largest lower DPI at which it fits (fittingDpi): its size, the places addControl gives
+// its controls and the fonts setupControl gives them all scale by that one factor.
 HWND createForm(Form& form, const FormParams& params);
 
 // On every resize that is not a minimise, `edge` of the control keeps its present distance from
 // `formEdge` of the form's client area.
 void addEdgeRule(HWND form, int controlId, Edge edge, Edge formEdge);
 
-// Minimum outer size of the form in pixels (not scaled).
+// Minimum outer size of the form in pixels (not scaled); no more than the size the form was made at.
 void setMinTrackSize(HWND form, int width, int height);
 
 // Ends a form: a modal form first enables and activates its owner, then the window is destroyed.

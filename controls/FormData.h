@@ -24,6 +24,7 @@ struct ControlData {
     platform::Brush ownBrush; // the solid brush of an RGB background
     HBRUSH brush = nullptr;   // ownBrush or a system colour brush
     bool isEdit = false;
+    std::string fontSpec; // the spec of its font, made again when the form's scale changes
     // Anchoring: an edge code per edge and the control's rectangle and the form's client size when
     // the rule was set.
     bool anchored = false;
@@ -41,7 +42,21 @@ struct EdgeRule {
     int distance = 0; // form edge minus control edge, client coordinates
 };
 
+// A control's place in design units, as addControl made it.
+struct DesignPlace {
+    HWND control = nullptr;
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct FormData {
+    // The DPI the form is laid out at: the screen's, or a lower one at which its design size fits the
+    // work area (fittingDpi). Its outer size in design units.
+    int dpi = 96;
+    SIZE designSize{};
+    std::vector<DesignPlace> places;
     std::vector<std::unique_ptr<ControlData>> controls;
     std::map<std::string, platform::Font, std::less<>> fonts; // one font per spec, shared by the form's controls
     std::vector<EdgeRule> edgeRules;
@@ -51,6 +66,9 @@ struct FormData {
     ControlData* find(HWND control) const;
     void remove(HWND control);
 };
+
+// Gives the control the form's font of its spec at the form's DPI, made on first use.
+void applyFont(FormData& fd, const ControlData& c, bool redraw);
 
 // The bits of a Form that the toolkit's free functions reach.
 struct FormAccess {
