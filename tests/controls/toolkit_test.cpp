@@ -3,6 +3,7 @@
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,6 +20,29 @@ TEST_CASE("design units round to nearest with ties to even") {
         CAPTURE(c.v);
         CAPTURE(c.dpi);
         CHECK(tk::scaleDesign(c.v, c.dpi) == c.px);
+    }
+}
+
+TEST_CASE("the layout DPI: the screen's where the window fits, else the largest at which it fits") {
+    struct Case {
+        int width, height, roomWidth, roomHeight, dpi, fitting;
+    };
+    const Case cases[] = {
+        {1350, 750, 1920, 1200, 96, 96}, {1350, 750, 1920, 1080, 120, 120}, {1350, 750, 1350, 750, 96, 96},
+        {1350, 750, 1280, 720, 96, 91},  {1350, 750, 1280, 680, 96, 87},    {1350, 750, 1366, 728, 96, 93},
+        {1350, 750, 1366, 728, 120, 93}, {1350, 750, 1240, 1024, 96, 88},   {945, 517, 1280, 680, 120, 120},
+        {764, 552, 1280, 680, 120, 118}, {1350, 750, 100, 100, 96, 48},     {1350, 750, 1349, 2000, 96, 95},
+    };
+    for (const Case& c : cases) {
+        CAPTURE(c.roomWidth);
+        CAPTURE(c.roomHeight);
+        CAPTURE(c.dpi);
+        const int d = tk::fittingDpi(c.width, c.height, c.roomWidth, c.roomHeight, c.dpi);
+        CHECK(d == c.fitting);
+        if (d > tk::kSmallestLayoutDpi) {
+            CHECK(tk::scaleDesign(c.width, d) <= c.roomWidth);
+            CHECK(tk::scaleDesign(c.height, d) <= c.roomHeight);
+        }
     }
 }
 
@@ -42,6 +66,17 @@ TEST_CASE("font specs: the short and the 14-field form, and what is not a spec")
         CHECK(lf->lfHeight == -13); // pixels, not scaled
         CHECK(lf->lfWeight == 700);
         CHECK((lf->lfItalic == 1 && lf->lfUnderline == 0 && lf->lfStrikeOut == 1));
+    }
+    SUBCASE("a window laid out below the screen's DPI scales both forms by the same factor") {
+        auto lf = tk::parseFontSpec("Tahoma,11,0", 96, tk::FontScale{91, 96});
+        REQUIRE(lf);
+        CHECK(lf->lfHeight == -14);
+        lf = tk::parseFontSpec("Tahoma,11,0", 120, tk::FontScale{120, 120});
+        REQUIRE(lf);
+        CHECK(lf->lfHeight == -18);
+        lf = tk::parseFontSpec("Tahoma,-13,0,0,0,400,0,0,0,0,3,2,1,34", 96, tk::FontScale{91, 96});
+        REQUIRE(lf);
+        CHECK(lf->lfHeight == -12);
     }
     SUBCASE("malformed") {
         for (const char* spec : {"", "Tahoma", "Tahoma,11", "Tahoma,x,0", ",11,0", "Tahoma,11,0,0",
@@ -139,6 +174,67 @@ TEST_CASE("resizing: anchored controls stay, edge rules keep the gaps to the rig
     SendMessageA(host.handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     CHECK(info.ptMinTrackSize.x == 300);
     CHECK(info.ptMinTrackSize.y == 200);
+}
+
+TEST_CASE("a form too large for the work area is made at the DPI at which it fits, controls and fonts alike") {
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    REQUIRE(GetMonitorInfoW(MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY), &monitor));
+    const RECT work = monitor.rcWork;
+    const LONG workWidth = work.right - work.left, workHeight = work.bottom - work.top;
+    // Half as wide again as the work area, in pixels at 96 DPI, and half as high.
+    const SIZE design{workWidth * 3 / 2, workHeight / 2};
+    const int dpi = tk::fittingDpi(design.cx, design.cy, workWidth, workHeight, tk::screenDpiX());
+    REQUIRE(dpi < tk::screenDpiX());
+    tk::Form host;
+    tk::FormParams params;
+    params.className = "FORM_TEST_LARGE";
+    params.width = design.cx;
+    params.height = design.cy;
+    params.style = WS_POPUP | WS_CAPTION | WS_THICKFRAME | WS_VISIBLE;
+    params.centred = true;
+    REQUIRE(tk::createForm(host, params));
+    HWND box = tk::addControl("Edit", host.handle(), 1, "text", 100, 60, 300, 40, WS_CHILD | WS_VISIBLE, 0);
+    REQUIRE(box);
+    tk::ControlLook look;
+    look.font = "Tahoma,11,0";
+    REQUIRE(tk::setupControl(box, look));
+    tk::setMinTrackSize(host.handle(), 1000, 700);
+
+    RECT outer{};
+    GetWindowRect(host.handle(), &outer);
+    CHECK(outer.right - outer.left == tk::scaleDesign(design.cx, dpi));
+    CHECK(outer.bottom - outer.top == tk::scaleDesign(design.cy, dpi));
+    CHECK(outer.left >= work.left);
+    CHECK(outer.top >= work.top);
+    CHECK(outer.right <= work.right);
+    CHECK(outer.bottom <= work.bottom);
+
+    RECT r{};
+    GetWindowRect(box, &r);
+    MapWindowPoints(nullptr, host.handle(), reinterpret_cast<POINT*>(&r), 2);
+    CHECK(r.left == tk::scaleDesign(100, dpi));
+    CHECK(r.top == tk::scaleDesign(60, dpi));
+    CHECK(r.right - r.left == tk::scaleDesign(300, dpi));
+    CHECK(r.bottom - r.top == tk::scaleDesign(40, dpi));
+
+    LOGFONTW font{};
+    REQUIRE(GetObjectW(reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)), sizeof font, &font));
+    CHECK(font.lfHeight == -MulDiv(11 * dpi, tk::screenDpiY(), 72 * tk::screenDpiX()));
+
+    // The minimum size gives way to the size the form was made at.
+    MINMAXINFO info{};
+    SendMessageA(host.handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    CHECK(info.ptMinTrackSize.x == std::min<LONG>(1000, outer.right - outer.left));
+    CHECK(info.ptMinTrackSize.y == std::min<LONG>(700, outer.bottom - outer.top));
+
+    // A display change that leaves the work area as it was moves nothing.
+    SendMessageA(host.handle(), WM_DISPLAYCHANGE, 24,
+                 MAKELPARAM(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)));
+    RECT after{};
+    GetWindowRect(host.handle(), &after);
+    CHECK(EqualRect(&after, &outer));
+    CHECK(reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)) != nullptr);
 }
 
 TEST_CASE("a form's window takes the 32 by 32 and 16 by 16 icons of its class") {
