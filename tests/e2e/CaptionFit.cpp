@@ -109,4 +109,18 @@ void checkCaptionsFit(const App& app, HWND window, const std::string& windowName
     }
 }
 
+void checkSecondWindow(App& app, const SecondWindow& second, const std::string& shot, const std::string& name,
+                       const std::function<void(HWND)>& more) {
+    PostMessageA(app.main(), WM_COMMAND, MAKEWPARAM(second.opener, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(app.main(), second.opener)));
+    HWND form = app.waitTopWindow(second.className);
+    app.settle();
+    screenshot(shot, form);
+    checkCaptionsFit(app, form, name);
+    if (more) more(form);
+    PostMessageA(form, WM_COMMAND, MAKEWPARAM(second.closer, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(form, second.closer)));
+    REQUIRE_MESSAGE(waitUntil([&] { return !IsWindow(form); }), "the window did not close");
+}
+
 } // namespace e2e

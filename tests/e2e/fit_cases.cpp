@@ -12,29 +12,6 @@
 
 using namespace e2e;
 
-namespace {
-
-constexpr int kSettingsCancel = 1013;    // the page settings window's Cancel button
-constexpr int kInstructionsClose = 1001; // the instructions window's button
-constexpr int kHistoryOfPage1 = 2001;    // the main window's command for page 1's history
-constexpr int kHistoryClose = 1003;      // the history window's Close button
-
-// Opens a window with the main window's command `opener` (a button's, or a menu item's), photographs
-// and checks it, and closes it with its own button `closer`.
-void checkSecondWindow(App& app, int opener, const char* className, int closer, const std::string& shot,
-                       const std::string& name) {
-    PostMessageA(app.main(), WM_COMMAND, MAKEWPARAM(opener, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(app.main(), opener)));
-    HWND form = app.waitTopWindow(className);
-    app.settle();
-    screenshot(shot, form);
-    checkCaptionsFit(app, form, name);
-    PostMessageA(form, WM_COMMAND, MAKEWPARAM(closer, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(form, closer)));
-    REQUIRE_MESSAGE(waitUntil([&] { return !IsWindow(form); }), "the window did not close");
-}
-
-} // namespace
-
 TEST_SUITE("fit") {
 
     TEST_CASE("captions fit their controls at 96 and 120 DPI") {
@@ -62,12 +39,8 @@ TEST_SUITE("fit") {
             screenshot("main" + suffix, app.main());
             checkCaptionsFit(app, app.main(), "main window" + at);
 
-            checkSecondWindow(app, id::kChangeLabels, kSettingsClass, kSettingsCancel, "page-settings" + suffix,
-                              "page settings window" + at);
-            checkSecondWindow(app, id::kInstructions, kInstructionsClass, kInstructionsClose, "instructions" + suffix,
-                              "instructions window" + at);
-            checkSecondWindow(app, kHistoryOfPage1, kHistoryClass, kHistoryClose, "history" + suffix,
-                              "history window" + at);
+            for (const SecondWindow& second : kSecondWindows)
+                checkSecondWindow(app, second, second.shot + suffix, second.name + at);
 
             CHECK(app.close() == 0);
         }

@@ -4,6 +4,7 @@
 #include <doctest/doctest.h>
 
 #include "CaseTracker.h"
+#include "Driver.h"
 #include "Progress.h"
 
 #include <windows.h>
@@ -112,5 +113,13 @@ int main(int argc, char** argv) {
         std::printf("system code page %u\n", acp);
     }
     doctest::Context context(argc, argv);
-    return context.run();
+    const int result = context.run();
+    // Inside a Wine virtual desktop, whose starter does not pass the exit code on, it goes to a file too.
+    if (const char* path = std::getenv("QP_E2E_RESULT_FILE")) {
+        if (std::FILE* file = std::fopen(e2e::windowsPath(path).c_str(), "w")) {
+            std::fprintf(file, "%d\n", result);
+            std::fclose(file);
+        }
+    }
+    return result;
 }

@@ -18,63 +18,6 @@ namespace {
 constexpr const char* kAppCaption = "Quillmoor Pagewick";
 constexpr const char* kDeleteQuestion = "You are about to delete this entire page!  Delete it?";
 
-// One control of the main window as created: id, class, caption, design-unit rectangle.
-struct ControlSpec {
-    int id;
-    const char* className;
-    const char* caption;
-    int x, y, width, height;
-};
-
-constexpr ControlSpec kControls[] = {
-    {1000, "RRBUTTON", "Page 14", 328, 56, 97, 41},
-    {1001, "RRBUTTON", "Page 15", 432, 56, 97, 41},
-    {1002, "RRBUTTON", "Page 13", 224, 56, 97, 41},
-    {1003, "RRBUTTON", "Page 11", 16, 56, 97, 41},
-    {1004, "RRBUTTON", "Page 12", 120, 56, 97, 41},
-    {1005, "RRBUTTON", "Page 19", 848, 56, 97, 41},
-    {1006, "RRBUTTON", "Page 20", 952, 56, 97, 41},
-    {1007, "RRBUTTON", "Page 18", 744, 56, 97, 41},
-    {1008, "RRBUTTON", "Page 16", 536, 56, 97, 41},
-    {1009, "RRBUTTON", "Page 17", 640, 56, 97, 41},
-    {1010, "RRBUTTON", "Go down page", 432, 104, 203, 41},
-    {1011, "RRBUTTON", "Print", 744, 104, 97, 41},
-    {1012, "RRBUTTON", "Search-find all occurrences per page :", 1056, 56, 275, 41},
-    {1013, "RRBUTTON", "Instructions", 848, 104, 98, 41},
-    {1014, "RRBUTTON", "Clear Search", 952, 104, 98, 41},
-    {1015, "RRBUTTON", "Delete the text below", 224, 104, 199, 41},
-    {1016, "Edit", "", 1056, 104, 275, 41},
-    {1017, "RRBUTTON", "Change Page Button Labels", 1056, 8, 275, 41},
-    {1018, "RRBUTTON", "Save", 640, 104, 101, 41},
-    {1019, "Static", "Type/paste your text below:", 16, 120, 203, 22},
-    {1020, "RRBUTTON", "Page 8", 744, 8, 97, 41},
-    {1021, "RRBUTTON", "Page 7", 640, 8, 97, 41},
-    {1022, "RRBUTTON", "Page 10", 952, 8, 97, 41},
-    {1023, "RRBUTTON", "Page 9", 848, 8, 97, 41},
-    {1024, "RRBUTTON", "Page 4", 328, 8, 97, 41},
-    {1025, "RRBUTTON", "Page 5", 432, 8, 97, 41},
-    {1026, "RRBUTTON", "Page 6", 536, 8, 97, 41},
-    {1027, "RRBUTTON", "Page 3", 224, 8, 97, 41},
-    {1028, "RRBUTTON", "Page 2", 120, 8, 97, 41},
-    {1029, "RRBUTTON", "Page 1", 16, 8, 97, 41},
-    {1030, "Edit", "", 8, 152, 1328, 549},
-};
-
-// A design value in pixels at `dpi`: v * dpi / 96 rounded to nearest, ties to even.
-int scaled(int v, int dpi) {
-    const int num = v * dpi;
-    const int q = num / 96;
-    const int twiceRem = 2 * (num % 96);
-    if (twiceRem > 96 || (twiceRem == 96 && (q & 1))) return q + 1;
-    return q;
-}
-
-SIZE outerSize(HWND w) {
-    RECT r{};
-    GetWindowRect(w, &r);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
 // Twenty pages, page k holding "page k" unless given.
 std::string pages(std::vector<std::pair<int, std::string>> given = {}) {
     std::vector<std::string> pages;
@@ -110,27 +53,12 @@ TEST_SUITE("main") {
             screenshot("main-" + std::to_string(dpi) + "dpi", main);
 
             const SIZE size = outerSize(main);
-            CHECK(size.cx == scaled(1350, dpi));
-            CHECK(size.cy == scaled(750, dpi));
             RECT r{};
             GetWindowRect(main, &r);
             CHECK(std::abs(r.left - (work.left + (work.right - work.left - size.cx) / 2)) <= 1);
             CHECK(std::abs(r.top - (work.top + (work.bottom - work.top - size.cy) / 2)) <= 1);
             CHECK(getText(main).rfind("Quillmoor Pagewick 3.1 - ", 0) == 0);
-
-            for (const ControlSpec& c : kControls) {
-                CAPTURE(c.id);
-                HWND w = GetDlgItem(main, c.id);
-                REQUIRE(w != nullptr);
-                CHECK(classOf(w) == c.className);
-                CHECK(getText(w) == c.caption);
-                const RECT cr = rectInParent(w);
-                CHECK(cr.left == scaled(c.x, dpi));
-                CHECK(cr.top == scaled(c.y, dpi));
-                CHECK(cr.right - cr.left == scaled(c.width, dpi));
-                CHECK(cr.bottom - cr.top == scaled(c.height, dpi));
-            }
-            CHECK(GetDlgItem(main, 1031) == nullptr);
+            checkMainLayout(main, dpi);
 
             // The minimum tracking size is 1350 by 750 pixels at every DPI.
             SetWindowPos(main, nullptr, 0, 0, 900, 500, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

@@ -51,6 +51,8 @@ qp_e2e_suite(large TIMEOUT 600)
 include(${CMAKE_SOURCE_DIR}/tests/save/save_suite.cmake)
 # The print suite needs the CUPS print path: tests/print/ sets it up and runs the "print" cases.
 include(${CMAKE_SOURCE_DIR}/tests/print/print_suite.cmake)
+# Screens of several sizes, and a display that changes: tests/screens/.
+include(${CMAKE_SOURCE_DIR}/tests/screens/screens_suite.cmake)
 # Files in the code page of each locale the program is tried under: tests/e2e/text/.
 include(${CMAKE_SOURCE_DIR}/tests/e2e/text/text_suite.cmake OPTIONAL)
 # Two computers whose program folders a real Syncthing keeps in sync: tests/sync/.
