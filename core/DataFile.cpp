@@ -2,6 +2,7 @@
 #include "DataFile.h"
 
 #include "ByteScan.h"
+#include "FileError.h"
 #include "Notebook.h"
 #include "Records.h"
 #include "TextForm.h"
@@ -154,6 +155,14 @@ NotePage readNotePage(std::string_view bytes, const CodePage& cp, int page) {
     found.writesBack = allMapped && noteDataWritesBack(nb, cp, bytes);
     found.text = std::move(nb.pageText(page));
     return found;
+}
+
+bool readNoteDataExactly(std::string_view bytes, const CodePage& cp, Notebook& nb) {
+    try {
+        return readNoteData(bytes, cp, nb) && noteDataWritesBack(nb, cp, bytes);
+    } catch (const FileFailure&) {
+        return false;
+    }
 }
 
 } // namespace qp

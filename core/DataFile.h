@@ -35,6 +35,11 @@ bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb);
 // a byte-order mark in front of today's form, hand-written unquoted lines, and the like.
 bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view bytes);
 
+// Reads the bytes into `nb`'s pages and tells whether they were read whole and exactly: every byte
+// mapped to a character and the pages would be written back as these bytes. Never throws a
+// FileFailure (a record that cannot be read gives false).
+bool readNoteDataExactly(std::string_view bytes, const CodePage& cp, Notebook& nb);
+
 // One page of a note data file, read by the same rules as readNoteData and judged by the same
 // tests (every byte mapped, and the pages written back as `bytes`).
 struct NotePage {

@@ -19,6 +19,12 @@ enum class KeepAsideMode { Move, Copy };
 // chosen, without the folder. Throws FileFailure (FileNotFound when `path` is missing); a failed
 // copy leaves no partial file, a failed move leaves `path` where it was.
 std::string keepAside(FileSystem& fs, const std::string& path, const std::string& folder, std::string_view prefix,
-                      const LocalTime& time, KeepAsideMode mode);
+                      const LocalTime& time, KeepAsideMode mode, std::string_view computer = {});
+
+// The same for bytes held in memory (read from a file that may have changed since): written under
+// the first free name of keptAsideName(prefix, time, computer), through a temporary file of the
+// computer's own, so that the kept name only ever holds the whole bytes. Returns the name.
+std::string keepBytesAside(FileSystem& fs, std::string_view bytes, const std::string& folder, std::string_view prefix,
+                           const LocalTime& time, std::string_view computer);
 
 } // namespace qp

@@ -53,8 +53,6 @@ std::string checkLabelsMessage(int failingPage) {
            std::to_string(failingPage);
 }
 
-namespace {
-
 // Today's form (quoted records in the code page) when every label has its own form there, else the
 // Unicode form, as the note data file.
 std::string labelFileBytes(const LabelList& labels, const CodePage& cp) {
@@ -72,6 +70,8 @@ std::string labelFileBytes(const LabelList& labels, const CodePage& cp) {
         writeUnicodeLine(bytes, label);
     return bytes;
 }
+
+namespace {
 
 // Labels are taken as they stand (no length or character check); records after the 20th are never
 // read, and labels the file lacks keep their values. A record that cannot be read throws, or, when
@@ -122,7 +122,12 @@ void writeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& progr
     fs.replaceWhole(programFolder + kLabelFileName, labelFileBytes(labels, cp));
 }
 
-bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels) {
+void readLabelBytes(std::string_view bytes, const CodePage& cp, LabelList& labels) {
+    readLabels(bytes, cp, labels, false);
+}
+
+bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels,
+                       std::string* onDisk) {
     const std::string path = programFolder + kLabelFileName;
     if (!fs.fileExists(path)) return false;
     const std::string bytes = fs.readWhole(path);
@@ -134,6 +139,7 @@ bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& pr
     // Every start would otherwise write and flush the same bytes again.
     std::string complete = labelFileBytes(labels, cp);
     if (complete != bytes) fs.replaceWhole(path, complete);
+    if (onDisk) *onDisk = std::move(complete);
     return true;
 }
 

@@ -42,12 +42,21 @@ bool readLabelFile(FileSystem& fs, const CodePage& cp, const std::string& progra
 // no form there, as "notedata.dat"), replacing the file safely. Throws FileFailure.
 void writeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, const LabelList& labels);
 
+// The label file's bytes for these labels, as writeLabelFile writes them.
+std::string labelFileBytes(const LabelList& labels, const CodePage& cp);
+
+// Reads label file bytes into `labels` by the start-up's rules (records the bytes lack leave
+// entries alone). Throws FileFailure at a record that cannot be read.
+void readLabelBytes(std::string_view bytes, const CodePage& cp, LabelList& labels);
+
 // The start-up's pass over the label file: reads it record by record, then leaves it holding the
 // 20 labels as quoted records. A label that holds a double quote loses its double quotes first
 // (no label may hold one, and a quoted record cannot), so that the next start reads back the
 // same 20 labels. A file that already holds exactly those bytes is not written again. False when
 // absent. Throws FileFailure at the first record that cannot be read; the labels read before it
 // stay, and the file is left as it was.
-bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels);
+// `onDisk`, when given, receives the file's bytes as the pass leaves them.
+bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& programFolder, LabelList& labels,
+                       std::string* onDisk = nullptr);
 
 } // namespace qp

@@ -6,6 +6,7 @@
 #include "FolderLayout.h"
 #include "Labels.h"
 #include "Notebook.h"
+#include "OutsideChanges.h"
 
 #include <new>
 
@@ -28,8 +29,9 @@ template <typename Step> bool attempt(std::vector<FileError>& failures, Step ste
 
 } // namespace
 
-std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage& cp,
-                                    const std::string& programFolder) {
+std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+                                    LoadedFiles* seen) {
+    LoadedFiles files;
     nb.currentPage = 1;
     LabelList labels;
     for (int page = 1; page <= kPageCount; ++page) {
@@ -43,13 +45,15 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage
     // Both files are looked up before either is opened.
     bool labelsFound = false;
     bool dataFound = false;
-    attempt(failures, [&] { labelsFound = fs.fileExists(labelPath); });
-    attempt(failures, [&] { dataFound = fs.fileExists(dataPath); });
+    files.labels.known = attempt(failures, [&] { labelsFound = fs.fileExists(labelPath); });
+    files.data.known = attempt(failures, [&] { dataFound = fs.fileExists(dataPath); });
 
     if (labelsFound) {
         // The label file is left holding 20 quoted records on every start; a file that could not be
         // read whole is left as it is. Labels read before a failure stay.
-        attempt(failures, [&] { completeLabelFile(fs, cp, programFolder, labels); });
+        files.labels.present = true;
+        files.labels.known =
+            attempt(failures, [&] { completeLabelFile(fs, cp, programFolder, labels, &files.labels.bytes); });
     }
     for (int page = 1; page <= kPageCount; ++page)
         nb.pageLabel(page) = labels[static_cast<std::size_t>(page - 1)];
@@ -59,8 +63,11 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage
     // another editor would otherwise be replaced by what could be made of it.
     nb.dataFileUnread = true;
     if (dataFound) {
+        files.data.present = true;
+        files.data.known = false;
         attempt(failures, [&] {
-            const std::string bytes = fs.readWhole(dataPath);
+            const std::string& bytes = files.data.bytes = fs.readWhole(dataPath);
+            files.data.known = true;
             // A byte that maps to no character is kept and written back, but the file is kept
             // aside too: another program may read it as the user meant it.
             const bool allMapped = readNoteData(bytes, cp, nb);
@@ -68,6 +75,7 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage
         });
     }
     nb.markSaved();
+    if (seen) *seen = std::move(files);
     return failures;
 }
 

@@ -11,6 +11,7 @@ namespace qp {
 class CodePage;
 class FileSystem;
 class Notebook;
+struct LoadedFiles;
 
 // Resets the notebook (page 1 current, default labels, empty pages), reads the label file and
 // completes it to 20 quoted records, then reads the page texts. Returns the failures to report, in
@@ -19,6 +20,9 @@ class Notebook;
 // so that what was loaded counts as unchanged, and sets nb.dataFileUnread unless "notedata.dat"
 // was read whole, every byte of it mapped to a character, and it would be written back as the same
 // bytes.
-std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder);
+// `seen`, when given, receives the two files' bytes as read (the label file's as the load leaves it),
+// for telling later changes on disk from the program's own.
+std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+                                    LoadedFiles* seen = nullptr);
 
 } // namespace qp

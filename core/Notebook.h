@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qp {
 
@@ -40,6 +41,10 @@ public:
 
     // Records the current page texts as the ones on disk (after a load or a successful save).
     void markSaved();
+    // Page `page`'s text as on disk (last loaded, saved or merged), and its replacement when a
+    // merge reads another computer's text of it.
+    const std::string& savedText(int page) const { return m_savedText[index(page)]; }
+    void markSaved(int page, std::string text) { m_savedText[index(page)] = std::move(text); }
 
 private:
     static std::size_t index(int page) { return static_cast<std::size_t>(page - 1); }

@@ -32,9 +32,26 @@ std::vector<VersionFile> versionFiles(FileSystem& fs, const std::string& folder)
     for (std::string& name : fs.listFiles(folder, kBackupListPrefix))
         if (const auto time = backupTime(name)) files.push_back({*time, VersionKind::Backup, std::move(name)});
     for (const auto& [prefix, kind] :
-         {std::pair{kUnreadPrefix, VersionKind::Unread}, std::pair{kUnsavedPrefix, VersionKind::Unsaved}}) {
+         {std::pair{kUnreadPrefix, VersionKind::Unread}, std::pair{kUnsavedPrefix, VersionKind::Unsaved},
+          std::pair{kOtherComputerPrefix, VersionKind::OtherComputer}}) {
         for (std::string& name : fs.listFiles(folder, prefix))
             if (const auto time = keptAsideTime(name, prefix)) files.push_back({*time, kind, std::move(name)});
+    }
+    for (std::string& name : fs.listFiles(folder, "notedata")) {
+        const auto copy = syncCopyOf(name);
+        if (!copy || copy->of != SyncCopyOf::Notebook) continue;
+        std::int64_t time = copy->time.value_or(0);
+        if (!copy->time) {
+            try {
+                const LocalTime t = fs.lastWrite(folder + name).local;
+                time = t.year;
+                for (const int part : {t.month, t.day, t.hour, t.minute, t.second})
+                    time = time * 100 + part;
+            } catch (const FileFailure&) {
+                // Gone since the listing: read as a file that cannot be, and counted as left out.
+            }
+        }
+        files.push_back({time, VersionKind::SyncCopy, std::move(name)});
     }
     // Newest first; within one second the name decides, so that the listing's order does not.
     std::sort(files.begin(), files.end(), [](const VersionFile& a, const VersionFile& b) {
@@ -87,6 +104,8 @@ const char* kindText(VersionKind kind) {
     case VersionKind::Backup: return "backup";
     case VersionKind::Unread: return "kept unread copy";
     case VersionKind::Unsaved: return "unsaved notes";
+    case VersionKind::OtherComputer: return "another computer";
+    case VersionKind::SyncCopy: return "copy from a sync program";
     }
     return "";
 }
@@ -116,7 +135,10 @@ PageHistory readPageHistory(FileSystem& fs, const CodePage& cp, const std::strin
             continue;
         }
         const std::string_view newer = history.versions.empty() ? now : history.versions.back().text;
-        if (*text == newer) continue;
+        // Another computer's version is a row of its own kind even where a backup beside it holds
+        // the same text (the save after the merge backed it up), unless it is the page as it is.
+        const bool ownKind = file.kind == VersionKind::OtherComputer || file.kind == VersionKind::SyncCopy;
+        if (*text == newer && (!ownKind || *text == now || history.versions.back().kind == file.kind)) continue;
         history.versions.push_back({file.time, file.kind, std::move(*text)});
     }
     return history;

@@ -13,10 +13,14 @@ namespace qp {
 class CodePage;
 class FileSystem;
 
-enum class VersionKind { Saved, Backup, Unread, Unsaved };
+// OtherComputer: another computer's notebook kept after a merge found pages changed on both sides;
+// SyncCopy: a copy a sync program left when two computers changed the file before it copied it.
+enum class VersionKind { Saved, Backup, Unread, Unsaved, OtherComputer, SyncCopy };
 
 struct PageVersion {
-    std::int64_t time = 0; // YYYYMMDDHHMMSS, from the file's name; 0 for the last save, whose name has none
+    // YYYYMMDDHHMMSS, from the file's name (a sync program's copy without a time in its name: the
+    // file's own last write); 0 for the last save, whose name has none.
+    std::int64_t time = 0;
     VersionKind kind = VersionKind::Backup;
     std::string text;
 };

@@ -31,7 +31,7 @@ std::string pageList(const std::vector<int>& pages) {
 
 // Judges bytes read whole from the disk; the pages only when they are offered.
 void judge(RecoveryFound& found, const std::string& bytes, const Notebook& loaded, const CodePage& cp, FileSystem& fs,
-           const std::string& programFolder) {
+           const std::string& programFolder, std::string_view fileName) {
     const auto pages = std::make_unique<Notebook>();
     try {
         // Exact as the load means it for "notedata.dat": every byte mapped, and the pages would be
@@ -54,7 +54,7 @@ void judge(RecoveryFound& found, const std::string& bytes, const Notebook& loade
     }
     // Written after the last save, or it is left from before it (a session that could not remove
     // it, a notebook copied in): only then are its pages the newest the user typed.
-    const WriteTime recoveryTime = fs.lastWrite(programFolder + kRecoveryFileName);
+    const WriteTime recoveryTime = fs.lastWrite(programFolder + std::string(fileName));
     const std::string dataPath = programFolder + kDataFileName;
     if (fs.fileExists(dataPath) && fs.lastWrite(dataPath).ticks >= recoveryTime.ticks) {
         found.state = RecoveryState::Older;
@@ -69,26 +69,27 @@ void judge(RecoveryFound& found, const std::string& bytes, const Notebook& loade
 
 } // namespace
 
-void writeRecovery(std::string_view bytes, FileSystem& fs, const std::string& programFolder) {
-    fs.replaceWhole(programFolder + kRecoveryFileName, bytes);
+void writeRecovery(std::string_view bytes, FileSystem& fs, const std::string& programFolder,
+                   std::string_view fileName) {
+    fs.replaceWhole(programFolder + std::string(fileName), bytes);
 }
 
-void removeRecovery(FileSystem& fs, const std::string& programFolder) {
+void removeRecovery(FileSystem& fs, const std::string& programFolder, std::string_view fileName) {
     try {
-        fs.deleteFile(programFolder + kRecoveryFileName);
+        fs.deleteFile(programFolder + std::string(fileName));
     } catch (const FileFailure& failure) {
         if (failure.error() != FileError::FileNotFound) throw;
     }
 }
 
-RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const CodePage& cp,
-                           const std::string& programFolder) {
+RecoveryFound findRecovery(const Notebook& loaded, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+                           std::string_view fileName) {
     RecoveryFound found;
     try {
         // Read straight away rather than looked up first: a folder of that name must fail the
         // read and be reported, where a look-up would call it absent.
-        const std::string bytes = fs.readWhole(programFolder + kRecoveryFileName);
-        judge(found, bytes, loaded, cp, fs, programFolder);
+        const std::string bytes = fs.readWhole(programFolder + std::string(fileName));
+        judge(found, bytes, loaded, cp, fs, programFolder, fileName);
     } catch (const FileFailure& failure) {
         found = {};
         found.state = failure.error() == FileError::FileNotFound ? RecoveryState::Absent : RecoveryState::Unreadable;
@@ -119,23 +120,25 @@ void restoreRecovery(Notebook& nb, RecoveryFound& found) {
     nb.dataFileUnread = true;
 }
 
-std::string keepRecoveryAside(FileSystem& fs, const std::string& programFolder, const LocalTime& time) {
-    return keepAside(fs, programFolder + kRecoveryFileName, programFolder, kUnsavedPrefix, time, KeepAsideMode::Move);
+std::string keepRecoveryAside(FileSystem& fs, const std::string& programFolder, const LocalTime& time,
+                              std::string_view fileName, std::string_view computer) {
+    return keepAside(fs, programFolder + std::string(fileName), programFolder, kUnsavedPrefix, time,
+                     KeepAsideMode::Move, computer);
 }
 
-std::string recoveryKeptAsideNotice(RecoveryState state, const std::string& unsavedName) {
+std::string recoveryKeptAsideNotice(RecoveryState state, const std::string& unsavedName, std::string_view fileName) {
     const std::string why = state == RecoveryState::Older
                                 ? " is older than " + quoted(kDataFileName) + ", so it was not offered for restoring."
                                 : " could not be read whole, so it was not offered for restoring.";
-    return "The recovery file " + quoted(kRecoveryFileName) + why + "  It was renamed to " + quoted(unsavedName) +
+    return "The recovery file " + quoted(fileName) + why + "  It was renamed to " + quoted(unsavedName) +
            "; open it in any text editor to copy text from it.";
 }
 
-std::string recoveryFailureText(RecoveryStep step, FileError error) {
+std::string recoveryFailureText(RecoveryStep step, FileError error, std::string_view fileName) {
     constexpr const char* kVerbs[] = {"read", "renamed", "written", "removed"};
     const char* verb = kVerbs[static_cast<int>(step)];
     std::string text =
-        "The recovery file " + quoted(kRecoveryFileName) + " could not be " + verb + ": " + describe(error) + ".  ";
+        "The recovery file " + quoted(fileName) + " could not be " + verb + ": " + describe(error) + ".  ";
     if (step == RecoveryStep::Read || step == RecoveryStep::Rename) {
         text += "It is left as it is, and until the program starts again notes you have not saved are lost if it "
                 "does not close normally.";

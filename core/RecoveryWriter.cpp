@@ -11,9 +11,14 @@ namespace qp {
 
 RecoveryWriter::RecoveryWriter(FileSystem& fs, const CodePage& cp, std::string programFolder, bool fileMayExist,
                                std::function<void()> onFailure, std::chrono::milliseconds retryDelay)
-    : m_fs(fs), m_cp(cp), m_folder(std::move(programFolder)), m_onFailure(std::move(onFailure)),
-      m_retryDelay(retryDelay), m_onDisk(fileMayExist ? OnDisk::Unknown : OnDisk::Absent), m_thread([this] { run(); }) {
-}
+    : RecoveryWriter(fs, cp, std::move(programFolder), kRecoveryFileName, fileMayExist, std::move(onFailure),
+                     retryDelay) {}
+
+RecoveryWriter::RecoveryWriter(FileSystem& fs, const CodePage& cp, std::string programFolder, std::string fileName,
+                               bool fileMayExist, std::function<void()> onFailure, std::chrono::milliseconds retryDelay)
+    : m_fs(fs), m_cp(cp), m_folder(std::move(programFolder)), m_fileName(std::move(fileName)),
+      m_onFailure(std::move(onFailure)), m_retryDelay(retryDelay),
+      m_onDisk(fileMayExist ? OnDisk::Unknown : OnDisk::Absent), m_thread([this] { run(); }) {}
 
 RecoveryWriter::~RecoveryWriter() {
     {
@@ -101,7 +106,7 @@ std::optional<RecoveryWriter::Failure> RecoveryWriter::perform(Job job, const No
         if (job == Job::Remove) {
             if (m_onDisk == OnDisk::Absent) return std::nullopt;
             m_onDisk = OnDisk::Unknown;
-            removeRecovery(m_fs, m_folder);
+            removeRecovery(m_fs, m_folder, m_fileName);
             m_onDisk = OnDisk::Absent;
             return std::nullopt;
         }
@@ -110,7 +115,7 @@ std::optional<RecoveryWriter::Failure> RecoveryWriter::perform(Job job, const No
         noteDataBytes(*pages, m_cp, m_bytes);
         if (m_onDisk == OnDisk::Written && m_bytes == m_written) return std::nullopt;
         m_onDisk = OnDisk::Unknown;
-        writeRecovery(m_bytes, m_fs, m_folder);
+        writeRecovery(m_bytes, m_fs, m_folder, m_fileName);
         std::swap(m_bytes, m_written);
         m_onDisk = OnDisk::Written;
         return std::nullopt;

@@ -34,6 +34,10 @@ public:
     RecoveryWriter(FileSystem& fs, const CodePage& cp, std::string programFolder, bool fileMayExist,
                    std::function<void()> onFailure,
                    std::chrono::milliseconds retryDelay = std::chrono::milliseconds(500));
+    // The same for the recovery file `fileName` (this computer's own) in the folder.
+    RecoveryWriter(FileSystem& fs, const CodePage& cp, std::string programFolder, std::string fileName,
+                   bool fileMayExist, std::function<void()> onFailure,
+                   std::chrono::milliseconds retryDelay = std::chrono::milliseconds(500));
     RecoveryWriter(const RecoveryWriter&) = delete;
     RecoveryWriter& operator=(const RecoveryWriter&) = delete;
     // Finishes the job in hand and the one waiting, then ends the thread.
@@ -63,6 +67,7 @@ private:
     FileSystem& m_fs;
     const CodePage& m_cp;
     const std::string m_folder;
+    const std::string m_fileName;
     const std::function<void()> m_onFailure;
     const std::chrono::milliseconds m_retryDelay;
     std::mutex m_mutex;

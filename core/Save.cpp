@@ -9,8 +9,10 @@
 #include "FolderLayout.h"
 #include "KeepAside.h"
 #include "Notebook.h"
+#include "OutsideChanges.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace qp {
 
@@ -62,13 +64,19 @@ private:
 
 void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
                const LocalTime& time, std::string& buffer) {
+    savePages(nb, fs, cp, programFolder, time, buffer, SaveGuard{});
+}
+
+void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+               const LocalTime& time, std::string& buffer, const SaveGuard& guard) {
     const std::string dataPath = programFolder + kDataFileName;
     const std::string stamp = backupStamp(time);
 
     const bool dataExists = fs.fileExists(dataPath);
     if (nb.dataFileUnread) {
         // Kept apart from the backups: never counted, never deleted by their retention.
-        if (dataExists) keepAside(fs, dataPath, programFolder, kUnreadPrefix, time, KeepAsideMode::Copy);
+        if (dataExists)
+            keepAside(fs, dataPath, programFolder, kUnreadPrefix, time, KeepAsideMode::Copy, guard.computer);
         nb.dataFileUnread = false;
     }
 
@@ -77,6 +85,19 @@ void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::stri
     BackupOfThisSave backup(fs, made.empty() ? std::string() : programFolder + made);
 
     noteDataBytes(nb, cp, buffer);
+    if (guard.expected && guard.expected->known) {
+        // As late as the file can be looked at: another computer's Save that arrived since the
+        // last look is merged first, never written over. A file that is gone is written anew.
+        std::optional<std::string> current;
+        if (fs.fileExists(dataPath)) {
+            try {
+                current = fs.readWhole(dataPath);
+            } catch (const FileFailure& failure) {
+                if (failure.error() != FileError::FileNotFound) throw;
+            }
+        }
+        if (current && !guard.expected->matches(current)) throw DataFileChangedOutside{};
+    }
     fs.replaceWhole(dataPath, buffer);
     backup.keep();
     // The file is replaced in one step, so the pages count as saved only once it has been.

@@ -33,6 +33,22 @@ enum class SaveMode { Button, Close };
 void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
                const LocalTime& time, std::string& buffer);
 
+// Thrown by the guarded savePages when "notedata.dat" no longer holds what the program last read
+// or wrote: another computer's Save has arrived, to be merged before the pages are written.
+struct DataFileChangedOutside {};
+
+struct FileSeen;
+
+// A save beside other writers of the folder: right before the replace, "notedata.dat" is read again
+// and must still hold `expected` (or be gone); otherwise the save throws DataFileChangedOutside
+// having replaced nothing (its backup removed). Copies kept aside carry `computer` in their names.
+struct SaveGuard {
+    const FileSeen* expected = nullptr;
+    std::string computer;
+};
+void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
+               const LocalTime& time, std::string& buffer, const SaveGuard& guard);
+
 // The same with a buffer of its own, for a caller that saves once.
 void savePages(Notebook& nb, FileSystem& fs, const CodePage& cp, const std::string& programFolder,
                const LocalTime& time);

@@ -15,6 +15,19 @@ void goToPageEnd(Session& s);
 // Saving. Returns whether the notes reached "notedata.dat"; a failure has already been shown.
 bool saveNotebook(Session& s, SaveVariant variant);
 
+// Another computer's Save (or a sync program's conflict copy) in the program folder: merged into
+// the notebook, shown, told of. `again` when a file could not be read yet and should be looked at
+// shortly; `keepFailed` when pages conflicted but the other version could not be kept, so that
+// nothing was merged.
+struct OutsideLook {
+    bool again = false;
+    bool keepFailed = false;
+};
+OutsideLook mergeOutsideChanges(Session& s);
+
+// The page settings window; its labels are written beside another computer's, then shown.
+void changePageLabels(Session& s);
+
 // The close request: true when the window may close (asked, and saved or declined).
 bool confirmSaveOnClose(Session& s);
 

@@ -1,15 +1,18 @@
 // Program entry: DLL search restriction, single-instance guard, load, main window, rich edit library.
 #include "Commands.h"
 #include "FileError.h"
+#include "FolderLayout.h"
 #include "Form.h"
 #include "Load.h"
 #include "MainWindow.h"
 #include "Notices.h"
+#include "OutsideChanges.h"
 #include "RecoveryQuestion.h"
 #include "RichEditLibrary.h"
 #include "SingleInstance.h"
 #include "SystemLibrary.h"
 #include "Win32Environment.h"
+#include "Win32FolderWatch.h"
 
 #include <windows.h>
 
@@ -26,9 +29,13 @@ void showLoadError(qp::FileError e) {
 
 void loadNotes(Session& session) {
     const qp::Environment& env = session.env;
+    session.outside.setComputer(qp::computerFilePart(platform::computerName()));
+    session.recovery.setFileName(qp::recoveryFileName(session.outside.computer()));
     try {
-        for (qp::FileError e : qp::loadNotebook(session.notebook, env.files, env.codePage, env.programFolder()))
+        qp::LoadedFiles seen;
+        for (qp::FileError e : qp::loadNotebook(session.notebook, env.files, env.codePage, env.programFolder(), &seen))
             showLoadError(e);
+        session.outside.loaded(seen, session.notebook);
     } catch (const qp::FileFailure& failure) {
         // The program folder itself could not be found out: start with empty pages.
         showLoadError(failure.error());

@@ -6,10 +6,12 @@
 #include "MainWindowLayout.h"
 #include "PageSettingsWindow.h"
 #include "Toolkit.h"
+#include "Win32FolderWatch.h"
 
 #include <windowsx.h>
 
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -18,6 +20,15 @@ constexpr int kMinTrackWidth = 1350; // pixels, not scaled
 constexpr int kMinTrackHeight = 750;
 // Posted to the window while it is made, so that it comes after the window's first paint.
 constexpr UINT kShowFirstPage = WM_APP + 1;
+// Posted by the folder watch's thread when something in the program folder changed.
+constexpr UINT kFolderChanged = WM_APP + 0x53;
+// The pause after the last change before the files are looked at: a sync program's temporary file
+// and rename come as several changes. Then, for a file still being written, the wait before the
+// next look, and how many such looks follow one change at most.
+constexpr UINT_PTR kOutsideTimer = 0x5301;
+constexpr UINT kSettleMs = 300;
+constexpr UINT kAgainMs = 1000;
+constexpr int kMaxLooksAgain = 20;
 
 // The action buttons' commands. A page button's click shows the page of its row in the control table.
 constexpr MainWindow::Command kCommands[] = {
@@ -27,10 +38,7 @@ constexpr MainWindow::Command kCommands[] = {
     {kIdInstructions, [](Session& s) { showInstructions(s.window); }},
     {kIdClearSearch, &clearSearch},
     {kIdDelete, &deletePageText},
-    {kIdChangeLabels,
-     [](Session& s) {
-         if (const auto labels = editPageLabels(s.window, s.env)) s.applyLabels(*labels);
-     }},
+    {kIdChangeLabels, &changePageLabels},
     {kIdSave, [](Session& s) { saveNotebook(s, SaveVariant::Button); }},
 };
 
@@ -70,6 +78,11 @@ LRESULT MainWindow::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (onShortcutKey(wParam)) return 0;
         return formDefault(msg, wParam, lParam);
     case kShowFirstPage: onShowFirstPage(); return 0;
+    case kFolderChanged:
+        // Every change restarts the pause, so a burst of them makes one look.
+        m_looksAgain = 0;
+        SetTimer(handle(), kOutsideTimer, kSettleMs, nullptr);
+        return 0;
     case RecoveryKeeper::kFailedMessage: m_session.recovery.onFailed(); return 0;
     default: return formDefault(msg, wParam, lParam);
     }
@@ -123,6 +136,42 @@ void MainWindow::onShowFirstPage() {
         rest();
     }
     m_session.showFirstPage();
+    startWatch();
+}
+
+void MainWindow::startWatch() {
+#ifndef QP_NO_DIRECTORY_WATCH
+    try {
+        auto watch = std::make_unique<platform::Win32FolderWatch>();
+        HWND window = handle();
+        // From the watch's thread: the window looks at the files on its own thread.
+        if (watch->start(m_session.env.programFolder(), [window] { PostMessageW(window, kFolderChanged, 0, 0); }))
+            m_watch = std::move(watch);
+    } catch (...) {
+        // No folder or no thread: Save still merges what changed before it writes.
+    }
+#endif
+    // What changed between the load and the watch, and the conflict copies already there.
+    SetTimer(handle(), kOutsideTimer, kSettleMs, nullptr);
+}
+
+void MainWindow::lookOutside() {
+    KillTimer(handle(), kOutsideTimer);
+    if (busy()) {
+        // A question or another window is open: merged once it has closed, so that nothing changes
+        // under it (RunCommand and OnClose look again).
+        m_outsidePending = true;
+        return;
+    }
+    OutsideLook look;
+    runCommand([&] { look = mergeOutsideChanges(m_session); });
+    if (look.again && ++m_looksAgain <= kMaxLooksAgain) SetTimer(handle(), kOutsideTimer, kAgainMs, nullptr);
+}
+
+void MainWindow::lookOutsideIfPending() {
+    if (!m_outsidePending || !handle()) return;
+    m_outsidePending = false;
+    SetTimer(handle(), kOutsideTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 template <typename Run> void MainWindow::runCommand(Run run) {
@@ -138,7 +187,9 @@ template <typename Run> void MainWindow::runCommand(Run run) {
     if (m_commandDepth == 0 && m_session.closePending && handle()) {
         m_session.closePending = false;
         PostMessageA(handle(), WM_CLOSE, 0, 0);
+        return;
     }
+    if (m_commandDepth == 0) lookOutsideIfPending();
 }
 
 void MainWindow::onCommand(WPARAM wParam) {
@@ -233,17 +284,25 @@ void MainWindow::onClose() {
     }
     m_closing = false;
     w = handle();
-    if (!mayClose || !w) return;
+    if (!mayClose || !w) {
+        lookOutsideIfPending();
+        return;
+    }
     // No owner to enable again: the main window runs as a modal form without one.
     ShowWindow(w, SW_HIDE);
     DestroyWindow(w);
 }
 
 void MainWindow::onTimer(WPARAM timerId) {
+    if (timerId == kOutsideTimer) {
+        lookOutside();
+        return;
+    }
     m_session.recovery.onTimer(m_session, timerId);
 }
 
 void MainWindow::onDestroy() {
+    m_watch.reset();
     m_session.window = nullptr;
     m_session.textArea = nullptr;
     m_session.searchBox = nullptr;

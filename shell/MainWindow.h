@@ -1,6 +1,7 @@
 // The main window, FORM1: 20 page buttons, 8 action buttons, the search box, a label and the text area.
 #pragma once
 
+#include "FolderWatch.h"
 #include "Form.h"
 #include "MainWindowLayout.h"
 #include "Session.h"
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <utility>
 
 class MainWindow final : public tk::Form {
@@ -51,6 +53,11 @@ private:
     void onTimer(WPARAM timerId);
     void onDestroy();
     void onShowFirstPage();
+    // The watch on the program folder, and the looks at its files it starts: another computer's
+    // Save is merged once no question or other window of the program is open.
+    void startWatch();
+    void lookOutside();
+    void lookOutsideIfPending();
 
     bool createControls();
     void initialise();
@@ -66,8 +73,11 @@ private:
     int m_commandDepth = 0;
     bool m_closing = false;
     tk::Tooltips m_tooltips;
-    bool m_pointerSeen = false; // a mouse move has reached a control; m_firstPointer is where
-    DWORD m_firstPointer = 0;   // GetMessagePos of that move
+    std::unique_ptr<qp::FolderWatch> m_watch;
+    bool m_outsidePending = false; // a change came while a question or window was open
+    int m_looksAgain = 0;          // looks since the last change at a file still being written
+    bool m_pointerSeen = false;    // a mouse move has reached a control; m_firstPointer is where
+    DWORD m_firstPointer = 0;      // GetMessagePos of that move
 };
 
 // Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.

@@ -34,7 +34,7 @@ qp::RecoveryWriter* RecoveryKeeper::writer(HWND window) {
         m_window = window; // the main window, which owns the notice of a failure
         try {
             m_writer = std::make_unique<qp::RecoveryWriter>(m_env.files, m_env.codePage, m_env.programFolder(),
-                                                            m_mayExist, [window] {
+                                                            m_fileName, m_mayExist, [window] {
                                                                 // From the writer's thread: the window shows the notice
                                                                 // on its own thread.
                                                                 PostMessageA(window, kFailedMessage, 0, 0);
@@ -81,6 +81,14 @@ bool RecoveryKeeper::onTimer(Session& s, UINT_PTR timerId) {
 }
 
 void RecoveryKeeper::discard(HWND window) {
+    if (!m_alsoRemove.empty() && !m_leftAlone) {
+        try {
+            qp::removeRecovery(m_env.files, m_env.programFolder(), m_alsoRemove);
+            m_alsoRemove.clear();
+        } catch (const qp::FileFailure&) {
+            // Left for the next start, which renames it to an Unsaved_ file as older than the notebook.
+        }
+    }
     // A click with nothing typed finds no file to remove: no thread is started for it.
     if (!m_writer && !m_mayExist) return;
     if (qp::RecoveryWriter* recovery = writer(window)) recovery->remove();
@@ -101,7 +109,7 @@ void RecoveryKeeper::onFailed() {
     if (!failure || m_told) return;
     m_told = true;
     try {
-        tk::showErrorNotice(m_window, qp::recoveryFailureText(failure->step, failure->error).c_str());
+        tk::showErrorNotice(m_window, qp::recoveryFailureText(failure->step, failure->error, m_fileName).c_str());
     } catch (const std::bad_alloc&) {
         tk::showErrorNotice(m_window, qp::describe(qp::FileError::OutOfMemory));
     }

@@ -3,10 +3,12 @@
 #pragma once
 
 #include "Environment.h"
+#include "Recovery.h"
 
 #include <windows.h>
 
 #include <memory>
+#include <string>
 
 struct Session;
 namespace qp {
@@ -42,6 +44,12 @@ public:
     void leaveAlone() { m_leftAlone = true; }
     // Start-up found no recovery file or took it away: nothing needs removing until one is written.
     void knownAbsent() { m_mayExist = false; }
+    // This computer's recovery file (before any write): another computer's is never touched.
+    void setFileName(std::string name) { m_fileName = std::move(name); }
+    const std::string& fileName() const { return m_fileName; }
+    // The pages restored at start came from the file of the name every computer used before, which
+    // then goes with this computer's own once nothing is unsaved.
+    void removeAlso(std::string name) { m_alsoRemove = std::move(name); }
 
 private:
     qp::RecoveryWriter* writer(HWND window);
@@ -53,4 +61,6 @@ private:
     bool m_leftAlone = false;
     bool m_mayExist = true;
     bool m_told = false; // a failure has been shown in this session
+    std::string m_fileName = qp::kRecoveryFileName;
+    std::string m_alsoRemove;
 };

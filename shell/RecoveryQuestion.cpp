@@ -11,18 +11,18 @@
 namespace {
 
 // Every box here comes before the main window exists: no window to own it.
-void showFailure(qp::RecoveryStep step, qp::FileError error) {
-    tk::showErrorNotice(nullptr, qp::recoveryFailureText(step, error).c_str());
+void showFailure(qp::RecoveryStep step, qp::FileError error, const std::string& name) {
+    tk::showErrorNotice(nullptr, qp::recoveryFailureText(step, error, name).c_str());
 }
 
 // Renames the file to an "Unsaved_" name; a failure is reported and the file left alone.
-bool keepAside(Session& s, qp::FileSystem& fs, const std::string& folder, std::string& name) {
+bool keepAside(Session& s, qp::FileSystem& fs, const std::string& folder, const std::string& file, std::string& name) {
     try {
-        name = qp::keepRecoveryAside(fs, folder, s.env.clock.now());
-        s.recovery.knownAbsent();
+        name = qp::keepRecoveryAside(fs, folder, s.env.clock.now(), file, s.outside.computer());
+        if (file == s.recovery.fileName()) s.recovery.knownAbsent();
         return true;
     } catch (const qp::FileFailure& failure) {
-        showFailure(qp::RecoveryStep::Rename, failure.error());
+        showFailure(qp::RecoveryStep::Rename, failure.error(), file);
         s.recovery.leaveAlone();
         return false;
     }
@@ -39,26 +39,38 @@ void offerRecovery(Session& s) {
         return;
     }
     qp::FileSystem& fs = s.env.files;
-    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, s.env.codePage, folder);
+    // This computer's own recovery file; without one, the file of the name every computer used
+    // before, left by this computer before it kept its own. Another computer's is never looked at:
+    // that program may still run there.
+    std::string file = s.recovery.fileName();
+    qp::RecoveryFound found = qp::findRecovery(s.notebook, fs, s.env.codePage, folder, file);
+    if (found.state == qp::RecoveryState::Absent && file != qp::kRecoveryFileName) {
+        s.recovery.knownAbsent();
+        file = qp::kRecoveryFileName;
+        found = qp::findRecovery(s.notebook, fs, s.env.codePage, folder, file);
+        if (found.state == qp::RecoveryState::Absent) return;
+    }
+    const bool own = file == s.recovery.fileName();
     std::string unsaved;
     switch (found.state) {
     case qp::RecoveryState::Absent: s.recovery.knownAbsent(); return;
     case qp::RecoveryState::SameAsLoaded:
         try {
-            qp::removeRecovery(fs, folder);
-            s.recovery.knownAbsent();
+            qp::removeRecovery(fs, folder, file);
+            if (own) s.recovery.knownAbsent();
         } catch (const qp::FileFailure&) {
             // It holds nothing unsaved; the next change replaces it or the next save removes it.
         }
         return;
     case qp::RecoveryState::Unreadable:
-        showFailure(qp::RecoveryStep::Read, found.error);
-        s.recovery.leaveAlone();
+        showFailure(qp::RecoveryStep::Read, found.error, file);
+        if (own) s.recovery.leaveAlone();
         return;
     case qp::RecoveryState::Older:
     case qp::RecoveryState::NotWhole:
-        if (keepAside(s, fs, folder, unsaved))
-            tk::showNotice(nullptr, qp::recoveryKeptAsideNotice(found.state, unsaved).c_str(), tk::kProgramCaption);
+        if (keepAside(s, fs, folder, file, unsaved))
+            tk::showNotice(nullptr, qp::recoveryKeptAsideNotice(found.state, unsaved, file).c_str(),
+                           tk::kProgramCaption);
         return;
     case qp::RecoveryState::Offered: break;
     }
@@ -66,6 +78,7 @@ void offerRecovery(Session& s) {
     const tk::Answer answer = tk::askQuestion(nullptr, question.c_str());
     if (answer == tk::Answer::Yes) {
         qp::restoreRecovery(s.notebook, found);
+        if (!own) s.recovery.removeAlso(file);
         return;
     }
     if (answer == tk::Answer::None) {
@@ -73,5 +86,5 @@ void offerRecovery(Session& s) {
         s.recovery.leaveAlone();
         return;
     }
-    keepAside(s, fs, folder, unsaved);
+    keepAside(s, fs, folder, file, unsaved);
 }

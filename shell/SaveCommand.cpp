@@ -11,6 +11,31 @@
 #include <new>
 #include <string>
 
+namespace {
+
+// The save's file steps, never over another computer's Save: one that arrived since the program
+// last looked is merged first (and told of), then the save tries again. A notebook still being
+// written is waited for a little; it is kept aside if it stays unreadable.
+void savePagesBesideOthers(Session& s) {
+    constexpr int kTries = 6;
+    for (int attempt = 1;; ++attempt) {
+        const qp::SaveGuard guard{&s.outside.data(), s.outside.computer()};
+        try {
+            qp::savePages(s.notebook, s.env.files, s.env.codePage, s.env.programFolder(), s.env.clock.now(),
+                          s.saveBuffer, guard);
+            s.outside.dataWritten(s.saveBuffer);
+            return;
+        } catch (const qp::DataFileChangedOutside&) {
+            if (attempt == kTries) throw qp::FileFailure(qp::FileError::PathFileAccessError);
+        }
+        const OutsideLook look = mergeOutsideChanges(s);
+        if (look.keepFailed) throw qp::FileFailure(qp::FileError::PathFileAccessError);
+        if (look.again) Sleep(400);
+    }
+}
+
+} // namespace
+
 bool saveNotebook(Session& s, SaveVariant mode) {
     qp::Notebook& nb = s.notebook;
     qp::FileError error = qp::FileError::PathFileAccessError;
@@ -19,7 +44,7 @@ bool saveNotebook(Session& s, SaveVariant mode) {
         s.storeTextArea();
         {
             tk::WaitCursor wait;
-            qp::savePages(nb, s.env.files, s.env.codePage, s.env.programFolder(), s.env.clock.now(), s.saveBuffer);
+            savePagesBesideOthers(s);
             saved = true;
             s.recovery.discard(s.window);
         }

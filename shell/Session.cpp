@@ -90,6 +90,27 @@ void Session::showPage(int page, std::optional<TextSelection> selection) {
     if (selection) revealSelection(*selection);
 }
 
+void Session::refreshCurrentPage() {
+    if (!textArea || !textAreaHoldsPage) return;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(textArea, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto firstLine = static_cast<int>(SendMessageW(textArea, EM_GETFIRSTVISIBLELINE, 0, 0));
+    // Offsets in the page, for a page shown in parts too.
+    const std::size_t from = shownFrom();
+    textAreaHoldsPage = false;
+    if (!showPageText(notebook.currentPage, from + start)) return;
+    textAreaHoldsPage = true;
+    const auto length = static_cast<std::size_t>(tk::controlTextLength(textArea));
+    const std::size_t newFrom = shownFrom();
+    const auto inBox = [&](DWORD offset) {
+        const std::size_t inPage = from + offset;
+        return static_cast<int>(inPage < newFrom ? 0 : std::min(inPage - newFrom, length));
+    };
+    tk::selectText(textArea, inBox(start), inBox(end));
+    SendMessageW(textArea, EM_LINESCROLL, 0, firstLine);
+}
+
 void Session::replaceTextArea(const std::string& text) {
     if (!textArea) return;
     if (qp::shownInParts(text)) {

@@ -5,6 +5,7 @@
 #include "Environment.h"
 #include "Labels.h"
 #include "Notebook.h"
+#include "OutsideChanges.h"
 #include "RecoveryKeeper.h"
 
 #include <windows.h>
@@ -45,6 +46,8 @@ struct Session {
 
     // The bytes of the last save, kept so that the next one builds its file without allocating anew.
     std::string saveBuffer;
+    // The notebook's files as last read or written, for merging what another computer saves.
+    qp::OutsideChanges outside;
 
     // Takes what the text area shows into the current page; nothing without a text area, or before
     // the text area first holds a page: a click, a close request, a search or a Save that comes
@@ -79,6 +82,10 @@ struct Session {
     // area. When the text area does not take the page's text, the current page stays as it was,
     // with its own text back in the box.
     void showPage(int page, std::optional<TextSelection> selection = std::nullopt);
+
+    // The current page's text changed in the notebook (merged from another computer): the text area
+    // shows it, with the caret and the scroll position kept where the new text allows.
+    void refreshCurrentPage();
 
     // Replaces the current page's whole text as one edit, with undo kept, so that Ctrl+Z brings
     // back what was there until the next edit or page switch. A text longer than the text area takes

@@ -85,8 +85,8 @@ std::size_t index(int page) {
 
 class PageSettingsWindow final : public tk::DialogForm {
 public:
-    PageSettingsWindow(const qp::Environment& env, std::string folder)
-        : DialogForm(kControls), m_env(env), m_folder(std::move(folder)) {}
+    PageSettingsWindow(const qp::Environment& env, std::string folder, LabelWriter write)
+        : DialogForm(kControls), m_env(env), m_folder(std::move(folder)), m_write(std::move(write)) {}
 
     // The labels of a Save, once the window has gone.
     const std::optional<qp::LabelList>& saved() const { return m_saved; }
@@ -138,7 +138,13 @@ private:
 
             m_saved = fields;
             tk::WaitCursor wait;
-            qp::writeLabelFile(m_env.files, m_env.codePage, m_folder, fields);
+            if (m_write) {
+                // The writer may merge labels another computer saved meanwhile into the ones chosen.
+                m_write(m_folder, fields);
+                m_saved = fields;
+            } else {
+                qp::writeLabelFile(m_env.files, m_env.codePage, m_folder, fields);
+            }
         } catch (const qp::FileFailure& failure) {
             tk::showErrorNotice(handle(), failure.what(), tk::kProgramCaption);
         } catch (const std::bad_alloc&) {
@@ -158,13 +164,14 @@ private:
 
     const qp::Environment& m_env;
     std::string m_folder;
+    LabelWriter m_write;
     std::optional<qp::LabelList> m_saved;
     std::array<HWND, qp::kPageCount> m_boxes{};
 };
 
 } // namespace
 
-std::optional<qp::LabelList> editPageLabels(HWND owner, const qp::Environment& env) {
+std::optional<qp::LabelList> editPageLabels(HWND owner, const qp::Environment& env, LabelWriter write) {
     std::string folder;
     try {
         folder = env.programFolder();
@@ -173,7 +180,7 @@ std::optional<qp::LabelList> editPageLabels(HWND owner, const qp::Environment& e
         tk::showErrorNotice(owner, failure.what(), tk::kProgramCaption);
         return std::nullopt;
     }
-    PageSettingsWindow window(env, folder);
+    PageSettingsWindow window(env, folder, std::move(write));
     window.run(kDialog, owner);
     return window.saved();
 }

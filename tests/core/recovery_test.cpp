@@ -196,3 +196,29 @@ TEST_CASE("a recovery file not restored is renamed to an Unsaved_ file that is n
     CHECK_FALSE(qp::backupTime("Unsaved_12-18-2026_20-41-08.txt"));
     CHECK_FALSE(qp::backupTime("notedata.recovery"));
 }
+
+TEST_CASE("each computer's recovery file is found, kept aside and named as its own; the texts name it") {
+    FakeFileSystem fs;
+    Notebook loaded = pages("saved");
+    fs.put("notedata.dat", qp::noteDataBytes(loaded, qp::test::cp1252()));
+    fs.put("notedata-LAPTOP.recovery", qp::noteDataBytes(pages("typed on the laptop"), qp::test::cp1252()));
+    // Another computer's file is not this one's: none of its own is there.
+    CHECK(qp::findRecovery(loaded, fs, qp::test::cp1252(), kFolder, "notedata-DESKTOP.recovery").state ==
+          RecoveryState::Absent);
+    fs.put("notedata-DESKTOP.recovery", qp::noteDataBytes(pages("typed here"), qp::test::cp1252()));
+    const auto found = qp::findRecovery(loaded, fs, qp::test::cp1252(), kFolder, "notedata-DESKTOP.recovery");
+    REQUIRE(found.state == RecoveryState::Offered);
+    CHECK(found.pages[2] == "typed here");
+    // Two computers keeping their files aside in the same second never take the same name.
+    const std::string name =
+        qp::keepRecoveryAside(fs, kFolder, {2026, 12, 18, 20, 41, 7, 0}, "notedata-DESKTOP.recovery", "DESKTOP");
+    CHECK(name == "Unsaved_12-18-2026_20-41-07 on DESKTOP.txt");
+    CHECK(qp::keepRecoveryAside(fs, kFolder, {2026, 12, 18, 20, 41, 7, 0}, "notedata-LAPTOP.recovery", "LAPTOP") ==
+          "Unsaved_12-18-2026_20-41-07 on LAPTOP.txt");
+    CHECK(qp::recoveryKeptAsideNotice(RecoveryState::Older, name, "notedata-DESKTOP.recovery") ==
+          "The recovery file \"notedata-DESKTOP.recovery\" is older than \"notedata.dat\", so it was not offered for "
+          "restoring.  It was renamed to \"Unsaved_12-18-2026_20-41-07 on DESKTOP.txt\"; open it in any text editor to "
+          "copy text from it.");
+    CHECK(qp::recoveryFailureText(qp::RecoveryStep::Write, FileError::DiskFull, "notedata-DESKTOP.recovery")
+              .rfind("The recovery file \"notedata-DESKTOP.recovery\" could not be written: Disk full.", 0) == 0);
+}

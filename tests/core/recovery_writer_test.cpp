@@ -129,3 +129,21 @@ TEST_CASE("a failed job is tried once more, and a failure of both is reported on
         CHECK(fs.bytes("notedata.recovery") == bytesOf("after"));
     }
 }
+
+TEST_CASE("a computer's writer writes and removes its own recovery file only, never another computer's") {
+    FakeFileSystem fs;
+    fs.put("notedata-LAPTOP.recovery", bytesOf("typed on the laptop"));
+    fs.put("notedata.recovery", bytesOf("left before the upgrade"));
+    {
+        RecoveryWriter writer(
+            fs, qp::test::cp1252(), kFolder, "notedata-DESKTOP.recovery", true, [] {}, kRetry);
+        writer.write(snapshot(writer, "typed here"));
+        writer.waitIdle();
+        CHECK(fs.bytes("notedata-DESKTOP.recovery") == bytesOf("typed here"));
+        writer.remove();
+        writer.waitIdle();
+        CHECK_FALSE(fs.has("notedata-DESKTOP.recovery"));
+    }
+    CHECK(fs.bytes("notedata-LAPTOP.recovery") == bytesOf("typed on the laptop"));
+    CHECK(fs.bytes("notedata.recovery") == bytesOf("left before the upgrade"));
+}

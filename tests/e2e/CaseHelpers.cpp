@@ -5,6 +5,7 @@
 #include <doctest/doctest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 
 namespace e2e {
@@ -20,6 +21,26 @@ MessageBoxInfo nextBox(App& app, DWORD timeoutMs) {
         timeoutMs);
     REQUIRE_MESSAGE(!boxes.empty(), (app.running() ? "no message box appeared" : "the program ended"));
     return app.waitMessageBox(boxes.front().caption);
+}
+
+namespace {
+
+// The computer's name with every character but A-Z, a-z, 0-9, "-" and "_" made "_".
+std::string computerPart() {
+    char name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD length = sizeof name;
+    // Also called before any case runs (for constants): no doctest check here.
+    std::string part = GetComputerNameA(name, &length) ? std::string(name, length) : std::string();
+    if (part.empty()) return "computer";
+    for (char& c : part)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') c = '_';
+    return part;
+}
+
+} // namespace
+
+std::string recoveryName() {
+    return "notedata-" + computerPart() + ".recovery";
 }
 
 std::string envOr(const char* name, const char* fallback) {
@@ -98,6 +119,26 @@ bool KillTally::count(const std::optional<std::string>& bytes) {
         return false;
     }
     return true;
+}
+
+// The list's rows. Wine carries LB_GETTEXT across processes in wide characters whichever form the
+// request takes, so it is asked for in that form.
+std::vector<std::string> listRows(HWND list) {
+    std::vector<std::string> rows;
+    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
+    for (LRESULT row = 0; row < count; ++row) {
+        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
+        std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+        const LRESULT got =
+            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(wide.data()));
+        wide.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        std::string text(wide.size() * 2, '\0');
+        const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
+                                              static_cast<int>(text.size()), nullptr, nullptr);
+        text.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
+        rows.push_back(text);
+    }
+    return rows;
 }
 
 } // namespace e2e

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -15,6 +16,13 @@ MessageBoxInfo nextBox(App& app, DWORD timeoutMs = kWait);
 // A page text of `length` characters in lines that name the page and the line, so that a piece of
 // one page is never mistaken for another.
 std::string pageOf(int page, char mark, std::size_t length);
+
+// The rows of a list box of the program (the history's list), in the code page.
+std::vector<std::string> listRows(HWND list);
+
+// This computer's recovery file, "notedata-NAME.recovery", NAME as the program makes it of the
+// computer's name.
+std::string recoveryName();
 
 std::string envOr(const char* name, const char* fallback = "");
 

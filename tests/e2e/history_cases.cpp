@@ -1,5 +1,6 @@
 // End-to-end cases of a page's history window: opened with Ctrl+H and the page buttons' menu, its
 // rows and previews, Restore, Escape and Enter, all through real keyboard and mouse input.
+#include "CaseHelpers.h"
 #include "Checks.h"
 #include "Driver.h"
 
@@ -20,26 +21,6 @@ constexpr int kList = 1000;
 constexpr int kPreview = 1001;
 constexpr int kRestore = 1002;
 constexpr int kClose = 1003;
-
-// The list's rows. Wine carries LB_GETTEXT across processes in wide characters whichever form the
-// request takes, so it is asked for in that form.
-std::vector<std::string> rows(HWND list) {
-    std::vector<std::string> rows;
-    const LRESULT count = SendMessageW(list, LB_GETCOUNT, 0, 0);
-    for (LRESULT row = 0; row < count; ++row) {
-        const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(row), 0);
-        std::wstring wide(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
-        const LRESULT got =
-            SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(row), reinterpret_cast<LPARAM>(wide.data()));
-        wide.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        std::string text(wide.size() * 2, '\0');
-        const int bytes = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(),
-                                              static_cast<int>(text.size()), nullptr, nullptr);
-        text.resize(bytes > 0 ? static_cast<std::size_t>(bytes) : 0);
-        rows.push_back(text);
-    }
-    return rows;
-}
 
 LRESULT selected(HWND list) {
     return SendMessageA(list, LB_GETCURSEL, 0, 0);
@@ -135,10 +116,10 @@ TEST_SUITE("history") {
         // The backup made by the third Save holds the second text, and the newer name comes first.
         const std::string newer = backups[0] < backups[1] ? backups[1] : backups[0];
         const std::string older = backups[0] < backups[1] ? backups[0] : backups[1];
-        CHECK(rows(list) == std::vector<std::string>{"now   the page as it is   14 characters",
-                                                     "last save   the page as saved   5 characters",
-                                                     dateOf(newer) + "   backup   32 characters",
-                                                     dateOf(older) + "   backup   19 characters"});
+        CHECK(listRows(list) == std::vector<std::string>{"now   the page as it is   14 characters",
+                                                         "last save   the page as saved   5 characters",
+                                                         dateOf(newer) + "   backup   32 characters",
+                                                         dateOf(older) + "   backup   19 characters"});
         // The text of the first row follows once the window has been painted.
         CHECK(waitUntil([&] { return getText(preview) == "three and four"; }));
         CHECK(!IsWindowEnabled(restore));
@@ -227,7 +208,7 @@ TEST_SUITE("history") {
             "11-01-2026 07:00:00   kept unread copy   16 characters",
             "3 files left out: they could not be read or are not a notebook",
         };
-        CHECK(rows(list) == expected);
+        CHECK(listRows(list) == expected);
         // Escape closes it and changes nothing.
         key(VK_ESCAPE);
         waitClosed(form);
@@ -261,10 +242,10 @@ TEST_SUITE("history") {
         // The restore shows page 5 with the version in place, an unsaved change.
         checkMarked(app, 5);
         checkShown(app, "five \"quoted\" earlier");
-        REQUIRE(waitUntil([&] { return folder.exists("notedata.recovery"); }));
+        REQUIRE(waitUntil([&] { return folder.exists(recoveryName()); }));
         held.reset();
         FolderSnapshot now = folder.snapshot();
-        now.erase("notedata.recovery");
+        now.erase(recoveryName());
         CHECK(now == before);
         app.focus(area);
         key('Z', {VK_CONTROL});
@@ -306,7 +287,7 @@ TEST_SUITE("history") {
         app.focus(area);
         key('H', {VK_CONTROL});
         HWND form = waitHistory(app);
-        CHECK(rows(GetDlgItem(form, kList)) == std::vector<std::string>{"now   the page as it is   8 characters"});
+        CHECK(listRows(GetDlgItem(form, kList)) == std::vector<std::string>{"now   the page as it is   8 characters"});
         key(VK_ESCAPE);
         waitClosed(form);
         CHECK(app.close() == 0);

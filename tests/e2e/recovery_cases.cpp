@@ -28,7 +28,7 @@ constexpr const char* kQuestion =
 constexpr const char* kCloseQuestion = "You have made changes!  Save changes now?";
 constexpr const char* kExe = "QuillmoorPagewick.exe";
 constexpr const char* kData = "notedata.dat";
-constexpr const char* kRecovery = "notedata.recovery";
+const std::string kRecovery = recoveryName();
 // Past the pause after typing (about 2 s), with room for a loaded machine.
 constexpr DWORD kPastPause = 15000;
 
@@ -54,7 +54,7 @@ void waitRecovery(const ProgramFolder& folder, const std::string& bytes) {
     auto sizeIsRight = [&] {
         WIN32_FILE_ATTRIBUTE_DATA data{};
         return GetFileAttributesExA(folder.pathOf(kRecovery).c_str(), GetFileExInfoStandard, &data) &&
-               data.nFileSizeHigh == 0 && data.nFileSizeLow == bytes.size() && !folder.exists("notedata.recovery.new");
+               data.nFileSizeHigh == 0 && data.nFileSizeLow == bytes.size() && !folder.exists(kRecovery + ".new");
     };
     const bool written = waitUntil([&] { return sizeIsRight() && folder.tryRead(kRecovery) == bytes; }, kPastPause);
     const auto held = folder.tryRead(kRecovery);
@@ -89,12 +89,12 @@ MessageBoxInfo startToQuestion(App& app, const std::string& question) {
 }
 
 bool isUnsavedName(const std::string& name) {
-    static const std::regex form(R"(Unsaved_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
+    static const std::regex form(R"(Unsaved_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d on [A-Za-z0-9_-]+\.txt)");
     return std::regex_match(name, form);
 }
 
 bool isUnreadName(const std::string& name) {
-    static const std::regex form(R"(Unread_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
+    static const std::regex form(R"(Unread_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d on [A-Za-z0-9_-]+\.txt)");
     return std::regex_match(name, form);
 }
 
@@ -108,7 +108,7 @@ template <typename Form> std::vector<std::string> namesOf(const ProgramFolder& f
 }
 
 // Moves the file's last write `seconds` back.
-void writtenEarlier(const ProgramFolder& folder, const char* name, LONGLONG seconds) {
+void writtenEarlier(const ProgramFolder& folder, const std::string& name, LONGLONG seconds) {
     const HANDLE f = CreateFileA(folder.pathOf(name).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr);
     REQUIRE(f != INVALID_HANDLE_VALUE);
@@ -126,18 +126,18 @@ void writtenEarlier(const ProgramFolder& folder, const char* name, LONGLONG seco
 
 // The texts the program gives about a recovery file it does not offer or cannot keep.
 std::string keptAsideNotice(bool older, const std::string& unsaved) {
-    return std::string("The recovery file \"notedata.recovery\" ") +
+    return "The recovery file \"" + kRecovery + "\" " +
            (older ? "is older than \"notedata.dat\", so it was not offered for restoring."
                   : "could not be read whole, so it was not offered for restoring.") +
            "  It was renamed to \"" + unsaved + "\"; open it in any text editor to copy text from it.";
 }
 std::string cannotReadError(const char* reason) {
-    return std::string("Error!: The recovery file \"notedata.recovery\" could not be read: ") + reason +
+    return "Error!: The recovery file \"" + kRecovery + "\" could not be read: " + reason +
            ".  It is left as it is, and until the program starts again notes you have not saved are lost if it "
            "does not close normally.";
 }
 std::string protectionOffError(const char* step, const char* reason) {
-    return std::string("Error!: The recovery file \"notedata.recovery\" could not be ") + step + ": " + reason +
+    return "Error!: The recovery file \"" + kRecovery + "\" could not be " + step + ": " + reason +
            ".  Until this is put right, notes you have not saved are lost if the program does not close normally.";
 }
 
@@ -473,7 +473,7 @@ TEST_SUITE("recovery") {
         // Starts the program, restores what the recovery file holds and turns the start of page 1
         // into the other version as one edit (EM_REPLACESEL, which the text area reports as a change).
         KillTally tally{fileA, fileB};
-        const std::string writing = "notedata.recovery.new"; // there while a write is on its way
+        const std::string writing = kRecovery + ".new"; // there while a write is on its way
         // Waited for without screenshots or pauses, which would take most of the time of a kill.
         auto startAndEdit = [&](App& app) {
             const bool restore = folder.exists(kRecovery);

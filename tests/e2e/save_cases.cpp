@@ -126,8 +126,7 @@ std::vector<std::string> newFiles(const ProgramFolder& folder, const std::set<st
 void acknowledgeRecoveryNotWritten(App& app, const char* reason) {
     MessageBoxInfo notice = nextBox(app, 15000);
     CHECK(notice.caption == kErrorCaption);
-    CHECK(notice.text == std::string("Error!: The recovery file \"notedata.recovery\" could not be written: ") +
-                             reason +
+    CHECK(notice.text == "Error!: The recovery file \"" + recoveryName() + "\" could not be written: " + reason +
                              ".  Until this is put right, notes you have not saved are lost if the program does "
                              "not close normally.");
     app.answer(notice, IDOK);
@@ -398,7 +397,7 @@ TEST_SUITE("save") {
             {"nul", records(withNul), false, "first", "ab"},
             {"extra-record", records(extra), false, twenty[0], twenty[1]},
         };
-        static const std::regex unreadForm(R"(Unread_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d\.txt)");
+        static const std::regex unreadForm(R"(Unread_\d\d-\d\d-\d{4}_\d\d-\d\d-\d\d on [A-Za-z0-9_-]+\.txt)");
         for (const Case& c : cases) {
             CAPTURE(c.tag);
             ProgramFolder folder(c.tag);
