@@ -178,6 +178,33 @@ TEST_CASE("retention keeps the 50 newest backups by the date in their names") {
                                                                    "Prev_Data_01-31-2025_00-00-00 rnd 1.txt"});
 }
 
+TEST_CASE("backups two computers made in one folder count together: the 50 newest of all are kept") {
+    FakeFileSystem fs;
+    fs.put("notedata.dat", "\"old\"\r\n");
+    // Each day one backup of this computer and, in the same second, one of the laptop's, which a
+    // sync program brought in: the same stamp, another number.
+    std::vector<std::string> ours;
+    std::vector<std::string> laptops;
+    for (int day = 1; day <= 28; ++day) {
+        const LocalTime t{2025, 2, day, 8, 0, 0, 0};
+        ours.push_back(qp::backupFileName(qp::backupStamp(t), 7));
+        laptops.push_back(qp::backupFileName(qp::backupStamp(t), 42));
+        fs.put(ours.back(), "ours");
+        fs.put(laptops.back(), "laptop's");
+    }
+    Notebook nb;
+    qp::savePages(nb, fs, qp::test::cp1252(), kFolder, kNow);
+    // 56 and the new one: the 7 oldest go, whichever computer made them (within a second the name
+    // decides: " rnd 42" before " rnd 7"); the rest are untouched.
+    CHECK(backupsIn(fs).size() == 50);
+    for (int day = 1; day <= 28; ++day) {
+        const auto i = static_cast<std::size_t>(day - 1);
+        CHECK(fs.has(ours[i]) == (day > 3));
+        CHECK(fs.has(laptops[i]) == (day > 4));
+        if (fs.has(laptops[i])) CHECK(fs.bytes(laptops[i]) == "laptop's");
+    }
+}
+
 TEST_CASE("an existing backup is never overwritten") {
     const int drawn = qp::drawBackupNumber(kNow);
     FakeFileSystem fs;
