@@ -57,7 +57,7 @@ protected:
     // on). WM_CREATE returning -1 fails the creation. The default is the toolkit's processing.
     virtual LRESULT handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) { return formDefault(msg, wParam, lParam); }
 
-    // The toolkit's processing shared by every form, then DefWindowProcA: WM_CTLCOLOR* for controls
+    // The toolkit's processing shared by every form, then DefWindowProcW: WM_CTLCOLOR* for controls
     // set up with colours on, WM_ACTIVATE (the active form of the message loop), WM_SETFOCUS (back to
     // the control that had it last), WM_SIZE (anchoring and edge rules unless minimised),
     // WM_GETMINMAXINFO (the minimum tracking size), WM_SYSCOLORCHANGE / WM_THEMECHANGED (the control

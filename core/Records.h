@@ -20,29 +20,27 @@ public:
     // True when no byte is left or the next byte is 0x1A (the old end-of-file mark); consumes nothing.
     bool atEnd() const;
 
-    // A field as it stands in the data: for a quoted field the bytes between its quotes, which are
-    // the field itself; for an unquoted one the bytes up to its end, from which readField drops
-    // the LF and TAB bytes.
-    struct RawField {
-        std::string_view bytes;
-        bool quoted;
-    };
-
     // The next field. Throws FileFailure(FileError::InputPastEnd) when only blanks are left before
     // the end of the data or a 0x1A.
     std::string readField() { return textOf(nextField()); }
-
-    // Consumes the next field by the same rules without collecting it: a caller that wants one
-    // record of many passes over the others without copying them. Throws as readField does.
-    RawField nextField();
-
-    // The field's text, as readField gives it.
-    static std::string textOf(RawField field);
 
     // Offset of the next byte to read.
     std::size_t position() const { return m_pos; }
 
 private:
+    // A field as it stands in the data: for a quoted field the bytes between its quotes, which are
+    // the field itself; for an unquoted one the bytes up to its end, from which textOf drops the LF
+    // and TAB bytes.
+    struct RawField {
+        std::string_view bytes;
+        bool quoted;
+    };
+
+    // Consumes the next field, found by the rules of the files, without copying it.
+    RawField nextField();
+    // The field's text, as readField gives it.
+    static std::string textOf(RawField field);
+
     bool more() const { return m_pos < m_bytes.size(); }
     char peek() const { return m_bytes[m_pos]; }
     RawField readQuoted();
