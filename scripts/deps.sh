@@ -9,8 +9,8 @@ packages=(
     wine64 wine xvfb xauth x11-utils
     cups printer-driver-cups-pdf poppler-utils ghostscript libcups2
     imagemagick procps psmisc desktop-file-utils libglib2.0-bin locales python3
-    fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-wqy-microhei fonts-wine strip-nondeterminism
-    syncthing
+    fonts-dejavu-core fonts-dejavu-extra fonts-crosextra-carlito fonts-wqy-microhei fonts-lohit-deva fonts-tlwg-loma-ttf
+    fonts-wine strip-nondeterminism syncthing
 )
 
 missing=()

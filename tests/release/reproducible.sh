@@ -65,10 +65,9 @@ if [ "$listing" != "$expected" ]; then
 fi
 mkdir -p "$work/unpacked"
 (cd "$work/unpacked" && cmake -E tar xf "$first/build/package/$zip")
-# The registry file as regedit reads it: REGEDIT4, CR LF, the two substitutes of scripts/wine-fonts.sh.
-printf '%s\r\n' REGEDIT4 "" \
-    '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
-    '"Tahoma"="DejaVu Sans Condensed"' '"Segoe UI"="Carlito"' "" >"$work/wine-fonts.reg"
+# The registry file as regedit reads it: what scripts/wine-fonts.sh sets in the project's prefixes,
+# with CR LF line ends.
+bash "$source_dir/scripts/wine-fonts.sh" --reg | sed 's/$/\r/' >"$work/wine-fonts.reg"
 for pair in "QuillmoorPagewick.exe:$exe" "LICENSE.txt:$source_dir/LICENSE" "README.txt:$source_dir/docs/README.txt" \
     "wine-fonts.reg:$work/wine-fonts.reg"; do
     cmp -s "$work/unpacked/QuillmoorPagewick-3.1-win64/${pair%%:*}" "${pair#*:}" ||
