@@ -8,6 +8,7 @@
 #include "Wide.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
 #include <new>
@@ -79,6 +80,144 @@ bool handleSelectAll(HWND control, WNDPROC ownProc, UINT msg, WPARAM key) {
     return true;
 }
 
+// The height of the band above the line of a text box set up with ControlLook::middleLine whose
+// client area (with the band) is `height` pixels: half of what the box has beyond its font's line.
+int middleLineBand(HWND control, WNDPROC ownProc, int height) {
+    const auto font = reinterpret_cast<HFONT>(CallWindowProcW(ownProc, control, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(control);
+    if (!dc) return 0;
+    const HGDIOBJ old = SelectObject(dc, font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+    TEXTMETRICW metrics{};
+    const bool measured = GetTextMetricsW(dc, &metrics) != FALSE;
+    SelectObject(dc, old);
+    ReleaseDC(control, dc);
+    return measured ? std::max(0, (height - static_cast<int>(metrics.tmHeight)) / 2) : 0;
+}
+
+// The band over the line of a middleLine text box, in the box's background colour.
+void paintMiddleLineBand(HWND control, HBRUSH brush) {
+    RECT window{}, client{};
+    GetWindowRect(control, &window);
+    GetClientRect(control, &client);
+    MapWindowPoints(control, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    // The frame is as wide at the top as at the left.
+    const int edge = client.left - window.left;
+    const RECT band{edge, edge, client.right - window.left, client.top - window.top};
+    if (band.bottom <= band.top) return;
+    if (HDC dc = GetWindowDC(control)) {
+        FillRect(dc, &band, brush);
+        ReleaseDC(control, dc);
+    }
+}
+
+// The control's frame is worked out again (WM_NCCALCSIZE) for its font or size of now.
+void refreshFrame(HWND control) {
+    SetWindowPos(control, nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A middleLine text box's own messages; false for every other message.
+bool handleMiddleLine(const ControlData& data, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    HWND control = data.control;
+    switch (msg) {
+    case WM_NCCALCSIZE: {
+        result = CallWindowProcW(data.ownProc, control, msg, wParam, lParam);
+        // The first rectangle is the client area, with either wParam.
+        auto* client = reinterpret_cast<RECT*>(lParam);
+        client->top += middleLineBand(control, data.ownProc, client->bottom - client->top);
+        return true;
+    }
+    case WM_NCPAINT:
+        result = CallWindowProcW(data.ownProc, control, msg, wParam, lParam);
+        paintMiddleLineBand(control, data.brush);
+        return true;
+    case WM_SETFONT:
+        result = CallWindowProcW(data.ownProc, control, msg, wParam, lParam);
+        refreshFrame(control);
+        return true;
+    default: return false;
+    }
+}
+
+// The room a static text's caption needs in `font`, laid out as the static lays it out.
+SIZE staticCaptionNeed(HWND control, HDC dc, HFONT font, const wchar_t* caption, int width) {
+    const LONG style = GetWindowLongW(control, GWL_STYLE);
+    const LONG type = style & SS_TYPEMASK;
+    UINT format = DT_CALCRECT | DT_EXPANDTABS;
+    if (style & SS_NOPREFIX) format |= DT_NOPREFIX;
+    // Left, centred and right texts wrap at word boundaries; the others keep to one line.
+    format |= (type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT) ? DT_WORDBREAK : DT_SINGLELINE;
+    const HGDIOBJ old = SelectObject(dc, font);
+    RECT need{0, 0, width, 0};
+    DrawTextW(dc, caption, -1, &need, format);
+    SelectObject(dc, old);
+    return SIZE{need.right - need.left, need.bottom - need.top};
+}
+
+// Gives a static text the largest size of its given font's face in which its caption fits its
+// client area: the given font itself where it fits (as it does with the faces the windows are laid
+// out for), else one pixel smaller at a time down to the smallest still readable.
+void fitStaticCaption(ControlData& data) {
+    constexpr int kSmallestFitted = 6;
+    HWND control = data.control;
+    HFONT given = data.givenFont;
+    const int length = GetWindowTextLengthW(control);
+    RECT client{};
+    GetClientRect(control, &client);
+    LOGFONTW logical{};
+    HFONT use = given;
+    platform::Font fitted;
+    HDC dc = given && length > 0 ? GetDC(control) : nullptr;
+    if (dc) {
+        std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+        GetWindowTextW(control, caption.data(), length + 1);
+        const auto fits = [&](HFONT font) {
+            const SIZE need = staticCaptionNeed(control, dc, font, caption.c_str(), client.right);
+            return need.cx <= client.right && need.cy <= client.bottom;
+        };
+        if (!fits(given) && GetObjectW(given, sizeof logical, &logical) == sizeof logical) {
+            const int sign = logical.lfHeight < 0 ? -1 : 1;
+            for (int height = std::abs(logical.lfHeight) - 1; height >= kSmallestFitted; --height) {
+                logical.lfHeight = sign * height;
+                logical.lfWidth = 0;
+                platform::Font smaller(CreateFontIndirectW(&logical));
+                if (!smaller) break;
+                const bool ok = fits(smaller.get());
+                fitted = std::move(smaller);
+                if (ok) break;
+            }
+            if (fitted) use = fitted.get();
+        }
+        ReleaseDC(control, dc);
+    }
+    CallWindowProcW(data.ownProc, control, WM_SETFONT, reinterpret_cast<WPARAM>(use), TRUE);
+    // The font the static had is no longer selected anywhere once the new one is set.
+    data.fittedFont = std::move(fitted);
+}
+
+// A static text's own messages; false for every other message.
+bool handleStaticCaption(ControlData& data, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+    HWND control = data.control;
+    switch (msg) {
+    case WM_SETFONT:
+        data.givenFont = reinterpret_cast<HFONT>(wParam);
+        fitStaticCaption(data);
+        result = 0;
+        return true;
+    case WM_GETFONT: result = reinterpret_cast<LRESULT>(data.givenFont); return true;
+    case RRBM_GETCAPTIONFONT:
+        // As a rounded button answers it: the font the caption is drawn in.
+        result = CallWindowProcW(data.ownProc, control, WM_GETFONT, 0, 0);
+        return true;
+    case WM_SETTEXT:
+    case WM_SIZE:
+        result = CallWindowProcW(data.ownProc, control, msg, wParam, lParam);
+        fitStaticCaption(data);
+        return true;
+    default: return false;
+    }
+}
+
 LRESULT CALLBACK controlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) {
     ControlData* data = dataOf(control);
     if (!data) return DefWindowProcW(control, msg, wParam, lParam);
@@ -89,6 +228,8 @@ LRESULT CALLBACK controlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
         // WM_DESTROY always reaches the clean-up below, whatever the form makes of it.
         if (form && FormAccess::controlMessage(*form, control, msg, wParam, lParam, result) && msg != WM_DESTROY)
             return result;
+        if (data->middleLine && handleMiddleLine(*data, msg, wParam, lParam, result)) return result;
+        if (data->isStatic && handleStaticCaption(*data, msg, wParam, lParam, result)) return result;
         if (handleEditKey(control, form ? form->handle() : nullptr, msg, wParam)) return 0;
         if (data->isEdit && handleSelectAll(control, ownProc, msg, wParam)) return 0;
         switch (msg) {
@@ -191,6 +332,8 @@ bool setupControl(HWND control, const ControlLook& look) {
     wchar_t cls[16] = {};
     GetClassNameW(control, cls, static_cast<int>(std::size(cls)));
     c.isEdit = lstrcmpiW(cls, L"Edit") == 0;
+    c.middleLine = c.isEdit && look.middleLine;
+    c.isStatic = lstrcmpiW(cls, L"Static") == 0;
     c.makeBrush();
 
     HWND formWindow = form->handle();
@@ -216,6 +359,12 @@ bool setupControl(HWND control, const ControlLook& look) {
     c.ownProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProc)));
     fd->controls.push_back(std::move(owned));
+    // The frame was worked out at creation, before the procedure above could set the line's band.
+    if (c.middleLine) refreshFrame(control);
+    if (c.isStatic) {
+        c.givenFont = reinterpret_cast<HFONT>(CallWindowProcW(c.ownProc, control, WM_GETFONT, 0, 0));
+        fitStaticCaption(c);
+    }
     return true;
 }
 

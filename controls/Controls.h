@@ -31,6 +31,10 @@ struct ControlLook {
     // the form's left or right edge, "FT","FB" to its top or bottom; "" for none. The program uses only
     // "FL,FT,FL,FT" (the control neither moves nor resizes).
     const char* anchor = "";
+    // A single-line text box taller than its font's line: the line stands in the middle of the box,
+    // so that the marks above capitals (É, Å, Ё) have room under the box's top edge. The band above
+    // the line is painted in the background colour and is not part of the client area.
+    bool middleLine = false;
 };
 
 // Creates a child control of the form, a rounded button (kRoundButtonClass) too; geometry in design

@@ -24,7 +24,14 @@ struct ControlData {
     platform::Brush ownBrush; // the solid brush of an RGB background
     HBRUSH brush = nullptr;   // ownBrush or a system colour brush
     bool isEdit = false;
-    std::string fontSpec; // the spec of its font, made again when the form's scale changes
+    std::string fontSpec;    // the spec of its font, made again when the form's scale changes
+    bool middleLine = false; // ControlLook::middleLine
+    // A static text is drawn in the largest size of its font's face that shows its caption whole:
+    // `givenFont` is the font it was given (WM_SETFONT, and what WM_GETFONT answers), `fittedFont` a
+    // smaller size where the caption does not fit in it.
+    bool isStatic = false;
+    HFONT givenFont = nullptr;
+    platform::Font fittedFont;
     // Anchoring: an edge code per edge and the control's rectangle and the form's client size when
     // the rule was set.
     bool anchored = false;

@@ -2,6 +2,7 @@
 #include "RoundButtonControl.h"
 
 #include "RoundButton.h"
+#include "ScriptText.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -409,7 +410,11 @@ void RoundButtonControl::paintCaption(HDC dc, const wchar_t* caption, int w, int
 }
 
 void RoundButtonControl::captionText(HDC dc, const wchar_t* caption, RECT& box, UINT format) {
-    DrawTextW(dc, caption, -1, &box, format);
+    // A label may be in any script: one that the face lacks comes from the faces the system falls back on.
+    if (isScriptLine(caption, format))
+        drawTextLine(dc, caption, box, format);
+    else
+        DrawTextW(dc, caption, -1, &box, format);
 }
 
 HFONT RoundButtonControl::onGetCaptionFont() {

@@ -24,7 +24,8 @@ constexpr tk::ControlLook kNoteLook = textLook("Segoe UI,9,0");
 constexpr tk::ControlLook kBoxLook{.font = "Segoe UI,9,0",
                                    .coloursOn = true,
                                    .text = tk::systemColour(COLOR_WINDOWTEXT),
-                                   .background = tk::systemColour(COLOR_WINDOW)};
+                                   .background = tk::systemColour(COLOR_WINDOW),
+                                   .middleLine = true};
 constexpr tk::ControlLook kButtonLook{.font = "Tahoma,-13,0,0,0,400,0,0,0,0,3,2,1,34", .anchor = "FL,FT,FL,FT"};
 constexpr COLORREF kButtonFace = 0xF0F0F0;
 
@@ -39,8 +40,12 @@ constexpr tk::ControlSpec text(int id, const char* caption, int x, int y, int w,
     return {id, tk::ControlKind::Static, caption, x, y, w, h, kTextStyle, 0, look};
 }
 // A box made with the default label of its page; the label file's labels replace it once it is read.
+// Each box stands 2 units higher and is 4 units taller than its row (y, height 20) gives: with its
+// line in the middle, the marks above capitals are clear of its top edge at every DPI.
+constexpr int kBoxGrowth = 4;
 constexpr tk::ControlSpec box(int id, int page, const char* defaultLabel, int x, int y, int w, int h) {
-    tk::ControlSpec box{id, tk::ControlKind::Edit, defaultLabel, x, y, w, h, kBoxStyle, WS_EX_CLIENTEDGE, kBoxLook};
+    tk::ControlSpec box{id,        tk::ControlKind::Edit, defaultLabel, x, y - kBoxGrowth / 2, w, h + kBoxGrowth,
+                        kBoxStyle, WS_EX_CLIENTEDGE,      kBoxLook};
     box.page = page;
     box.textLimit = qp::kLabelLimit;
     return box;

@@ -97,14 +97,14 @@ void checkCaptionsFit(const App& app, HWND window, const std::string& windowName
         CHECK(f.needWidth <= f.roomWidth);
         CHECK(f.needHeight <= f.roomHeight);
         CHECK(ink == 0);
-        if (f.needWidthSetFont <= f.roomWidth) {
+        if (f.needWidthSetFont <= f.roomWidth && f.needHeightSetFont <= f.roomHeight) {
             // A caption that fits in the control's own font is drawn in it.
             CHECK(f.fontHeight == f.setFontHeight);
         } else {
             // One that does not is drawn in the largest size of the same face that fits.
             CHECK(std::string(f.face) == f.setFace);
             CHECK(f.fontHeight < f.setFontHeight);
-            CHECK(f.needWidthLarger > f.roomWidth);
+            CHECK((f.needWidthLarger > f.roomWidth || f.needHeightLarger > f.roomHeight));
         }
     }
 }

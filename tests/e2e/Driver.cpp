@@ -423,7 +423,8 @@ namespace {
 constexpr const char* kFontSubstitutes = "Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes";
 } // namespace
 
-FontSubstituteScope::FontSubstituteScope(std::string face, const std::string& substitute) : m_face(std::move(face)) {
+FontSubstituteScope::FontSubstituteScope(std::string face, const std::optional<std::string>& substitute)
+    : m_face(std::move(face)) {
     HKEY key = nullptr;
     REQUIRE(RegCreateKeyExA(HKEY_LOCAL_MACHINE, kFontSubstitutes, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
                             nullptr, &key, nullptr) == ERROR_SUCCESS);
@@ -435,11 +436,68 @@ FontSubstituteScope::FontSubstituteScope(std::string face, const std::string& su
         type == REG_SZ) {
         m_previous = std::string(previous);
     }
-    const LSTATUS set =
-        RegSetValueExA(key, m_face.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(substitute.c_str()),
-                       static_cast<DWORD>(substitute.size() + 1));
+    LSTATUS set = ERROR_SUCCESS;
+    if (substitute) {
+        set = RegSetValueExA(key, m_face.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(substitute->c_str()),
+                             static_cast<DWORD>(substitute->size() + 1));
+    } else if (m_previous) {
+        set = RegDeleteValueA(key, m_face.c_str());
+    }
     RegCloseKey(key);
     REQUIRE(set == ERROR_SUCCESS);
+}
+
+namespace {
+
+// Runs a program of the prefix (reg.exe, regedit.exe) and waits for it; its exit code.
+DWORD runTool(std::string commandLine) {
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    REQUIRE_MESSAGE(CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW, nullptr,
+                                   nullptr, &startup, &process),
+                    "cannot start " << commandLine);
+    KernelHandle thread(process.hThread);
+    KernelHandle handle(process.hProcess);
+    REQUIRE_MESSAGE(WaitForSingleObject(process.hProcess, 60000) == WAIT_OBJECT_0, commandLine << " did not end");
+    DWORD code = 1;
+    GetExitCodeProcess(process.hProcess, &code);
+    return code;
+}
+
+// The keys the download's wine-fonts.reg writes.
+constexpr const char* kWineFontKeys[] = {
+    "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontSubstitutes",
+    "HKLM\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink",
+    "HKCU\\Software\\Wine\\Uniscribe\\Fallback",
+};
+
+} // namespace
+
+WineFontsScope::WineFontsScope() {
+    const char* build = std::getenv("QP_WINDOWS_BUILD_DIR");
+    REQUIRE_MESSAGE(build != nullptr, "QP_WINDOWS_BUILD_DIR is not set");
+    const std::string folder = artifactsFolder();
+    for (std::size_t i = 0; i < std::size(kWineFontKeys); ++i) {
+        const std::string file = folder + "wine-fonts-before-" + std::to_string(i) + ".reg";
+        DeleteFileA(file.c_str());
+        // A key the prefix does not have yet is not exported, and is deleted again afterwards.
+        const bool had = runTool("reg.exe export \"" + std::string(kWineFontKeys[i]) + "\" \"" + file + "\" /y") == 0;
+        m_saved.emplace_back(kWineFontKeys[i], had ? file : std::string());
+    }
+    const std::string reg = windowsPath(build) + "\\wine-fonts.reg";
+    REQUIRE_MESSAGE(runTool("regedit.exe \"" + reg + "\"") == 0, "regedit did not import " << reg);
+}
+
+WineFontsScope::~WineFontsScope() {
+    try {
+        for (const auto& [key, file] : m_saved) {
+            runTool("reg.exe delete \"" + key + "\" /f");
+            if (!file.empty()) runTool("reg.exe import \"" + file + "\"");
+        }
+    } catch (...) {
+        // A failed REQUIRE inside: nothing may leave a destructor.
+    }
 }
 
 FontSubstituteScope::~FontSubstituteScope() {
@@ -997,42 +1055,92 @@ COLORREF pixelAt(HWND window, POINT client) {
     return screenPixel(screenPoint(window, client));
 }
 
-std::string screenshot(std::string_view name, HWND window) {
-    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-    if (window) GetWindowRect(window, &r);
+namespace {
+
+// A rectangle of the screen as a 24-bit bottom-up DIB, as a BMP file stores it.
+struct Capture {
+    BITMAPINFOHEADER header{};
+    DWORD stride = 0;
+    std::vector<char> bits;
+};
+
+Capture captureScreen(RECT r) {
+    Capture c;
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
-    if (w <= 0 || h <= 0) return {};
-
+    if (w <= 0 || h <= 0) return c;
     BITMAPINFO bi{};
     bi.bmiHeader.biSize = sizeof bi.bmiHeader;
     bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = h; // bottom-up, as a BMP file stores it
+    bi.bmiHeader.biHeight = h;
     bi.bmiHeader.biPlanes = 1;
     bi.bmiHeader.biBitCount = 24;
     bi.bmiHeader.biCompression = BI_RGB;
-    const DWORD stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
-    const DWORD imageSize = stride * static_cast<DWORD>(h);
+    c.stride = (static_cast<DWORD>(w) * 3 + 3) & ~3u;
 
     ScreenDc screenDc;
     MemoryDc mem(screenDc.dc);
     void* bits = nullptr;
     DibSection bmp(CreateDIBSection(screenDc.dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (!mem.dc || !bmp.bitmap) return {};
+    if (!mem.dc || !bmp.bitmap) return c;
     HGDIOBJ old = SelectObject(mem.dc, bmp.bitmap);
     BitBlt(mem.dc, 0, 0, w, h, screenDc.dc, r.left, r.top, SRCCOPY);
     GdiFlush();
     SelectObject(mem.dc, old);
+    c.header = bi.bmiHeader;
+    const char* first = static_cast<const char*>(bits);
+    c.bits.assign(first, first + c.stride * static_cast<DWORD>(h));
+    return c;
+}
+
+} // namespace
+
+ScreenImage captureImage(RECT screen) {
+    const Capture c = captureScreen(screen);
+    ScreenImage image;
+    image.width = static_cast<int>(c.header.biWidth);
+    image.height = static_cast<int>(c.header.biHeight);
+    image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (int y = 0; y < image.height; ++y) {
+        // Bottom-up rows: the screen's top row is the last.
+        const char* row = c.bits.data() + static_cast<std::size_t>(image.height - 1 - y) * c.stride;
+        for (int x = 0; x < image.width; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(row + 3 * x);
+            image.pixels.push_back(RGB(p[2], p[1], p[0]));
+        }
+    }
+    return image;
+}
+
+ScreenImage captureClient(HWND window, std::optional<RECT> part) {
+    RECT r = part.value_or(RECT{});
+    if (!part) GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&r), 2);
+    return captureImage(r);
+}
+
+int ScreenImage::dark() const {
+    int n = 0;
+    for (COLORREF c : pixels)
+        n += (GetRValue(c) + GetGValue(c) + GetBValue(c) < 3 * 0x80) ? 1 : 0;
+    return n;
+}
+
+std::string screenshot(std::string_view name, HWND window) {
+    RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    if (window) GetWindowRect(window, &r);
+    const Capture c = captureScreen(r);
+    if (c.bits.empty()) return {};
 
     const std::string out = artifactsFolder() + caseFileName() + "-" + safeName(name) + ".bmp";
     BITMAPFILEHEADER fh{};
     fh.bfType = 0x4D42; // "BM"
-    fh.bfOffBits = sizeof fh + sizeof bi.bmiHeader;
-    fh.bfSize = fh.bfOffBits + imageSize;
+    fh.bfOffBits = sizeof fh + sizeof c.header;
+    fh.bfSize = fh.bfOffBits + static_cast<DWORD>(c.bits.size());
     std::ofstream file(out, std::ios::binary);
     file.write(reinterpret_cast<const char*>(&fh), sizeof fh);
-    file.write(reinterpret_cast<const char*>(&bi.bmiHeader), sizeof bi.bmiHeader);
-    file.write(static_cast<const char*>(bits), imageSize);
+    file.write(reinterpret_cast<const char*>(&c.header), sizeof c.header);
+    file.write(c.bits.data(), static_cast<std::streamsize>(c.bits.size()));
     return out;
 }
 

@@ -30,7 +30,7 @@
 //   fails; ProgramFolder's destructor removes the folder unless the case failed (then it is kept
 //   for a person to look at; the next run replaces it).
 // - Text is the system code page's bytes (std::string) for GetText, SetText, Type and the
-//   clipboard's CF_TEXT; GetUnicodeText, SetUnicodeText, TypeUnicode and SetClipboardUnicode take
+//   clipboard's CF_TEXT; getUnicodeText, setUnicodeText, TypeUnicode and SetClipboardUnicode take
 //   UTF-8, for characters outside the code page. Line breaks in controls are CR LF.
 // - Screenshots and other artefacts go to QP_E2E_ARTIFACTS (a folder of the native build), named
 //   after the running case.
@@ -57,7 +57,7 @@ inline constexpr const char* kInstructionsClass = "FORM_QUILLMOOR PAGEWICK_FORM3
 inline constexpr const char* kHistoryClass = "FORM_QUILLMOOR PAGEWICK_FORM4_CLASS";
 inline constexpr const char* kMessageBoxClass = "#32770";
 
-// Control ids of the main window (creation order = tab order).
+// control ids of the main window (creation order = tab order).
 namespace id {
 inline constexpr int kGoDownPage = 1010;
 inline constexpr int kPrint = 1011;
@@ -139,7 +139,7 @@ private:
 void copyFromBuild(std::string_view relativePath, const std::string& to);
 
 // ---------------------------------------------------------------------------------------------
-// Screen DPI (HKCU\Control Panel\Desktop, LogPixels). Wine reads it when a process starts.
+// Screen DPI (HKCU\control Panel\Desktop, LogPixels). Wine reads it when a process starts.
 
 // Sets LogPixels for programs started from now on; puts 96 back when it goes out of scope.
 class DpiScope {
@@ -154,11 +154,11 @@ public:
 // Font substitutes (HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes). Wine
 // reads them when a process starts.
 
-// Makes `face` stand for `substitute` in programs started from now on; removes the entry (or puts
-// back the one that was there) when it goes out of scope.
+// Makes `face` stand for `substitute` (no substitute: removes the entry) in programs started from
+// now on; puts back what was there when it goes out of scope.
 class FontSubstituteScope {
 public:
-    FontSubstituteScope(std::string face, const std::string& substitute);
+    FontSubstituteScope(std::string face, const std::optional<std::string>& substitute);
     FontSubstituteScope(const FontSubstituteScope&) = delete;
     FontSubstituteScope& operator=(const FontSubstituteScope&) = delete;
     ~FontSubstituteScope();
@@ -166,6 +166,19 @@ public:
 private:
     std::string m_face;
     std::optional<std::string> m_previous;
+};
+
+// Imports the download's wine-fonts.reg (QP_WINDOWS_BUILD_DIR) with regedit, as its user guide says, for
+// programs started from now on; puts the keys it writes back as they were when it goes out of scope.
+class WineFontsScope {
+public:
+    WineFontsScope();
+    WineFontsScope(const WineFontsScope&) = delete;
+    WineFontsScope& operator=(const WineFontsScope&) = delete;
+    ~WineFontsScope();
+
+private:
+    std::vector<std::pair<std::string, std::string>> m_saved; // key, its export ("" for none)
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -284,9 +297,9 @@ private:
     bool m_waitForPaint = true;
 };
 
-// Records the clicks that controls report to the program's main window (WM_COMMAND with
+// records the clicks that controls report to the program's main window (WM_COMMAND with
 // BN_CLICKED, sent by the control), through a window hook in the program's user-interface thread.
-// Commands posted by App::Click are not seen. One log at a time.
+// Commands posted by App::click are not seen. One log at a time.
 class ClickLog {
 public:
     explicit ClickLog(const App& app); // REQUIREs that the hook is installed
@@ -333,7 +346,7 @@ template <typename F> bool waitUntil(F done, DWORD timeoutMs = kWait) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Real input (SendInput): goes to the foreground window's focused control; call App::Focus first.
+// Real input (SendInput): goes to the foreground window's focused control; call App::focus first.
 
 // Types text: letters, digits, punctuation of the US keyboard, blanks; "\r\n" or "\n" is Enter,
 // "\t" is Tab.
@@ -372,6 +385,17 @@ void setClipboardUnicode(std::string_view utf8);
 COLORREF screenPixel(POINT screen);
 // The colour painted at a client point of a window.
 COLORREF pixelAt(HWND window, POINT client);
+// The pixels of a rectangle of the screen, row by row from the top.
+struct ScreenImage {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> pixels;
+    bool operator==(const ScreenImage&) const = default;
+    int dark() const; // pixels darker than mid-grey: ink
+};
+ScreenImage captureImage(RECT screen);
+// A window's client area, or a rectangle of it (client coordinates).
+ScreenImage captureClient(HWND window, std::optional<RECT> part = {});
 // Saves the screen (or a window's outer rectangle) as a 24-bit BMP in the artefacts folder,
 // named "<case>-<name>.bmp"; returns the Windows path of the file.
 std::string screenshot(std::string_view name, HWND window = nullptr);

@@ -7,6 +7,8 @@
 
 #include <doctest/doctest.h>
 
+#include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,13 @@ using namespace e2e;
 TEST_SUITE("fit") {
 
     TEST_CASE("captions fit their controls at 96 and 120 DPI") {
+        // In the plain prefix, a Wine prefix as wineboot makes it: the windows' faces are missing and
+        // Wine draws with its fallback face, as for a user who has not imported wine-fonts.reg.
+        std::optional<FontSubstituteScope> tahoma, segoe;
+        if (std::getenv("QP_PLAIN_PREFIX")) {
+            tahoma.emplace("Tahoma", std::nullopt);
+            segoe.emplace("Segoe UI", std::nullopt);
+        }
         for (int dpi : {96, 120}) {
             CAPTURE(dpi);
             const std::string suffix = "-" + std::to_string(dpi) + "dpi";

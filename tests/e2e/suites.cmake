@@ -1,14 +1,15 @@
 # The end-to-end suites, one ctest test per doctest suite of e2e_driver.exe. Included by
 # tests/wine/CMakeLists.txt in the native build, where qp_wine_test is defined.
-#   qp_e2e_suite(<suite> [TIMEOUT seconds] [LOCALE locale] [CODE_PAGE n] [CASES pattern])
+#   qp_e2e_suite(<suite> [TIMEOUT seconds] [LOCALE locale | PLAIN] [CODE_PAGE n] [CASES pattern])
 # Each suite runs in a Wine prefix and on a display of its own (qp_wine_test), and each case gets a
 # fresh program folder under e2e-work/<test>/ of this build; screenshots go to e2e-artifacts/. With
 # LOCALE the suite runs under that Linux locale, from the locale's own Wine prefix, as the test
 # e2e.<suite>.<locale without its character map>; CODE_PAGE is the ANSI code page the locale must
 # give (the driver checks GetACP() against it before any case); CASES runs only the cases whose names
-# match the doctest pattern.
+# match the doctest pattern. With PLAIN the suite runs from the plain prefix (tests/wine/CMakeLists.txt)
+# as the test e2e.<suite>.plain.
 function(qp_e2e_suite suite)
-    cmake_parse_arguments(S "" "TIMEOUT;LOCALE;CODE_PAGE;CASES" "" ${ARGN})
+    cmake_parse_arguments(S "PLAIN" "TIMEOUT;LOCALE;CODE_PAGE;CASES" "" ${ARGN})
     if(NOT S_TIMEOUT)
         set(S_TIMEOUT 300)
     endif()
@@ -18,7 +19,10 @@ function(qp_e2e_suite suite)
         set(filter "--test-case=${S_CASES}")
     endif()
     set(locale "")
-    if(S_LOCALE)
+    if(S_PLAIN)
+        set(name e2e.${suite}.plain)
+        set(locale PLAIN)
+    elseif(S_LOCALE)
         string(REGEX REPLACE "\\..*$" "" short "${S_LOCALE}")
         set(name e2e.${suite}.${short})
         set(locale LOCALE ${S_LOCALE})
@@ -42,6 +46,12 @@ qp_e2e_suite(search)
 qp_e2e_suite(recovery TIMEOUT 1500)
 qp_e2e_suite(accessibility)
 qp_e2e_suite(fit)
+# Captions in a Wine prefix as wineboot makes it, without the faces the windows are laid out for.
+qp_e2e_suite(fit PLAIN CASES "captions fit*")
+# Every script in every control, in the project's prefix and in a plain one with the download's
+# wine-fonts.reg imported.
+qp_e2e_suite(scripts)
+qp_e2e_suite(scripts PLAIN)
 qp_e2e_suite(shortcuts)
 qp_e2e_suite(questions)
 qp_e2e_suite(history)

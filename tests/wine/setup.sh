@@ -44,8 +44,10 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot -i >/dev/null 2>&1 || true
     wineserver -w
 fi
+# The project's fonts, but not in a plain prefix: that one stands for a Wine prefix of a user's own,
+# as wineboot makes it (its tests import the download's wine-fonts.reg where they need it).
+[ -n "${QP_PLAIN_PREFIX:-}" ] || bash "$here/../../scripts/wine-fonts.sh"
 # Without a window manager Wine waits about 2 s whenever a window hides; unmanaged windows do not.
-bash "$here/../../scripts/wine-fonts.sh"
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 96 /f >/dev/null 2>&1
 # A crashing program ends at once with its exception code instead of waiting behind Wine's crash

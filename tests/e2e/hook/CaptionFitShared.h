@@ -12,12 +12,14 @@ struct CaptionFit {
     int fontHeight; // tmHeight of that font, pixels
     int needWidth;  // the caption laid out as the control lays it out, in that font
     int needHeight;
-    // The font the control was given (WM_GETFONT), where a rounded button draws a caption too wide
-    // for it in a smaller size of it; for other controls the same as the font above.
+    // The font the control was given (WM_GETFONT), where a rounded button or a static text draws a
+    // caption that does not fit in it in a smaller size of it; else the same as the font above.
     char setFace[32];
     int setFontHeight;
-    int needWidthSetFont; // the caption's width in the given font
-    int needWidthLarger;  // in the drawn font one pixel taller; 0 where the given font is drawn
+    int needWidthSetFont; // the caption's room in the given font
+    int needHeightSetFont;
+    int needWidthLarger; // in the drawn font one pixel taller; 0 where the given font is drawn
+    int needHeightLarger;
     int roomWidth;        // the part of the control the caption may use
     int roomHeight;
     int left, top; // the room's position in the control's client area

@@ -52,10 +52,11 @@ void measure(HWND control, e2e::CaptionFit& out) {
     HDC dc = GetDC(control);
     auto font = reinterpret_cast<HFONT>(SendMessageA(control, WM_GETFONT, 0, 0));
     HFONT drawn = font;
-    if (_stricmp(out.className, "RRBUTTON") == 0)
-        drawn = reinterpret_cast<HFONT>(SendMessageA(control, kGetCaptionFont, 0, 0));
-
     const bool isStatic = _stricmp(out.className, "Static") == 0;
+    // A rounded button, and a static text of the program, answer with the font the caption is drawn in.
+    if (_stricmp(out.className, "RRBUTTON") == 0 || isStatic)
+        if (auto caption = reinterpret_cast<HFONT>(SendMessageA(control, kGetCaptionFont, 0, 0))) drawn = caption;
+
     const LONG style = GetWindowLongA(control, GWL_STYLE);
     UINT format = DT_CALCRECT | DT_EXPANDTABS;
     if (isStatic && (style & SS_NOPREFIX)) format |= DT_NOPREFIX;
@@ -69,11 +70,13 @@ void measure(HWND control, e2e::CaptionFit& out) {
     const Measured given = measureWith(dc, font, text, start, format);
     const Measured m = drawn == font ? given : measureWith(dc, drawn, text, start, format);
     out.needWidthLarger = 0;
+    out.needHeightLarger = 0;
     if (drawn != font) {
         HFONT larger = oneLarger(drawn);
         if (larger) {
             const Measured l = measureWith(dc, larger, text, start, format);
             out.needWidthLarger = l.need.right - l.need.left;
+            out.needHeightLarger = l.need.bottom - l.need.top;
             DeleteObject(larger);
         }
     }
@@ -85,6 +88,7 @@ void measure(HWND control, e2e::CaptionFit& out) {
     lstrcpynA(out.setFace, given.face, sizeof out.setFace);
     out.setFontHeight = given.height;
     out.needWidthSetFont = given.need.right - given.need.left;
+    out.needHeightSetFont = given.need.bottom - given.need.top;
     out.roomWidth = room.right - room.left;
     out.roomHeight = room.bottom - room.top;
     out.left = room.left;
