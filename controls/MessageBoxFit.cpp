@@ -2,10 +2,14 @@
 // laid out its text and buttons and is not yet shown.
 #include "MessageBoxFit.h"
 
+#include "ScriptText.h"
 #include "UniqueHandle.h"
 
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace tk {
 namespace {
@@ -89,12 +93,77 @@ void widenToCaption(HWND box) {
     SetWindowPos(box, nullptr, x, y, wanted, height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// A box's text in a script beyond Latin, Greek and Cyrillic is drawn by the program: Wine's static
+// text shapes Thai and Hebrew in the message font alone, which lacks them. Its text control keeps
+// its own procedure for everything but the painting.
+thread_local std::vector<std::pair<HWND, WNDPROC>> t_texts;
+
+WNDPROC ownProcOf(HWND text) {
+    for (const auto& [window, proc] : t_texts)
+        if (window == text) return proc;
+    return nullptr;
+}
+
+void paintText(HWND text) {
+    PAINTSTRUCT paint{};
+    HDC dc = BeginPaint(text, &paint);
+    if (!dc) return;
+    RECT client{};
+    GetClientRect(text, &client);
+    // The colours and the brush the box gives its text.
+    const auto brush = reinterpret_cast<HBRUSH>(
+        SendMessageW(GetParent(text), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(text)));
+    FillRect(dc, &client, brush ? brush : GetSysColorBrush(COLOR_BTNFACE));
+    SetBkMode(dc, TRANSPARENT);
+    const int length = GetWindowTextLengthW(text);
+    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(GetWindowTextW(text, caption.data(), length + 1)));
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(text, WM_GETFONT, 0, 0));
+    const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    drawTextLines(dc, caption.c_str(), client);
+    if (old) SelectObject(dc, old);
+    EndPaint(text, &paint);
+}
+
+LRESULT CALLBACK textProc(HWND text, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC own = ownProcOf(text);
+    if (!own) return DefWindowProcW(text, msg, wParam, lParam);
+    if (msg == WM_PAINT) {
+        paintText(text);
+        return 0;
+    }
+    if (msg == WM_NCDESTROY) {
+        SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(own));
+        std::erase_if(t_texts, [text](const auto& entry) { return entry.first == text; });
+    }
+    return CallWindowProcW(own, text, msg, wParam, lParam);
+}
+
+void drawFurtherScripts(HWND box) {
+    HWND text = GetDlgItem(box, kStaticTextId);
+    const int length = GetWindowTextLengthW(text);
+    std::wstring caption(static_cast<std::size_t>(length) + 1, L'\0');
+    caption.resize(static_cast<std::size_t>(GetWindowTextW(text, caption.data(), length + 1)));
+    if (!holdsFurtherScripts(caption.c_str()) || ownProcOf(text)) return;
+    try {
+        t_texts.emplace_back(text, nullptr);
+    } catch (...) {
+        return; // the box shows its text as Wine draws it
+    }
+    t_texts.back().second =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(text, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&textProc)));
+    InvalidateRect(text, nullptr, TRUE);
+}
+
 LRESULT CALLBACK afterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION) {
         // Wine activates a box before it lays it out, so the layout is done only once its
         // WM_INITDIALOG has returned.
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
-        if (call->message == WM_INITDIALOG && isMessageBox(call->hwnd)) widenToCaption(call->hwnd);
+        if (call->message == WM_INITDIALOG && isMessageBox(call->hwnd)) {
+            widenToCaption(call->hwnd);
+            drawFurtherScripts(call->hwnd);
+        }
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

@@ -3,6 +3,9 @@
 
 #include <usp10.h>
 
+#include <algorithm>
+#include <string>
+
 namespace tk {
 namespace {
 
@@ -16,17 +19,33 @@ bool beyondLatinGreekCyrillic(wchar_t c) {
     return (c >= 0x0590 && c < 0x1D00) || (c >= 0x2E80 && c < 0xD800) || (c >= 0xF900 && c < 0xFFF0);
 }
 
+constexpr UINT kPlainLine = DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS | DT_NOCLIP;
+
+// One line of drawTextLines, drawn or (DT_CALCRECT) measured; its width.
+int lineOf(HDC dc, const std::wstring& line, RECT box, UINT extra) {
+    constexpr UINT kScriptLine = DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP;
+    if (isScriptLine(line.c_str(), kScriptLine))
+        drawTextLine(dc, line.c_str(), box, kScriptLine | extra);
+    else
+        DrawTextW(dc, line.c_str(), -1, &box, kPlainLine | extra);
+    return box.right - box.left;
+}
+
 } // namespace
+
+bool holdsFurtherScripts(const wchar_t* text) {
+    for (const wchar_t* p = text; p && *p; ++p)
+        if (beyondLatinGreekCyrillic(*p)) return true;
+    return false;
+}
 
 bool isScriptLine(const wchar_t* text, UINT format) {
     if (!text || (format & ~kLineFormat) != 0 || (format & DT_SINGLELINE) == 0) return false;
-    bool beyond = false;
     for (const wchar_t* p = text; *p; ++p) {
         if (*p == L'&' && (format & DT_NOPREFIX) == 0) return false;
         if (*p == L'\t' || *p == L'\r' || *p == L'\n') return false;
-        beyond = beyond || beyondLatinGreekCyrillic(*p);
     }
-    return beyond;
+    return holdsFurtherScripts(text);
 }
 
 int drawTextLine(HDC dc, const wchar_t* text, RECT& box, UINT format) {
@@ -61,6 +80,45 @@ int drawTextLine(HDC dc, const wchar_t* text, RECT& box, UINT format) {
     ScriptStringOut(analysis, x, y, (format & DT_NOCLIP) ? 0 : ETO_CLIPPED, &box, 0, 0, FALSE);
     ScriptStringFree(&analysis);
     return height;
+}
+
+void drawTextLines(HDC dc, const wchar_t* text, const RECT& box) {
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int height = static_cast<int>(metrics.tmHeight);
+    const int width = box.right - box.left;
+    int y = box.top;
+    const auto put = [&](const std::wstring& line) {
+        lineOf(dc, line, RECT{box.left, y, box.right, y + height}, 0);
+        y += height;
+    };
+    const auto widthOf = [&](const std::wstring& line) { return lineOf(dc, line, RECT{0, 0, 0, 0}, DT_CALCRECT); };
+    const std::wstring all(text ? text : L"");
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = all.find(L'\n', start);
+        std::wstring paragraph = all.substr(start, end == std::wstring::npos ? std::wstring::npos : end - start);
+        if (!paragraph.empty() && paragraph.back() == L'\r') paragraph.pop_back();
+        // Words with the blanks before them, added while the line stays within the box.
+        std::wstring line;
+        std::size_t at = 0;
+        while (at < paragraph.size()) {
+            std::size_t next = paragraph.find_first_not_of(L' ', at);
+            next = next == std::wstring::npos ? paragraph.size() : paragraph.find(L' ', next);
+            if (next == std::wstring::npos) next = paragraph.size();
+            const std::wstring word = paragraph.substr(at, next - at);
+            if (!line.empty() && widthOf(line + word) > width) {
+                put(line);
+                line = word.substr(std::min(word.find_first_not_of(L' '), word.size()));
+            } else {
+                line += word;
+            }
+            at = next;
+        }
+        put(line);
+        if (end == std::wstring::npos) break;
+        start = end + 1;
+    }
 }
 
 } // namespace tk

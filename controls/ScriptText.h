@@ -6,6 +6,9 @@
 
 namespace tk {
 
+// Whether the text holds a character of a script beyond Latin, Greek and Cyrillic.
+bool holdsFurtherScripts(const wchar_t* text);
+
 // Whether drawTextLine stands for DrawTextW with `format` and `text`: the text holds a character of a
 // script beyond Latin, Greek and Cyrillic (which DrawText may show only as far as the selected face
 // holds it: Wine shapes Thai and Hebrew in that face alone), and the format asks for one line placed
@@ -15,5 +18,10 @@ bool isScriptLine(const wchar_t* text, UINT format);
 // As DrawTextW(dc, text, -1, &box, format) for a format that isScriptLine: the line placed in the
 // box as the format says, or with DT_CALCRECT the box made the line's size. Returns the line's height.
 int drawTextLine(HDC dc, const wchar_t* text, RECT& box, UINT format);
+
+// Draws the text from the top left of the box on, a line per line break and further lines where a
+// line is wider than the box (broken at blanks), each line through drawTextLine where it takes it;
+// as a static text shows its caption.
+void drawTextLines(HDC dc, const wchar_t* text, const RECT& box);
 
 } // namespace tk
