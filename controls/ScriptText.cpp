@@ -10,8 +10,8 @@ namespace tk {
 namespace {
 
 // The format bits a single placed line may carry.
-constexpr UINT kLineFormat = DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX |
-                             DT_NOCLIP | DT_CALCRECT;
+constexpr UINT kLineFormat =
+    DT_CENTER | DT_RIGHT | DT_VCENTER | DT_BOTTOM | DT_SINGLELINE | DT_NOPREFIX | DT_NOCLIP | DT_CALCRECT;
 
 bool beyondLatinGreekCyrillic(wchar_t c) {
     // Hebrew (U+0590) onwards, short of the general punctuation and symbols that every face has
@@ -51,9 +51,9 @@ bool isScriptLine(const wchar_t* text, UINT format) {
 int drawTextLine(HDC dc, const wchar_t* text, RECT& box, UINT format) {
     const int length = lstrlenW(text);
     SCRIPT_STRING_ANALYSIS analysis = nullptr;
-    if (length == 0 || FAILED(ScriptStringAnalyse(dc, text, length, length * 3 / 2 + 16, -1,
-                                                  SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, 0, nullptr, nullptr,
-                                                  nullptr, nullptr, nullptr, &analysis)))
+    if (length == 0 ||
+        FAILED(ScriptStringAnalyse(dc, text, length, length * 3 / 2 + 16, -1, SSA_GLYPHS | SSA_FALLBACK | SSA_LINK, 0,
+                                   nullptr, nullptr, nullptr, nullptr, nullptr, &analysis)))
         return DrawTextW(dc, text, -1, &box, format);
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);

@@ -20,7 +20,7 @@ struct CaptionFit {
     int needHeightSetFont;
     int needWidthLarger; // in the drawn font one pixel taller; 0 where the given font is drawn
     int needHeightLarger;
-    int roomWidth;        // the part of the control the caption may use
+    int roomWidth; // the part of the control the caption may use
     int roomHeight;
     int left, top; // the room's position in the control's client area
 };
