@@ -23,7 +23,7 @@ source "$here/../wine/suite-env.sh"
 driver=$1
 shift
 state=${QP_SYNC_STATE:?QP_SYNC_STATE is not set}
-deadline=${QP_SYNC_DEADLINE:-400}
+deadline=${QP_SYNC_DEADLINE:-240}
 sides=(A B)
 declare -A computer=([A]=QUILL-DESK [B]=QUILL-LAPTOP)
 declare -A suite_state=([A]=${QP_SUITE_STATE:?} [B]=$QP_SUITE_STATE/B)

@@ -7,8 +7,8 @@
 add_test(NAME sync.cleanup COMMAND bash ${CMAKE_SOURCE_DIR}/tests/sync/suite.sh --stop)
 
 set(QP_SYNC_STATE_ENV "QP_SYNC_STATE=${CMAKE_BINARY_DIR}/sync-state")
-qp_wine_test(NAME e2e.sync TIMEOUT 600 SKIP_RETURN_CODE 77
-    ENVIRONMENT ${QP_SYNC_STATE_ENV} "QP_SYNC_DEADLINE=500" "QP_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts/sync"
+qp_wine_test(NAME e2e.sync TIMEOUT 300 SKIP_RETURN_CODE 77
+    ENVIRONMENT ${QP_SYNC_STATE_ENV} "QP_SYNC_DEADLINE=240" "QP_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/e2e-artifacts/sync"
     COMMAND bash ${CMAKE_SOURCE_DIR}/tests/sync/suite.sh ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --duration=true)
 set_tests_properties(e2e.sync PROPERTIES FIXTURES_REQUIRED "wine;sync")
 set_tests_properties(sync.cleanup PROPERTIES FIXTURES_CLEANUP sync
