@@ -48,8 +48,13 @@ double largest(const std::vector<double>& values) {
 double ratio(const Row& row) {
     if (row.ours.size() == row.reference.size() && !row.ours.empty()) {
         std::vector<double> ratios;
-        for (std::size_t i = 0; i < row.ours.size(); ++i)
-            if (row.reference[i] > 0) ratios.push_back(row.ours[i] / row.reference[i]);
+        for (std::size_t i = 0; i < row.ours.size(); ++i) {
+            if (row.reference[i] > 0) {
+                ratios.push_back(row.ours[i] / row.reference[i]);
+            } else if (row.ours[i] == 0) {
+                ratios.push_back(1); // neither took anything (processor time of an idle minute): the same
+            }
+        }
         if (ratios.size() == row.ours.size()) return median(std::move(ratios));
     }
     const double reference = median(row.reference);

@@ -2,6 +2,7 @@
 // and 50 backups in its folder, against the platform's own notepad with word wrap on (start-up,
 // memory, keystroke) and a bare edit control in this process (page switch).
 #include "Alternating.h"
+#include "BareEdit_win32.h"
 #include "BenchFolder_win32.h"
 #include "HistoryWindow_win32.h"
 #include "LargestNotebook.h"
@@ -123,63 +124,6 @@ bool keystroke(bench::RunningProgram& program, char character, std::size_t lengt
         if (GetTickCount64() > deadline) return false;
     return program.waitIdle(kTimeoutMs);
 }
-
-// A visible edit control of the text area's size, styles and font in a window of this process,
-// kept below the program's windows so that it hides none of them.
-class BareEdit {
-public:
-    BareEdit() {
-        WNDCLASSEXA wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = DefWindowProcA;
-        wc.hInstance = GetModuleHandleA(nullptr);
-        wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
-        wc.lpszClassName = "QP_BENCH_HOST";
-        RegisterClassExA(&wc);
-        m_host = CreateWindowExA(WS_EX_NOACTIVATE, wc.lpszClassName, "bench", WS_POPUP | WS_VISIBLE, 0, 0, 1350, 750,
-                                 nullptr, nullptr, wc.hInstance, nullptr);
-        SetWindowPos(m_host, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        m_edit = CreateWindowExA(WS_EX_CLIENTEDGE, "Edit", "",
-                                 WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL |
-                                     ES_WANTRETURN,
-                                 8, 152, 1328, 549, m_host, nullptr, wc.hInstance, nullptr);
-        HDC screen = GetDC(nullptr);
-        const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
-        m_font = CreateFontA(-MulDiv(12, dpi, 72), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Segoe UI");
-        SendMessageA(m_edit, WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
-        SendMessageA(m_edit, EM_LIMITTEXT, qp::kPageTextLimit, 0);
-        SendMessageA(m_edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
-        pump();
-    }
-    BareEdit(const BareEdit&) = delete;
-    BareEdit& operator=(const BareEdit&) = delete;
-    ~BareEdit() {
-        DestroyWindow(m_host);
-        DeleteObject(m_font);
-    }
-
-    // The text set and painted, as a page switch in the program ends.
-    void set(const std::string& text) {
-        SetWindowTextA(m_edit, text.c_str());
-        UpdateWindow(m_edit);
-    }
-    HWND edit() const { return m_edit; }
-    // Lets this process's own window messages through between measurements.
-    static void pump() {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-    }
-
-private:
-    HWND m_host = nullptr;
-    HWND m_edit = nullptr;
-    HFONT m_font = nullptr;
-};
 
 // The times of one start: until the main window is visible, until it is ready (the page's text in
 // place and the program idle).
@@ -345,7 +289,7 @@ std::vector<bench::Row> longLineRows() {
 std::vector<bench::Row> switchRows() {
     auto program = programFolder();
     if (!program) return {};
-    BareEdit bare;
+    bench::BareEdit bare;
     bench::RunningProgram run(program->pathOf("QuillmoorPagewick.exe"), "", program->path());
     const std::string& page1 = bench::largestPages()[0];
     const std::string& page2 = bench::largestPages()[1];
@@ -362,7 +306,7 @@ std::vector<bench::Row> switchRows() {
             handled = handled && clickPage(run, oursPage);
         },
         [&] {
-            BareEdit::pump();
+            bench::BareEdit::pump();
             barePage = 3 - barePage;
             bare.set(barePage == 1 ? page1 : page2);
         },

@@ -13,7 +13,7 @@ build=${QP_BENCH_BUILD_DIR:-build/windows}
 case $build in /*) ;; *) build=$PWD/$build ;; esac
 
 cmake --preset windows -B "$build" >/dev/null
-cmake --build "$build" --target qp_bench QuillmoorPagewick -j "$jobs" >/dev/null
+cmake --build "$build" --target qp_bench QuillmoorPagewick QuillmoorPagewick_nowatch -j "$jobs" >/dev/null
 
 # A prefix of its own: a copy of the program that a developer runs in another prefix would hold
 # the single-instance mutex, and the tests' prefix may be in use by a test run.
