@@ -19,9 +19,13 @@ cmake --build "$build" --target qp_bench QuillmoorPagewick QuillmoorPagewick_now
 # the single-instance mutex, and the tests' prefix may be in use by a test run.
 export QP_WINE_STATE=${QP_WINE_STATE:-$build/bench-wine}
 root=$PWD
-trap 'bash "$root/tests/wine/cleanup.sh" >/dev/null 2>&1 || true' EXIT
-bash tests/wine/setup.sh >/dev/null
 source tests/wine/env.sh
+source tests/wine/suite-env.sh
+# The set-up makes the prefix ready; the benchmark runs in a prefix and on a display of its own
+# made from it, as each Wine test does.
+trap 'wine_env_stop "$QP_WINE_STATE/suites/bench"; bash "$root/tests/wine/cleanup.sh" >/dev/null 2>&1 || true' EXIT
+bash tests/wine/setup.sh >/dev/null
+wine_env_start "$QP_WINE_STATE/suites/bench" >/dev/null
 
 cd "$build"
 status=0
