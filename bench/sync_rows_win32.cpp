@@ -316,7 +316,7 @@ std::vector<bench::Row> mergeRows() {
         },
         15);
     if (!merged) bench::reportFault("merge: a merge did not take the 20 pages of the file that landed");
-    return {bench::makeRow("merge of 20 full pages that landed, vs reading the file", turns, 2.0)};
+    return {bench::makeRow("merge, 20 full pages landed, vs reading file", turns, 2.0)};
 }
 
 // ---------------------------------------------------------------------------------------------
