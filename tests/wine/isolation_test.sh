@@ -48,14 +48,15 @@ run_suite() {
 # Cleans up after this test on every way out, with the same tools it tests.
 trap 'for t in isolation-timeout isolation-killed isolation-beside; do wine_env_stop "$QP_WINE_STATE/suites/$t"; done' EXIT
 
-# Ends a process and its children, children first, by SIGKILL, as ctest does at a test's limit, but
-# for the process $2 (the test's display): ctest's kill takes the display along, and then Wine ends
-# every process of the prefix by itself; one that outlives its test for whatever reason is what
-# the next run has to end.
+# Ends a process and its children by SIGKILL, as ctest does at a test's limit, parents first, so
+# that suite.sh cannot clean up when its command ends; but for the process $2 (the test's
+# display): ctest's kill takes the display along, and Wine then ends the prefix's processes by
+# itself; whatever outlives a test for any reason is what its next run has to end.
 kill_tree() {
-    local child
-    for child in $(pgrep -P "$1"); do [ "$child" = "${2:-}" ] || kill_tree "$child" "${2:-}"; done
+    local children child
+    children=$(pgrep -P "$1")
     kill -KILL "$1" 2>/dev/null
+    for child in $children; do [ "$child" = "${2:-}" ] || kill_tree "$child" "${2:-}"; done
 }
 # The Xvfb of a running test, by the process id file in its folder.
 xvfb_of() {
@@ -68,14 +69,21 @@ xvfb_of() {
 is_xvfb() { { tr '\0' ' ' <"/proc/$1/cmdline"; } 2>/dev/null | grep -q '^Xvfb '; }
 # The program started the way the driver starts it (CreateProcess from a Windows program), so that
 # it is not a child of the test's own processes.
-start_program="wine start /unix '$work/folder/QuillmoorPagewick.exe'; sleep 600"
+# "started" is there once start.exe has ended: until then the program is its child, and the kill
+# below would take it along.
+start_program="wine start /unix '$work/folder/QuillmoorPagewick.exe'; touch '$work/started'; sleep 600"
+# Waits up to 60 s for start.exe to have started the program.
+wait_started() {
+    for _ in $(seq 600); do [ -e "$work/started" ] && rm -f "$work/started" && return 0; sleep 0.1; done
+    return 1
+}
 
 echo "=== a test that runs out of its time is photographed and ended with what it started"
 started=$SECONDS
 run_suite isolation-timeout 45 bash -c "$start_program" >"$work/timeout.log" 2>&1 &
 suite_pid=$!
 xvfb=$(xvfb_of isolation-timeout) || fail "the test's display did not start"
-wait_program isolation-timeout || fail "the program did not start"
+wait_program isolation-timeout && wait_started || fail "the program did not start"
 wait "$suite_pid"
 rc=$?
 cat "$work/timeout.log"
@@ -91,7 +99,7 @@ echo "=== what a test killed from outside leaves, its next run ends"
 run_suite isolation-killed 300 bash -c "$start_program" >"$work/killed.log" 2>&1 &
 suite_pid=$!
 xvfb=$(xvfb_of isolation-killed) || fail "the test's display did not start"
-wait_program isolation-killed || fail "the program did not start"
+wait_program isolation-killed && wait_started || fail "the program did not start"
 kill_tree "$suite_pid" "$xvfb"
 wait "$suite_pid" 2>/dev/null
 leftover=$(wine_env_pids "$QP_WINE_STATE/suites/isolation-killed/prefix")
