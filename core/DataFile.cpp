@@ -9,20 +9,18 @@
 #include "UnicodeRecords.h"
 #include "Utf16.h"
 
+#include <algorithm>
+
 namespace qp {
 
 namespace {
 
-// Today's form, or false when some page needs the Unicode form.
+// Today's form, or false when some page needs the Unicode form: its bytes would not read back as
+// the page (a character outside the code page, a "|", a kept byte that would join its neighbour).
 bool todaysForm(const Notebook& nb, const CodePage& cp, std::string& out) {
-    // The caller has made sure that no page holds a "|", which would come back as a double quote.
     for (int page = 1; page <= kPageCount; ++page) {
-        const std::string& text = nb.pageText(page);
         out += '"';
-        const std::size_t start = out.size();
-        if (!encodeCodePage(cp, text, out)) return false;
-        // A double quote byte is never part of another character in any code page.
-        replaceByte(out.data() + start, out.size() - start, '"', '|');
+        if (!encodeRecordExactly(cp, nb.pageText(page), true, out)) return false;
         out += "\"\r\n";
     }
     return true;
@@ -125,15 +123,16 @@ bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view
         plain = asciiWithout(nb.pageText(page), '\0', '|');
     for (int page = 1; page <= kPageCount && !plain; ++page)
         if (findByte(nb.pageText(page), 0, '\0') != nb.pageText(page).size()) return false;
-    if (hasUtf8Mark(bytes)) {
-        // The Unicode form is written only when today's form would not do.
+    // Each form is judged by its own writer, whichever this computer's code page would choose for
+    // the pages: a file written under another code page is as exact here as where it was made.
+    if (hasUtf8Mark(bytes)) return unicodeRecordsEqual(nb, bytes.substr(kUtf8Mark.size()));
+    if (!plain) {
         std::string todays;
-        if (!holdsBar(nb) && todaysForm(nb, cp, todays)) return false;
-        return unicodeRecordsEqual(nb, bytes.substr(kUtf8Mark.size()));
+        todays.reserve(bytes.size());
+        return todaysForm(nb, cp, todays) && todays == bytes;
     }
-    if (!plain) return noteDataBytes(nb, cp) == bytes;
-    // Pages of ASCII alone, as nearly all are, have today's form only and are compared record by
-    // record in place: a full notebook is more than a megabyte, and this runs at every start.
+    // Pages of ASCII alone, as nearly all are, are compared record by record in place: a full
+    // notebook is more than a megabyte, and this runs at every start.
     std::size_t at = 0;
     for (int page = 1; page <= kPageCount; ++page) {
         const std::string& text = nb.pageText(page);
@@ -148,10 +147,33 @@ bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view
     return at == bytes.size();
 }
 
+std::vector<int> makeSavable(Notebook& nb, const CodePage& cp) {
+    std::vector<int> changed;
+    bool keptBytes = false;
+    for (int page = 1; page <= kPageCount; ++page) {
+        std::string& text = nb.pageText(page);
+        if (!holdsSurrogate(text)) continue;
+        if (replaceSurrogates(text, false)) changed.push_back(page);
+        keptBytes = keptBytes || holdsSurrogate(text);
+    }
+    if (!keptBytes) return changed;
+    // Kept bytes go back as themselves only in today's form: UTF-8 has no form for a lone byte.
+    std::string todays;
+    if (todaysForm(nb, cp, todays)) return changed;
+    for (int page = 1; page <= kPageCount; ++page) {
+        if (replaceSurrogates(nb.pageText(page), true) &&
+            std::find(changed.begin(), changed.end(), page) == changed.end())
+            changed.push_back(page);
+    }
+    std::sort(changed.begin(), changed.end());
+    return changed;
+}
+
 NotePage readNotePage(std::string_view bytes, const CodePage& cp, int page) {
     Notebook nb;
-    const bool allMapped = readNoteData(bytes, cp, nb);
     NotePage found;
+    // A record that cannot be read fails the page's reading, as it fails the whole file's.
+    const bool allMapped = readNoteData(bytes, cp, nb);
     found.writesBack = allMapped && noteDataWritesBack(nb, cp, bytes);
     found.text = std::move(nb.pageText(page));
     return found;

@@ -1,20 +1,25 @@
 // The note data file "notedata.dat": the 20 page texts as quoted records, in one of two forms.
 //
 // Today's form: each record in the system's code page, double quotes kept as "|". It is written
-// whenever it gives every page back exactly: every character has its own form in the code page and
-// no page holds a "|". Otherwise the Unicode form (UnicodeRecords.h) is written, and the next save
-// returns to today's form once no page needs the other.
+// whenever the bytes it would write read back as every page exactly: every character has its own
+// form in the code page, no page holds a "|", and no kept byte joins a neighbour into another
+// character. Otherwise the Unicode form (UnicodeRecords.h) is written, and the next save returns to
+// today's form once no page needs the other.
 #pragma once
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace qp {
 
 class CodePage;
 class Notebook;
 
-// The file's bytes for the notebook's 20 pages.
+// The file's bytes for the notebook's 20 pages, in the form the pages need. Either form reads back as
+// the pages, except that the Unicode form, UTF-8 that any reader takes, holds U+FFFD for a kept
+// byte and for half a surrogate pair (a save calls makeSavable first, so that nothing changes
+// unseen).
 std::string noteDataBytes(const Notebook& nb, const CodePage& cp);
 
 // The same bytes in `out`, which is emptied first: a caller that keeps one buffer for every save
@@ -29,16 +34,24 @@ void noteDataBytes(const Notebook& nb, const CodePage& cp, std::string& out);
 // FileFailure(InputPastEnd) when a record cannot be read; the pages read before it stay.
 bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb);
 
-// True when the notebook's 20 pages, shown in the text area and saved, would give back exactly
-// `bytes`: noteDataBytes(nb, cp) equals them and no page holds a NUL byte (the text area ends a
-// text at the first one). False for a file with records beyond the 20th, bytes after an end mark,
-// a byte-order mark in front of today's form, hand-written unquoted lines, and the like.
+// True when the notebook's 20 pages, shown in the text area and saved in the form `bytes` are in,
+// would give back exactly `bytes`: the writer of that form (today's or the Unicode form, whichever
+// this computer's code page would choose for the pages) makes these bytes of them, and no page holds
+// a NUL byte (the text area ends a text at the first one). False for a file with records beyond the
+// 20th, bytes after an end mark, a byte-order mark in front of today's form, hand-written unquoted
+// lines, and the like.
 bool noteDataWritesBack(const Notebook& nb, const CodePage& cp, std::string_view bytes);
 
 // Reads the bytes into `nb`'s pages and tells whether they were read whole and exactly: every byte
 // mapped to a character and the pages would be written back as these bytes. Never throws a
 // FileFailure (a record that cannot be read gives false).
 bool readNoteDataExactly(std::string_view bytes, const CodePage& cp, Notebook& nb);
+
+// Makes the pages what a save can give back exactly, before it writes them: half a surrogate pair
+// that stands alone (pasted from another program) becomes U+FFFD; and when the pages need the
+// Unicode form, where a lone byte has no place, every kept byte becomes U+FFFD too. Returns the
+// pages changed, in order, so that the user can be told.
+std::vector<int> makeSavable(Notebook& nb, const CodePage& cp);
 
 // One page of a note data file, read by the same rules as readNoteData and judged by the same
 // tests (every byte mapped, and the pages written back as `bytes`).

@@ -53,21 +53,26 @@ std::string checkLabelsMessage(int failingPage) {
            std::to_string(failingPage);
 }
 
-// Today's form (quoted records in the code page) when every label has its own form there, else the
+namespace {
+
+std::string unicodeLabelBytes(const LabelList& labels) {
+    std::string bytes(kUtf8Mark);
+    for (const auto& label : labels)
+        writeUnicodeLine(bytes, label);
+    return bytes;
+}
+
+} // namespace
+
+// Today's form (quoted records in the code page) when its bytes read back as every label, else the
 // Unicode form, as the note data file.
 std::string labelFileBytes(const LabelList& labels, const CodePage& cp) {
     std::string bytes;
-    bool todays = true;
     for (const auto& label : labels) {
         bytes += '"';
-        todays = encodeCodePage(cp, label, bytes);
-        if (!todays) break;
+        if (!encodeRecordExactly(cp, label, false, bytes)) return unicodeLabelBytes(labels);
         bytes += "\"\r\n";
     }
-    if (todays) return bytes;
-    bytes.assign(kUtf8Mark);
-    for (const auto& label : labels)
-        writeUnicodeLine(bytes, label);
     return bytes;
 }
 
@@ -136,9 +141,18 @@ bool completeLabelFile(FileSystem& fs, const CodePage& cp, const std::string& pr
     // quotes the pieces would split again at the next start, and the labels drift further each time.
     for (auto& label : labels)
         label.erase(std::remove(label.begin(), label.end(), '"'), label.end());
-    // Every start would otherwise write and flush the same bytes again.
+    // Every start would otherwise write and flush the same bytes again. A file exact in the form
+    // it is in stays so, whichever form this computer would choose.
     std::string complete = labelFileBytes(labels, cp);
-    if (complete != bytes) fs.replaceWhole(path, complete);
+    const bool exact = complete == bytes || (hasUtf8Mark(bytes) && unicodeLabelBytes(labels) == bytes);
+    // A kept byte has no place in the Unicode form: rather than a label changed unseen, the file
+    // stays as it is.
+    const bool keptBytes = hasUtf8Mark(complete) && std::any_of(labels.begin(), labels.end(), holdsSurrogate);
+    if (exact || keptBytes) {
+        if (onDisk) *onDisk = bytes;
+        return true;
+    }
+    fs.replaceWhole(path, complete);
     if (onDisk) *onDisk = std::move(complete);
     return true;
 }

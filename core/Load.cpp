@@ -70,6 +70,8 @@ std::vector<FileError> loadNotebook(Notebook& nb, FileSystem& fs, const CodePage
             files.data.known = true;
             // A byte that maps to no character is kept and written back, but the file is kept
             // aside too: another program may read it as the user meant it.
+            // A record that cannot be read is a failure to report: read here, not through
+            // readNoteDataExactly, which takes it for a file read inexactly.
             const bool allMapped = readNoteData(bytes, cp, nb);
             nb.dataFileUnread = !allMapped || !noteDataWritesBack(nb, cp, bytes);
         });

@@ -36,7 +36,7 @@ void judge(RecoveryFound& found, const std::string& bytes, const Notebook& loade
     try {
         // Exact as the load means it for "notedata.dat": every byte mapped, and the pages would be
         // written back as these bytes.
-        if (!readNoteData(bytes, cp, *pages) || !noteDataWritesBack(*pages, cp, bytes)) {
+        if (!readNoteDataExactly(bytes, cp, *pages)) {
             found.state = RecoveryState::NotWhole;
             return;
         }

@@ -1,4 +1,5 @@
-// Decoding and encoding records in the code page and in UTF-8, escapes kept both ways.
+// Decoding and encoding records in the code page and in UTF-8; a kept byte goes back as itself in
+// the code page's form, and as U+FFFD in UTF-8.
 #include "TextForm.h"
 
 #include "ByteScan.h"
@@ -67,9 +68,7 @@ bool encodeCodePage(const CodePage& cp, std::string_view text, std::string& out)
         out.append(text);
         return true;
     }
-    const std::size_t start = out.size();
     std::string piece;
-    bool escapes = false;
     std::size_t from = 0;
     const auto flush = [&](std::size_t to) {
         if (to == from) return true;
@@ -84,15 +83,26 @@ bool encodeCodePage(const CodePage& cp, std::string_view text, std::string& out)
         }
         if (!flush(at)) return false;
         out += static_cast<char>(escapedByte(text, at));
-        escapes = true;
         at += 3;
         from = at;
     }
-    if (!flush(text.size())) return false;
-    if (!escapes) return true;
-    // A kept byte next to a character typed since may now form another character with it.
+    return flush(text.size());
+}
+
+bool encodeRecordExactly(const CodePage& cp, std::string_view text, bool barForQuote, std::string& out) {
+    // A "|" of the page would come back as a double quote.
+    if (barForQuote && findByte(text, 0, '|') != text.size()) return false;
+    const std::size_t start = out.size();
+    const bool ascii = isAscii(text);
+    if (!encodeCodePage(cp, text, out)) return false;
+    // A double quote byte is never part of another character in any code page.
+    if (barForQuote) replaceByte(out.data() + start, out.size() - start, '"', '|');
+    // ASCII is its own bytes in every code page; anything else is read back as the reader will.
+    if (ascii) return true;
     bool allMapped = true;
-    return decodeCodePage(cp, std::string_view(out).substr(start), allMapped) == text;
+    std::string back = decodeCodePage(cp, std::string_view(out).substr(start), allMapped);
+    if (barForQuote) replaceByte(back.data(), back.size(), '|', '"');
+    return back == text;
 }
 
 std::string decodeUtf8(std::string_view bytes, bool& allMapped) {
@@ -133,19 +143,47 @@ std::string decodeUtf8(std::string_view bytes, bool& allMapped) {
     return text;
 }
 
+namespace {
+
+// A surrogate's three-byte form at `at`: ED A0..BF and a continuation byte.
+bool surrogateAt(std::string_view text, std::size_t at) {
+    return at + 2 < text.size() && static_cast<unsigned char>(text[at]) == 0xED &&
+           static_cast<unsigned char>(text[at + 1]) >= 0xA0;
+}
+
+} // namespace
+
 void encodeUtf8(std::string_view text, std::string& out) {
     std::size_t from = 0;
     for (std::size_t at = findByte(text, 0, '\xED'); at < text.size(); at = findByte(text, at, '\xED')) {
-        if (!escapeAt(text, at)) {
+        if (!surrogateAt(text, at)) {
             ++at;
             continue;
         }
         out.append(text.substr(from, at - from));
-        out += static_cast<char>(escapedByte(text, at));
+        out.append(kReplacementCharacter);
         at += 3;
         from = at;
     }
     out.append(text.substr(from));
+}
+
+bool holdsSurrogate(std::string_view text) {
+    for (std::size_t at = findByte(text, 0, '\xED'); at < text.size(); at = findByte(text, at + 1, '\xED'))
+        if (surrogateAt(text, at)) return true;
+    return false;
+}
+
+bool replaceSurrogates(std::string& text, bool keptBytesToo) {
+    bool replaced = false;
+    // U+FFFD takes three bytes as a surrogate's form does: the text is mended in place.
+    for (std::size_t at = findByte(text, 0, '\xED'); at < text.size(); at = findByte(text, at + 1, '\xED')) {
+        if (!surrogateAt(text, at) || (!keptBytesToo && escapeAt(text, at))) continue;
+        text.replace(at, 3, kReplacementCharacter);
+        replaced = true;
+        at += 2;
+    }
+    return replaced;
 }
 
 } // namespace qp

@@ -83,7 +83,8 @@ TEST_CASE("files that cannot be read or are not a notebook are left out and coun
     fs.heldByOther.insert(held);
     fs.put("Prev_Data_12-03-2026_10-00-00 rnd 3.txt", "milk\r\neggs\r\nbread\r\n"); // a shopping list
     fs.put("Prev_Data_12-04-2026_10-00-00 rnd 4.txt", std::string("\x89PNG\r\n\x1A\n\0\0", 10));
-    fs.put("Unread_12-05-2026_10-00-00.txt", "\xEF\xBB\xBF" + notebookWith("edited elsewhere"));
+    // Today's form with a byte-order mark in front: the é in code page 1252 is no UTF-8.
+    fs.put("Unread_12-05-2026_10-00-00.txt", "\xEF\xBB\xBF" + notebookWith("café edited elsewhere"));
     fs.put("Unsaved_12-06-2026_10-00-00.txt", notebookWith("cut short").substr(0, 20));
     fs.put("notedata.dat", "\"written by hand\"\r\n");
     // Named like no version at all: not looked at, not counted.

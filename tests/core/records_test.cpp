@@ -199,9 +199,12 @@ TEST_CASE("one page is read out of a file by the same rules, the others passed o
         {"exact, page 2", exact, 2, "say \"hi\"", true},
         {"exact, page 4", exact, 4, "four\r\nlines", true},
         {"exact, the last page", exact, 20, "", true},
-        // Read in the Unicode form; its plain pages would be written in today's form.
+        // Read in the Unicode form, exact in it, though this computer would write its plain pages in
+        // today's form; a byte that is no UTF-8 is not.
         {"a byte-order mark", "\xEF\xBB\xBF" + qp::noteDataBytes(withPages({"one"}), qp::test::cp1252()), 1, "one",
-         false},
+         true},
+        {"a byte-order mark before a code page's byte",
+         "\xEF\xBB\xBF" + qp::noteDataBytes(withPages({"caf\xC3\xA9"}), qp::test::cp1252()), 2, "", false},
         {"ten records", tenRecords, 10, "page 10", false},
         {"beyond ten records", tenRecords, 15, "", false},
         {"unquoted lines", "abc,def\r\nghi\r\n", 2, "def", false},

@@ -6,6 +6,8 @@
 #include "FileError.h"
 #include "Notebook.h"
 #include "Records.h"
+#include "TextForm.h"
+#include "UnicodeRecords.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -65,20 +67,38 @@ void roundTripNoteData(std::string_view bytes) {
             require(failed, "one page fails where the whole file does");
         }
     }
-    const std::string written = qp::noteDataBytes(nb, cp());
+    // What a save writes once the pages are savable reads back as them, in UTF-8 any reader takes
+    // when in the Unicode form.
+    qp::Notebook savable = nb;
+    qp::makeSavable(savable, cp());
+    const std::string written = qp::noteDataBytes(savable, cp());
     qp::Notebook back;
     qp::readNoteData(written, cp(), back);
     for (int page = 1; page <= qp::kPageCount; ++page) {
-        require(back.pageText(page) == nb.pageText(page), "a written page reads back unchanged");
+        require(back.pageText(page) == savable.pageText(page), "a written page reads back unchanged");
     }
     require(qp::noteDataBytes(back, cp()) == written, "writing is stable");
+    require(qp::makeSavable(back, cp()).empty(), "what was written needs no mending");
+    if (qp::hasUtf8Mark(written)) {
+        bool utf8 = true;
+        qp::decodeUtf8(written, utf8);
+        require(utf8, "the Unicode form is UTF-8");
+    }
 
-    // The verdict agrees with writing the pages out; a page holding a NUL never counts as written
-    // back, since the text area would cut it there.
+    // The verdict agrees with writing the pages out in the form the file is in; a page holding a
+    // NUL never counts as written back, since the text area would cut it there.
     bool nul = false;
     for (int page = 1; page <= qp::kPageCount; ++page)
         nul |= nb.pageText(page).find('\0') != std::string::npos;
-    require(qp::noteDataWritesBack(nb, cp(), bytes) == (!nul && written == bytes), "the comparison matches the file");
+    std::string ownForm;
+    if (qp::hasUtf8Mark(bytes)) {
+        ownForm = qp::kUtf8Mark;
+        for (int page = 1; page <= qp::kPageCount; ++page)
+            qp::writeUnicodeLine(ownForm, nb.pageText(page));
+    } else {
+        ownForm = qp::noteDataBytes(nb, cp());
+    }
+    require(qp::noteDataWritesBack(nb, cp(), bytes) == (!nul && ownForm == bytes), "the comparison matches the file");
     require(qp::noteDataWritesBack(back, cp(), written) == !nul, "what the program writes counts as written back");
 }
 
