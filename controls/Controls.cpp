@@ -428,4 +428,22 @@ bool putClipboardText(std::string_view text) {
     return stored;
 }
 
+std::optional<std::wstring> getClipboardText(HWND owner) {
+    if (!IsClipboardFormatAvailable(CF_UNICODETEXT) || !OpenClipboard(owner)) return std::nullopt;
+    std::optional<std::wstring> text;
+    if (HANDLE memory = GetClipboardData(CF_UNICODETEXT)) {
+        if (const auto* units = static_cast<const wchar_t*>(GlobalLock(memory))) {
+            // Up to the first NUL, as an edit control takes it, and never past the block.
+            const std::size_t room = GlobalSize(memory) / sizeof(wchar_t);
+            std::size_t length = 0;
+            while (length < room && units[length] != L'\0')
+                ++length;
+            text.emplace(units, length);
+            GlobalUnlock(memory);
+        }
+    }
+    CloseClipboard();
+    return text;
+}
+
 } // namespace tk

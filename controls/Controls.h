@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -75,5 +76,9 @@ void selectText(HWND control, int start, int end);
 // If the clipboard opens: empty it, store the UTF-8 text as CF_UNICODETEXT, close it. Returns whether
 // it was stored.
 bool putClipboardText(std::string_view text);
+
+// The clipboard's text as CF_UNICODETEXT holds it, up to its first NUL; nothing when it holds no text
+// or does not open.
+std::optional<std::wstring> getClipboardText(HWND owner);
 
 } // namespace tk

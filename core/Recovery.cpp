@@ -6,6 +6,7 @@
 #include "FileSystem.h"
 #include "FolderLayout.h"
 #include "KeepAside.h"
+#include "Paste.h"
 
 #include <cstdio>
 #include <memory>
@@ -17,16 +18,6 @@ namespace {
 
 std::string quoted(std::string_view name) {
     return "\"" + std::string(name) + "\"";
-}
-
-// "Page 3", "Pages 3 and 6", "Pages 1, 2 and 3".
-std::string pageList(const std::vector<int>& pages) {
-    std::string list = pages.size() == 1 ? "Page " : "Pages ";
-    for (std::size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) list += i + 1 == pages.size() ? " and " : ", ";
-        list += std::to_string(pages[i]);
-    }
-    return list;
 }
 
 // Judges bytes read whole from the disk; the pages only when they are offered.
@@ -108,7 +99,7 @@ std::string recoveryQuestion(const RecoveryFound& found) {
     std::snprintf(when, sizeof when, ", last typed %02d-%02d-%04d at %02d:%02d.", t.month, t.day, t.year, t.hour,
                   t.minute);
     return "Notes typed after the last Save were found (the program did not close normally).  Restore them?\r\n\r\n" +
-           pageList(found.changedPages) + when;
+           pageListText(found.changedPages) + when;
 }
 
 void restoreRecovery(Notebook& nb, RecoveryFound& found) {

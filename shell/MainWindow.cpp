@@ -330,6 +330,11 @@ bool MainWindow::controlMessage(HWND control, UINT msg, WPARAM wParam, LPARAM lP
     switch (msg) {
     case WM_KEYDOWN: return onShortcutKey(wParam) || onUndoKey(control, wParam);
     case WM_CHAR: return isShortcutCharacter(wParam);
+    case WM_PASTE:
+        // The text area's paste is the program's own: it says what did not fit.
+        if (control != m_session.textArea) return false;
+        m_session.pasteIntoTextArea();
+        return true;
     default:
         if (msg >= WM_MOUSEFIRST && msg <= WM_MOUSELAST) {
             if (msg == WM_MOUSEMOVE) makeTooltips();

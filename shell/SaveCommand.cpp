@@ -3,13 +3,17 @@
 #include "Commands.h"
 
 #include "Clock.h"
+#include "DataFile.h"
 #include "FileError.h"
 #include "Notices.h"
+#include "Paste.h"
 #include "Save.h"
 #include "Utf16.h"
 
+#include <algorithm>
 #include <new>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -42,6 +46,15 @@ bool saveNotebook(Session& s, SaveVariant mode) {
     bool saved = false;
     try {
         s.storeTextArea();
+        // What the file cannot keep as it is changes before the eyes of the user, not behind them.
+        const std::vector<int> mended = qp::makeSavable(nb, s.env.codePage);
+        if (!mended.empty()) {
+            if (s.textAreaHoldsPage && std::find(mended.begin(), mended.end(), nb.currentPage) != mended.end()) {
+                const std::size_t shownFrom = s.shownFrom();
+                s.textAreaHoldsPage = s.showPageText(nb.currentPage, shownFrom);
+            }
+            tk::showNotice(s.window, qp::mendedPagesNotice(mended).c_str(), tk::kProgramCaption);
+        }
         {
             tk::WaitCursor wait;
             savePagesBesideOthers(s);

@@ -2,8 +2,11 @@
 #include "Session.h"
 
 #include "Controls.h"
+#include "Notices.h"
 #include "PageParts.h"
+#include "Paste.h"
 #include "RoundButton.h"
+#include "Wide.h"
 
 #include <algorithm>
 #include <string>
@@ -130,11 +133,30 @@ void Session::replaceTextArea(const std::string& text) {
         m_partAfter.clear();
         m_partStart = 0;
     }
-    const bool beyondLimit = text.size() > static_cast<std::size_t>(qp::kPageTextLimit);
-    if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, text.size(), 0);
+    // Through the wide call: the ANSI one would have the system read the UTF-8 in the ANSI code page.
+    const std::wstring wide = platform::widen(text);
+    const bool beyondLimit = wide.size() > static_cast<std::size_t>(qp::kPageTextLimit);
+    if (beyondLimit) SendMessageW(textArea, EM_LIMITTEXT, wide.size(), 0);
     tk::selectText(textArea, 0, -1);
-    SendMessageA(textArea, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(text.c_str()));
-    if (beyondLimit) SendMessageA(textArea, EM_LIMITTEXT, qp::kPageTextLimit, 0);
+    SendMessageW(textArea, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(wide.c_str()));
+    if (beyondLimit) SendMessageW(textArea, EM_LIMITTEXT, qp::kPageTextLimit, 0);
+}
+
+void Session::pasteIntoTextArea() {
+    if (!textArea) return;
+    const std::optional<std::wstring> pasted = tk::getClipboardText(window);
+    if (!pasted || pasted->empty()) return;
+    DWORD start = 0;
+    DWORD end = 0;
+    SendMessageW(textArea, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    const auto limit = static_cast<std::size_t>(SendMessageW(textArea, EM_GETLIMITTEXT, 0, 0));
+    const auto kept = static_cast<std::size_t>(tk::controlTextLength(textArea)) - (end > start ? end - start : 0);
+    const std::u16string_view units(reinterpret_cast<const char16_t*>(pasted->data()), pasted->size());
+    const qp::PasteFit fit = qp::fitPaste(units, limit > kept ? limit - kept : 0);
+    // One edit, with undo, as the text area's own paste.
+    SendMessageW(textArea, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(fit.text.c_str()));
+    const std::string notice = qp::pasteNotice(fit, static_cast<int>(limit));
+    if (!notice.empty()) tk::showNotice(window, notice.c_str(), tk::kProgramCaption);
 }
 
 void Session::revealSelection(TextSelection selection) {

@@ -93,6 +93,11 @@ struct Session {
     // page and shows its first part, and takes the place of what was there for good.
     void replaceTextArea(const std::string& text);
 
+    // The text area's paste (Ctrl+V, Shift+Insert, its menu): the clipboard's text in place of the
+    // selection as one edit, cut to the page's limit without splitting a pair and with lone halves
+    // of pairs as U+FFFD; a notice tells what was left out or mended.
+    void pasteIntoTextArea();
+
     // Gives the text area the focus with `selection` (UTF-16 offsets in the current page) selected
     // and scrolled into view; for a page shown in parts, the part that holds its start is shown
     // first when another one is on screen.
