@@ -654,8 +654,13 @@ TEST_SUITE("main") {
         setClipboardText(longText(64010));
         app.focus(area);
         key('V', {VK_CONTROL});
+        // The paste says what it left out.
+        const MessageBoxInfo cut = app.waitMessageBox(kAppCaption);
+        CHECK(cut.text == "A page holds at most 64000 characters: the last 10 pasted characters were left out.");
+        app.answer(cut, IDOK);
         waitUntil([&] { return !getText(area).empty(); });
         CHECK(getText(area) == longText(64000));
+        app.focus(area);
         type("y");
         app.settle();
         CHECK(getText(area).size() == 64000);

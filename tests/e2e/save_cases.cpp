@@ -375,7 +375,7 @@ TEST_SUITE("save") {
     }
 
     TEST_CASE("the first Save after a start-up that did not read notedata.dat exactly keeps the file as it was "
-              "under an Unread_ name; a byte-order mark no longer shifts the pages") {
+              "under an Unread_ name; a byte-order mark shifts no page") {
         std::vector<std::string> twenty;
         for (int page = 1; page <= 20; ++page)
             twenty.push_back("page " + std::to_string(page) + " has real notes\r\nand a second line");
@@ -393,7 +393,6 @@ TEST_SUITE("save") {
         };
         const std::vector<Case> cases = {
             {"held", real, true, "", ""},
-            {"utf8-bom", "\xEF\xBB\xBF" + real, false, twenty[0], twenty[1]},
             {"nul", records(withNul), false, "first", "ab"},
             {"extra-record", records(extra), false, twenty[0], twenty[1]},
         };
@@ -446,15 +445,22 @@ TEST_SUITE("save") {
             CHECK(folder.read(unread[0]) == c.file);
         }
 
-        // A notebook read exactly is saved without a copy.
-        ProgramFolder folder("exact");
-        folder.write(kData, real);
-        App app(folder);
-        setText(app.control(id::kTextArea), "changed");
-        saveWithButton(app);
-        CHECK(app.close() == 0);
-        for (const std::string& name : folder.list())
-            CHECK_FALSE(std::regex_match(name, unreadForm));
+        // A notebook read exactly is saved without a copy: so is one with a byte-order mark whose
+        // pages the Unicode form writes as these bytes, and its pages stay in place.
+        for (const auto& entry : {std::pair{"exact", real}, std::pair{"utf8-bom", "\xEF\xBB\xBF" + real}}) {
+            CAPTURE(entry.first);
+            ProgramFolder folder(entry.first);
+            folder.write(kData, entry.second);
+            App app(folder);
+            app.click(id::pageButton(2));
+            checkMarked(app, 2);
+            checkShown(app, twenty[1]);
+            setText(app.control(id::kTextArea), "changed");
+            saveWithButton(app);
+            CHECK(app.close() == 0);
+            for (const std::string& name : folder.list())
+                CHECK_FALSE(std::regex_match(name, unreadForm));
+        }
     }
 
     TEST_CASE("failed Saves on a read-only notedata.dat leave the 50 backups exactly as they were") {
