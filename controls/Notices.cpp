@@ -33,18 +33,10 @@ void showErrorNotice(HWND owner, const char* description, const char* caption) {
     // Room for a description that names a file as well as the reason. The description is UTF-8 (a
     // file name may be in any script) and is widened into the buffer, without allocating.
     wchar_t text[512] = L"Error!: ";
-    constexpr int kPrefix = 8;
-    const int room = static_cast<int>(std::size(text)) - kPrefix;
-    if (!description || MultiByteToWideChar(CP_UTF8, 0, description, -1, text + kPrefix, room) == 0) {
-        std::size_t at = kPrefix;
-        for (; description && *description && at + 1 < std::size(text); ++description)
-            text[at++] = static_cast<unsigned char>(*description);
-        text[at] = L'\0';
-    }
-    // The captions are ASCII: each byte is its own UTF-16 unit.
+    constexpr std::size_t kPrefix = 8;
+    platform::widenInto(description ? description : "", text + kPrefix, std::size(text) - kPrefix);
     wchar_t title[64] = {};
-    for (std::size_t i = 0; caption && caption[i] && i + 1 < std::size(title); ++i)
-        title[i] = static_cast<unsigned char>(caption[i]);
+    platform::widenInto(caption ? caption : "", title, std::size(title));
     showBox(owner, text, title, kNoticeStyle);
 }
 
@@ -56,10 +48,10 @@ Answer askQuestion(HWND owner, const char* text, const char* caption) {
     }
 }
 
-WaitCursor::WaitCursor() : m_previous(SetCursor(LoadCursorA(nullptr, IDC_WAIT))) {}
+WaitCursor::WaitCursor() : m_previous(SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_WAIT)))) {}
 
 WaitCursor::~WaitCursor() {
-    SetCursor(m_previous ? m_previous : LoadCursorA(nullptr, IDC_ARROW));
+    SetCursor(m_previous ? m_previous : LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
 }
 
 } // namespace tk

@@ -26,7 +26,7 @@ unsigned char escapedByte(std::string_view text, std::size_t at) {
 // taken, each byte of one that does not is kept as its escape.
 std::string decodeByCharacter(const CodePage& cp, std::string_view bytes) {
     std::string text;
-    std::u16string wide;
+    std::string character;
     std::size_t at = 0;
     while (at < bytes.size()) {
         const auto b = static_cast<unsigned char>(bytes[at]);
@@ -36,8 +36,8 @@ std::string decodeByCharacter(const CodePage& cp, std::string_view bytes) {
             continue;
         }
         const std::size_t length = cp.isLeadByte(b) && at + 1 < bytes.size() ? 2 : 1;
-        if (cp.decode(bytes.substr(at, length), wide) && !wide.empty()) {
-            text += utf16ToUtf8(wide);
+        if (cp.decode(bytes.substr(at, length), character) && !character.empty()) {
+            text += character;
             at += length;
         } else {
             // The second byte is tried again on its own: it may be a character (often ASCII).
@@ -52,8 +52,8 @@ std::string decodeByCharacter(const CodePage& cp, std::string_view bytes) {
 
 std::string decodeCodePage(const CodePage& cp, std::string_view bytes, bool& allMapped) {
     if (isAscii(bytes)) return std::string(bytes);
-    std::u16string wide;
-    if (cp.decode(bytes, wide)) return utf16ToUtf8(wide);
+    std::string text;
+    if (cp.decode(bytes, text)) return text;
     allMapped = false;
     return decodeByCharacter(cp, bytes);
 }
@@ -72,7 +72,7 @@ bool encodeCodePage(const CodePage& cp, std::string_view text, std::string& out)
     std::size_t from = 0;
     const auto flush = [&](std::size_t to) {
         if (to == from) return true;
-        if (!cp.encode(utf8ToUtf16(text.substr(from, to - from)), piece)) return false;
+        if (!cp.encode(text.substr(from, to - from), piece)) return false;
         out += piece;
         return true;
     };

@@ -101,6 +101,23 @@ void utf8ToUtf16(std::string_view text, std::u16string& out) {
     }
 }
 
+std::size_t utf8ToUtf16(std::string_view text, char16_t* out, std::size_t room) {
+    std::size_t written = 0;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const char32_t c = nextCodePoint(text, at);
+        if (c < 0x10000) {
+            if (written + 1 > room) break;
+            out[written++] = static_cast<char16_t>(c);
+        } else {
+            if (written + 2 > room) break;
+            out[written++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+            out[written++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        }
+    }
+    return written;
+}
+
 std::u16string utf8ToUtf16(std::string_view text) {
     std::u16string out;
     utf8ToUtf16(text, out);

@@ -1,11 +1,14 @@
-// The core's one text form, UTF-8 in std::string, and UTF-16 as the Win32 edge speaks it.
+// The core's one text form, UTF-8 in std::string, and UTF-16 as the Win32 edge speaks it: the
+// program's one conversion between the two (the platform layer's widen and narrow are these).
 //
 // A file byte that neither the code page nor UTF-8 maps is kept in a page as the lone low surrogate
 // U+DC00 + byte (U+DC80..U+DCFF; only bytes 0x80..0xFF can fail to map), written in the page's
 // UTF-8 as the three bytes ED B2 80..ED B3 BF. The text area holds such a surrogate like any other
 // UTF-16 unit and gives it back, and a save writes the byte itself again: what could not be read is
-// never changed. The conversions below carry every lone surrogate both ways, so they are exact
-// inverses for any UTF-16 text.
+// never changed. The one rule for half a surrogate pair that stands alone: the conversions below
+// carry every lone surrogate both ways, so they are exact inverses for any UTF-16 text (a file
+// name, the text area's text); only where text leaves for a file or comes in from another program
+// does it become U+FFFD (TextForm.h, Paste.h).
 #pragma once
 
 #include <string>
@@ -25,6 +28,9 @@ constexpr bool isByteEscape(char32_t c) {
 // sequence becomes its escape, so that every byte string converts.
 std::u16string utf8ToUtf16(std::string_view text);
 void utf8ToUtf16(std::string_view text, std::u16string& out);
+// The same into `out`, without allocating: at most `room` units, never half a pair; returns how
+// many were written.
+std::size_t utf8ToUtf16(std::string_view text, char16_t* out, std::size_t room);
 
 // UTF-16 to UTF-8; a lone surrogate becomes its three-byte form.
 std::string utf16ToUtf8(std::u16string_view text);

@@ -12,6 +12,12 @@ std::wstring widen(std::string_view text) {
     return std::wstring(wide.begin(), wide.end());
 }
 
+void widenInto(std::string_view text, wchar_t* out, std::size_t size) {
+    if (size == 0) return;
+    const std::size_t written = qp::utf8ToUtf16(text, reinterpret_cast<char16_t*>(out), size - 1);
+    out[written] = L'\0';
+}
+
 std::string narrow(std::wstring_view text) {
     return qp::utf16ToUtf8(std::u16string_view(reinterpret_cast<const char16_t*>(text.data()), text.size()));
 }

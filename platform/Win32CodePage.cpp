@@ -1,5 +1,8 @@
-// The ANSI code page through MultiByteToWideChar and WideCharToMultiByte.
+// The ANSI code page through MultiByteToWideChar and WideCharToMultiByte, and the program's one
+// conversion between its UTF-8 and their UTF-16.
 #include "Win32CodePage.h"
+
+#include "Wide.h"
 
 #include <windows.h>
 
@@ -7,7 +10,7 @@
 
 namespace platform {
 
-bool Win32CodePage::decode(std::string_view bytes, std::u16string& out) const {
+bool Win32CodePage::decode(std::string_view bytes, std::string& out) const {
     out.clear();
     if (bytes.empty()) return true;
     if (bytes.size() > INT_MAX) return false;
@@ -16,26 +19,29 @@ bool Win32CodePage::decode(std::string_view bytes, std::u16string& out) const {
     // "?", so that the caller can keep it.
     const int units = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, nullptr, 0);
     if (units <= 0) return false;
-    out.resize(static_cast<std::size_t>(units));
-    return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, reinterpret_cast<wchar_t*>(out.data()),
-                               units) == units;
+    std::wstring wide(static_cast<std::size_t>(units), L'\0');
+    if (MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(), size, wide.data(), units) != units)
+        return false;
+    out = narrow(wide);
+    return true;
 }
 
-bool Win32CodePage::encode(std::u16string_view text, std::string& out) const {
+bool Win32CodePage::encode(std::string_view text, std::string& out) const {
     out.clear();
     if (text.empty()) return true;
-    if (text.size() > INT_MAX / 2) return false;
-    const auto* wide = reinterpret_cast<const wchar_t*>(text.data());
-    const int size = static_cast<int>(text.size());
+    const std::wstring wide = widen(text);
+    if (wide.size() > INT_MAX / 2) return false;
+    const int size = static_cast<int>(wide.size());
     // No best fit (Ł would become L) and a check for the default character: either would change
     // the text on the next start without a word.
     BOOL usedDefault = FALSE;
-    const int bytes = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, nullptr, 0, nullptr, &usedDefault);
+    const int bytes =
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, nullptr, 0, nullptr, &usedDefault);
     if (bytes <= 0 || usedDefault) return false;
     out.resize(static_cast<std::size_t>(bytes));
     usedDefault = FALSE;
     const int got =
-        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, size, out.data(), bytes, nullptr, &usedDefault);
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.data(), size, out.data(), bytes, nullptr, &usedDefault);
     return got == bytes && !usedDefault;
 }
 

@@ -7,8 +7,8 @@ namespace platform {
 
 class Win32CodePage final : public qp::CodePage {
 public:
-    bool decode(std::string_view bytes, std::u16string& out) const override;
-    bool encode(std::u16string_view text, std::string& out) const override;
+    bool decode(std::string_view bytes, std::string& out) const override;
+    bool encode(std::string_view text, std::string& out) const override;
     bool isLeadByte(unsigned char byte) const override;
 };
 

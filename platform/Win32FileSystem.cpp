@@ -4,6 +4,7 @@
 
 #include "FileError.h"
 #include "UniqueHandle.h"
+#include "Wide.h"
 
 #include <windows.h>
 
@@ -81,27 +82,6 @@ private:
     std::wstring m_path;
 };
 
-std::wstring wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    if (utf8.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) fail(ERROR_INVALID_PARAMETER);
-    const int size = static_cast<int>(utf8.size());
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, nullptr, 0);
-    if (length <= 0) fail(ERROR_INVALID_PARAMETER);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, utf8.data(), size, wide.data(), length);
-    return wide;
-}
-
-std::string utf8(const wchar_t* wide, std::size_t count) {
-    if (count == 0) return {};
-    const int size = static_cast<int>(count);
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide, size, nullptr, 0, nullptr, nullptr);
-    if (length <= 0) fail(ERROR_INVALID_PARAMETER);
-    std::string utf8(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, size, utf8.data(), length, nullptr, nullptr);
-    return utf8;
-}
-
 HANDLE openExclusive(const std::wstring& path, DWORD access, DWORD disposition, DWORD attributes) {
     return CreateFileW(path.c_str(), access, 0, nullptr, disposition, attributes, nullptr);
 }
@@ -153,7 +133,7 @@ bool startsWithNoCase(std::string_view name, std::string_view prefix) {
 } // namespace
 
 bool Win32FileSystem::fileExists(const std::string& path) {
-    const DWORD attributes = GetFileAttributesW(wide(path).c_str());
+    const DWORD attributes = GetFileAttributesW(widen(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         const DWORD code = GetLastError();
         if (code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND) return false;
@@ -163,14 +143,14 @@ bool Win32FileSystem::fileExists(const std::string& path) {
 }
 
 std::string Win32FileSystem::readWhole(const std::string& path) {
-    FileHandle file(openExclusive(wide(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    FileHandle file(openExclusive(widen(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file) failLast();
     return readAll(file.get());
 }
 
 qp::WriteTime Win32FileSystem::lastWrite(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(wide(path).c_str(), GetFileExInfoStandard, &data)) failLast();
+    if (!GetFileAttributesExW(widen(path).c_str(), GetFileExInfoStandard, &data)) failLast();
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) fail(ERROR_FILE_NOT_FOUND);
     qp::WriteTime time;
     time.ticks = static_cast<std::int64_t>((static_cast<std::uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
@@ -188,7 +168,7 @@ qp::WriteTime Win32FileSystem::lastWrite(const std::string& path) {
 }
 
 void Win32FileSystem::replaceWhole(const std::string& path, std::string_view bytes) {
-    const std::wstring target = wide(path);
+    const std::wstring target = widen(path);
     // The temporary name extends the target's, so it never begins with "Prev_data" and a listing
     // of backups cannot mistake it for one.
     const std::wstring temporary = target + L".new";
@@ -215,14 +195,14 @@ void Win32FileSystem::replaceWhole(const std::string& path, std::string_view byt
 }
 
 bool Win32FileSystem::copyToNew(const std::string& from, const std::string& to) {
-    FileHandle source(openExclusive(wide(from), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
+    FileHandle source(openExclusive(widen(from), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!source) failLast();
-    const std::wstring target = wide(to);
+    const std::wstring target = widen(to);
     if (GetFileAttributesW(target.c_str()) != INVALID_FILE_ATTRIBUTES) return false;
     // The copy is written under a temporary name and given its own name only when it is complete,
     // so a crash or a full disk never leaves a shortened file that looks like a backup. The
     // temporary name extends the source's, so it never begins with "Prev_data".
-    const std::wstring temporary = wide(from) + L".copy";
+    const std::wstring temporary = widen(from) + L".copy";
     FileHandle copy(openExclusive(temporary, GENERIC_WRITE, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL));
     if (!copy) failLast();
     RemoveOnFailure removeTemporary(copy, temporary);
@@ -245,13 +225,13 @@ bool Win32FileSystem::copyToNew(const std::string& from, const std::string& to) 
 }
 
 bool Win32FileSystem::moveToNew(const std::string& from, const std::string& to) {
-    const std::wstring source = wide(from);
+    const std::wstring source = widen(from);
     const DWORD attributes = GetFileAttributesW(source.c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) failLast();
     // MoveFileExW would move a whole folder as readily as a file.
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) fail(ERROR_FILE_NOT_FOUND);
     // Without MOVEFILE_REPLACE_EXISTING the move refuses a name that is taken.
-    if (!MoveFileExW(source.c_str(), wide(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    if (!MoveFileExW(source.c_str(), widen(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
         const DWORD code = GetLastError();
         if (code == ERROR_ALREADY_EXISTS || code == ERROR_FILE_EXISTS) return false;
         fail(code);
@@ -260,7 +240,7 @@ bool Win32FileSystem::moveToNew(const std::string& from, const std::string& to) 
 }
 
 std::vector<std::string> Win32FileSystem::listFiles(const std::string& folder, std::string_view namePrefix) {
-    const std::wstring pattern = wide(folder) + L"*";
+    const std::wstring pattern = widen(folder) + L"*";
     WIN32_FIND_DATAW entry{};
     const HANDLE first = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &entry, FindExSearchNameMatch, nullptr, 0);
     if (first == INVALID_HANDLE_VALUE) {
@@ -273,7 +253,7 @@ std::vector<std::string> Win32FileSystem::listFiles(const std::string& folder, s
     constexpr DWORD kSkipped = FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
     do {
         if (entry.dwFileAttributes & kSkipped) continue;
-        std::string name = utf8(entry.cFileName, wcslen(entry.cFileName));
+        std::string name = narrow(entry.cFileName);
         if (startsWithNoCase(name, namePrefix)) names.push_back(std::move(name));
     } while (FindNextFileW(first, &entry));
     const DWORD code = GetLastError();
@@ -282,7 +262,7 @@ std::vector<std::string> Win32FileSystem::listFiles(const std::string& folder, s
 }
 
 void Win32FileSystem::deleteFile(const std::string& path) {
-    if (!DeleteFileW(wide(path).c_str())) failLast();
+    if (!DeleteFileW(widen(path).c_str())) failLast();
 }
 
 std::string programFolder() {
@@ -298,7 +278,7 @@ std::string programFolder() {
         path.resize(path.size() * 2);
     }
     path.resize(path.find_last_of(L"\\/") + 1);
-    return utf8(path.data(), path.size());
+    return narrow(std::wstring_view(path.data(), path.size()));
 }
 
 } // namespace platform

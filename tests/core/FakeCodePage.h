@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "Utf16.h"
 
 #include <cstdint>
 
@@ -12,19 +13,20 @@ namespace qp::test {
 // controls of the same number, as Windows maps them.
 class Fake1252 final : public CodePage {
 public:
-    bool decode(std::string_view bytes, std::u16string& out) const override {
-        out.clear();
+    bool decode(std::string_view bytes, std::string& out) const override {
+        std::u16string wide;
         for (const char c : bytes) {
             const auto b = static_cast<unsigned char>(c);
             const char16_t u = b < 0x80 ? b : kHigh[b - 0x80];
             if (u == 0) return false;
-            out += u;
+            wide += u;
         }
+        out = utf16ToUtf8(wide);
         return true;
     }
-    bool encode(std::u16string_view text, std::string& out) const override {
+    bool encode(std::string_view text, std::string& out) const override {
         out.clear();
-        for (const char16_t u : text) {
+        for (const char16_t u : utf8ToUtf16(text)) {
             if (u < 0x80) {
                 out += static_cast<char>(u);
                 continue;
@@ -61,24 +63,25 @@ public:
     static constexpr char16_t pair(unsigned lead, unsigned trail) {
         return static_cast<char16_t>(0x4E00 + (lead - 0x81) * 0x100 + trail);
     }
-    bool decode(std::string_view bytes, std::u16string& out) const override {
-        out.clear();
+    bool decode(std::string_view bytes, std::string& out) const override {
+        std::u16string wide;
         for (std::size_t i = 0; i < bytes.size(); ++i) {
             const auto b = static_cast<unsigned char>(bytes[i]);
             if (b < 0x80) {
-                out += b;
+                wide += b;
                 continue;
             }
             if (!isLeadByte(b) || i + 1 >= bytes.size()) return false;
             const auto t = static_cast<unsigned char>(bytes[++i]);
             if (!trail(t)) return false;
-            out += pair(b, t);
+            wide += pair(b, t);
         }
+        out = utf16ToUtf8(wide);
         return true;
     }
-    bool encode(std::u16string_view text, std::string& out) const override {
+    bool encode(std::string_view text, std::string& out) const override {
         out.clear();
-        for (const char16_t u : text) {
+        for (const char16_t u : utf8ToUtf16(text)) {
             if (u < 0x80) {
                 out += static_cast<char>(u);
                 continue;

@@ -12,16 +12,18 @@ TEST_CASE("the system code page decodes and encodes exactly, with no look-alike 
     REQUIRE(GetACP() == 1252);
     const platform::Win32CodePage cp;
     std::string bytes;
-    CHECK(cp.encode(qp::utf8ToUtf16("café €5 ˜"), bytes));
+    CHECK(cp.encode("café €5 ˜", bytes));
     CHECK(bytes == "caf\xE9 \x80"
                    "5 \x98");
-    std::u16string wide;
-    CHECK(cp.decode(bytes, wide));
-    CHECK(qp::utf16ToUtf8(wide) == "café €5 ˜");
-    // Ł has the best fit L, Ω the default "?": neither is an exact form.
-    for (const char* foreign : {"Łódź", "Ω", "你", "😀"}) {
+    std::string text;
+    CHECK(cp.decode(bytes, text));
+    CHECK(text == "café €5 ˜");
+    // Ł has the best fit L, Ω the default "?": neither is an exact form; nor is half a pair.
+    const std::string half = qp::utf16ToUtf8(std::u16string{0xD83D});
+    for (const std::string& foreign :
+         {std::string("Łódź"), std::string("Ω"), std::string("你"), std::string("😀"), half}) {
         CAPTURE(foreign);
-        CHECK_FALSE(cp.encode(qp::utf8ToUtf16(foreign), bytes));
+        CHECK_FALSE(cp.encode(foreign, bytes));
     }
     CHECK_FALSE(cp.isLeadByte(0x83));
 }

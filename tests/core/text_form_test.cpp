@@ -161,6 +161,12 @@ TEST_CASE("UTF-8 and UTF-16 convert both ways, lone surrogates too, and the text
     const std::u16string samples[] = {u"", u"plain", u"café Ω 你好", u"😀 e\u0301", {0xD800}, {0xDC85, u'x', 0xDBFF}};
     for (const auto& s : samples)
         CHECK(qp::utf8ToUtf16(qp::utf16ToUtf8(s)) == s);
+    // Into a buffer without allocating: as much as fits, never half a pair.
+    char16_t buffer[4] = {};
+    CHECK(qp::utf8ToUtf16("ab😀", buffer, 3) == 2);
+    CHECK(std::u16string(buffer, 2) == u"ab");
+    CHECK(qp::utf8ToUtf16("ab😀", buffer, 4) == 4);
+    CHECK(std::u16string(buffer, 4) == u"ab😀");
     CHECK(qp::utf16Length("café") == 4);
     CHECK(qp::utf16Length("😀") == 2);
     CHECK(qp::utf16Length("你好") == 2);
