@@ -39,14 +39,14 @@ bool createControls(HWND form, std::span<const ControlSpec> table, std::span<HWN
         switch (c.kind) {
         case ControlKind::RoundButton: setPushButtonLook(control, c.face); break;
         case ControlKind::Edit:
-            if (c.textLimit != kNoTextLimit) SendMessageA(control, EM_LIMITTEXT, static_cast<WPARAM>(c.textLimit), 0);
-            SendMessageA(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
+            if (c.textLimit != kNoTextLimit) SendMessageW(control, EM_LIMITTEXT, static_cast<WPARAM>(c.textLimit), 0);
+            SendMessageW(control, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(0, 0));
             break;
         default: break;
         }
     }
     for (HWND control : toMark)
-        SetWindowLongPtrA(control, GWL_STYLE, GetWindowLongPtrA(control, GWL_STYLE) | WS_VISIBLE);
+        SetWindowLongPtrW(control, GWL_STYLE, GetWindowLongPtrW(control, GWL_STYLE) | WS_VISIBLE);
     return true;
 }
 

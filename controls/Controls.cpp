@@ -297,14 +297,14 @@ HWND addControl(const char* className, HWND form, int id, const char* text, int 
     const auto px = [dpi](int v) { return scaleDesign(v, dpi); };
     HWND control = nullptr;
     // The rounded button's class is registered by its own creator on first use.
-    if (lstrcmpiA(className, kRoundButtonClass) == 0) {
+    if (lstrcmpiW(platform::widen(className).c_str(), platform::widen(kRoundButtonClass).c_str()) == 0) {
         control = CREATERRBUTTON(form, id, text, px(x), px(y), px(width), px(height), style, exStyle, 0);
     } else {
         // Unicode controls, so that a text box keeps every character typed or pasted into it.
         control =
             CreateWindowExW(exStyle, platform::widen(className).c_str(), platform::widen(text ? text : "").c_str(),
                             style, px(x), px(y), px(width), px(height), form,
-                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleA(nullptr), nullptr);
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
     }
     if (control && fd) {
         try {
@@ -402,7 +402,7 @@ int controlTextLength(HWND control) {
 }
 
 void selectText(HWND control, int start, int end) {
-    SendMessageA(control, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
+    SendMessageW(control, EM_SETSEL, static_cast<WPARAM>(start), static_cast<LPARAM>(end));
 }
 
 bool putClipboardText(std::string_view text) {

@@ -31,7 +31,7 @@ LRESULT DialogForm::handleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE:
         // A control that cannot be made fails the whole window.
         if (!createControls(handle(), m_controls) || !onCreated()) return -1;
-        PostMessageA(handle(), kShown, 0, 0);
+        PostMessageW(handle(), kShown, 0, 0);
         return 0;
     case kShown: onShown(); return 0;
     case WM_TIMER: onTimer(wParam); return 0;

@@ -2,9 +2,11 @@
 #include "Fonts.h"
 
 #include "DesignUnits.h"
+#include "Wide.h"
 
 #include <charconv>
 #include <cstring>
+#include <cwchar>
 #include <vector>
 
 namespace tk {
@@ -43,19 +45,20 @@ BYTE flag(int v) {
 
 } // namespace
 
-std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY, FontScale scale) {
+std::optional<LOGFONTW> parseFontSpec(std::string_view spec, int dpiY, FontScale scale) {
     if (scale.num <= 0 || scale.den <= 0) return std::nullopt;
     const auto fields = splitFields(spec);
     if (fields.empty() || fields[0].empty()) return std::nullopt;
 
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     lf.lfQuality = DEFAULT_QUALITY;
     lf.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::size_t faceLength = fields[0].size() < LF_FACESIZE ? fields[0].size() : LF_FACESIZE - 1;
-    std::memcpy(lf.lfFaceName, fields[0].data(), faceLength);
+    const std::wstring face = platform::widen(fields[0]);
+    const std::size_t faceLength = face.size() < LF_FACESIZE ? face.size() : LF_FACESIZE - 1;
+    std::wmemcpy(lf.lfFaceName, face.data(), faceLength);
 
     if (fields.size() == 3) {
         const auto points = toInt(fields[1]);
@@ -88,7 +91,7 @@ std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY, FontScale
 platform::Font makeFont(std::string_view spec, int layoutDpi) {
     const auto lf = parseFontSpec(spec, screenDpiY(), FontScale{layoutDpi, screenDpiX()});
     if (!lf) return platform::Font{};
-    return platform::Font{CreateFontIndirectA(&*lf)};
+    return platform::Font{CreateFontIndirectW(&*lf)};
 }
 
 } // namespace tk

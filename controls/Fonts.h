@@ -19,7 +19,7 @@ struct FontScale {
 // height = -(points * dpiY * scale / 72), rounded. Long form "Tahoma,-13,0,0,0,400,0,0,0,0,3,2,1,34":
 // of its fields face, height (pixels, times the scale), weight, italic, underline and strikeout
 // count. Nothing for a spec that is neither.
-std::optional<LOGFONTA> parseFontSpec(std::string_view spec, int dpiY, FontScale scale = {});
+std::optional<LOGFONTW> parseFontSpec(std::string_view spec, int dpiY, FontScale scale = {});
 
 // The font for a spec in a window laid out at `layoutDpi` (the screen's DPI, or a lower one at which
 // the window fits the screen); empty for a malformed spec or a failing CreateFontIndirectA.

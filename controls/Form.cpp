@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <cwchar>
 #include <new>
 
 namespace tk {
@@ -21,13 +22,13 @@ int g_loopDepth = 0;
 std::atomic<const char*> g_richEditClass{""};
 
 HINSTANCE programInstance() {
-    return GetModuleHandleA(nullptr);
+    return GetModuleHandleW(nullptr);
 }
 
 bool classIs(HWND window, const char* name) {
-    char cls[64] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    return lstrcmpiA(cls, name) == 0;
+    wchar_t cls[64] = {};
+    GetClassNameW(window, cls, 64);
+    return lstrcmpiW(cls, platform::widen(name).c_str()) == 0;
 }
 
 LONG widthOf(const RECT& r) {
@@ -95,7 +96,7 @@ void applyEdgeRules(HWND form, const FormData& data, LONG cw, LONG ch) {
 }
 
 BOOL CALLBACK forwardSysColorChange(HWND child, LPARAM) {
-    SendMessageA(child, WM_SYSCOLORCHANGE, 0, 0);
+    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
     return TRUE;
 }
 
@@ -225,15 +226,15 @@ void fitWorkArea(HWND form, FormData& data) {
 } // namespace
 
 bool isFormWindow(HWND window) {
-    char cls[8] = {};
-    return window && GetClassNameA(window, cls, sizeof cls) >= 5 && std::strncmp(cls, "FORM_", 5) == 0;
+    wchar_t cls[8] = {};
+    return window && GetClassNameW(window, cls, 8) >= 5 && std::wcsncmp(cls, L"FORM_", 5) == 0;
 }
 
 bool isMultiLineEdit(HWND window) {
     if (!window) return false;
     const char* richEdit = g_richEditClass.load();
     const bool edit = classIs(window, "Edit") || (*richEdit && classIs(window, richEdit));
-    return edit && (GetWindowLongA(window, GWL_STYLE) & ES_MULTILINE) != 0;
+    return edit && (GetWindowLongW(window, GWL_STYLE) & ES_MULTILINE) != 0;
 }
 
 bool FormAccess::allocate(Form& f) {
@@ -249,7 +250,7 @@ Form::~Form() {
 
 Form* Form::fromHandle(HWND window) {
     if (!isFormWindow(window)) return nullptr;
-    return reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    return reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
 }
 
 Form* Form::ofControl(HWND control) {
@@ -259,12 +260,12 @@ Form* Form::ofControl(HWND control) {
 }
 
 LRESULT CALLBACK Form::windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    Form* form = reinterpret_cast<Form*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+    Form* form = reinterpret_cast<Form*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     if (msg == WM_NCCREATE) {
         form = static_cast<Form*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
         if (!form) return FALSE;
         form->m_hwnd = window;
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
     }
     if (!form) return DefWindowProcW(window, msg, wParam, lParam);
     LRESULT result = 0;
@@ -283,7 +284,7 @@ LRESULT CALLBACK Form::windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
             result = DefWindowProcW(window, msg, wParam, lParam);
     }
     if (msg == WM_NCDESTROY) {
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
         if (g_activeForm == window) g_activeForm = nullptr;
         form->m_hwnd = nullptr;
         if (form->m_data) *form->m_data = FormData{};
@@ -383,13 +384,14 @@ HWND createForm(Form& form, const FormParams& p) {
         wc.style = p.classStyle;
         wc.lpfnWndProc = FormAccess::procedure();
         wc.hInstance = instance;
-        wc.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+        wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
         wc.hbrBackground = p.background;
         wc.lpszClassName = className.c_str();
         // The caption, the task bar and the window switcher take these two; giving the same icons
         // to each window again would only have Wine convert both for the display once more.
-        wc.hIcon = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 32, 32, LR_SHARED));
-        wc.hIconSm = static_cast<HICON>(LoadImageA(instance, p.icon, IMAGE_ICON, 16, 16, LR_SHARED));
+        const std::wstring icon = platform::widen(p.icon);
+        wc.hIcon = static_cast<HICON>(LoadImageW(instance, icon.c_str(), IMAGE_ICON, 32, 32, LR_SHARED));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(instance, icon.c_str(), IMAGE_ICON, 16, 16, LR_SHARED));
         if (!RegisterClassExW(&wc)) return nullptr;
     }
     // A form too large for the work area at the screen's DPI is made at the largest DPI at which it fits.

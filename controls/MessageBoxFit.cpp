@@ -6,6 +6,7 @@
 #include "UniqueHandle.h"
 
 #include <algorithm>
+#include <cwchar>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -21,9 +22,9 @@ thread_local int t_users = 0;
 constexpr int kStaticTextId = 0xFFFF; // the text of a message box
 
 bool isMessageBox(HWND window) {
-    char cls[16] = {};
-    GetClassNameA(window, cls, sizeof cls);
-    return lstrcmpA(cls, "#32770") == 0 && GetDlgItem(window, kStaticTextId) != nullptr;
+    wchar_t cls[16] = {};
+    GetClassNameW(window, cls, 16);
+    return std::wcscmp(cls, L"#32770") == 0 && GetDlgItem(window, kStaticTextId) != nullptr;
 }
 
 int captionTextWidth(const wchar_t* caption) {
@@ -52,18 +53,18 @@ int captionOuterWidth(HWND window, const wchar_t* caption) {
 RECT workAreaOf(HWND window) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoA(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
+    if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) return monitor.rcWork;
     RECT work{};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
     return work;
 }
 
 // The box's buttons stand centred under its text; they move by half of what the box grows.
 void moveButtons(HWND box, int grown) {
     for (HWND child = GetWindow(box, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        char cls[16] = {};
-        GetClassNameA(child, cls, sizeof cls);
-        if (lstrcmpiA(cls, "Button") != 0) continue;
+        wchar_t cls[16] = {};
+        GetClassNameW(child, cls, 16);
+        if (lstrcmpiW(cls, L"Button") != 0) continue;
         RECT r{};
         GetWindowRect(child, &r);
         MapWindowPoints(nullptr, box, reinterpret_cast<POINT*>(&r), 2);
@@ -171,7 +172,7 @@ LRESULT CALLBACK afterWindowProc(int code, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 MessageBoxFit::MessageBoxFit() {
-    if (t_users++ == 0) t_hook = SetWindowsHookExA(WH_CALLWNDPROCRET, afterWindowProc, nullptr, GetCurrentThreadId());
+    if (t_users++ == 0) t_hook = SetWindowsHookExW(WH_CALLWNDPROCRET, afterWindowProc, nullptr, GetCurrentThreadId());
 }
 
 MessageBoxFit::~MessageBoxFit() {

@@ -2,6 +2,7 @@
 #include "PopupMenu.h"
 
 #include "UniqueHandle.h"
+#include "Wide.h"
 
 namespace tk {
 
@@ -9,7 +10,8 @@ void showPopupMenu(HWND owner, POINT screen, std::span<const MenuItem> items) {
     platform::Menu menu(CreatePopupMenu());
     if (!menu.get()) return;
     for (const MenuItem& item : items)
-        if (!AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.id), item.caption)) return;
+        if (!AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(item.id), platform::widen(item.caption).c_str()))
+            return;
     // The owner must be the foreground window, or the menu does not close when the user clicks
     // elsewhere.
     SetForegroundWindow(owner);

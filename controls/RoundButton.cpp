@@ -27,7 +27,7 @@ extern "C" __declspec(dllexport) HWND CREATERRBUTTON(HWND parent, int id, const 
                                                      int height, DWORD style, DWORD exStyle, int creationPath) {
     // The other creation path (a button built over an existing dialog item) is not part of this program.
     if (creationPath != 0) return nullptr;
-    HINSTANCE instance = GetModuleHandleA(nullptr);
+    HINSTANCE instance = GetModuleHandleW(nullptr);
     if (!registerRoundButtonClass(instance)) return nullptr;
     // The caption is UTF-8; the button is a Unicode window and draws any character.
     return CreateWindowExW(exStyle, kRoundButtonClassW, platform::widen(caption ? caption : "").c_str(), style, x, y,
@@ -58,9 +58,9 @@ void setPushButtonLook(HWND button, COLORREF face) {
         {RRBM_SETMARGINBOTTOM, 0},
         {RRBM_SETTEXTFORMAT, DT_CENTER | DT_VCENTER | DT_SINGLELINE},
     };
-    SendMessageA(button, RRBM_SETFACECOLOR, face, 1);
+    SendMessageW(button, RRBM_SETFACECOLOR, face, 1);
     for (const Step& s : kSteps)
-        SendMessageA(button, s.msg, s.value, 1);
+        SendMessageW(button, s.msg, s.value, 1);
 }
 
 } // namespace tk

@@ -108,7 +108,7 @@ public:
         setEmpty(state);
         if (!isSelf(child)) return E_INVALIDARG;
         if (!IsWindow(m_button)) return E_FAIL;
-        setLong(state, static_cast<LONG>(SendMessageA(m_button, RRBM_GETACCSTATE, 0, 0)));
+        setLong(state, static_cast<LONG>(SendMessageW(m_button, RRBM_GETACCSTATE, 0, 0)));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT child, BSTR* help) override { return noText(child, help); }
@@ -178,7 +178,7 @@ public:
         if (!IsWindow(m_button) || !IsWindowEnabled(m_button)) return E_FAIL;
         // Posted: the click may open a question or a modal window, and the client's call must not
         // wait until the user has answered it.
-        return PostMessageA(m_button, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
+        return PostMessageW(m_button, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }

@@ -68,7 +68,7 @@ RECT moved(RECT r, int d) {
 
 RoundButtonControl::RoundButtonControl(const CREATESTRUCTA& cs, HWND window)
     : m_window(window), m_id(static_cast<int>(reinterpret_cast<INT_PTR>(cs.hMenu))), m_parent(cs.hwndParent),
-      m_cursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW))), m_face(defaultFace()),
+      m_cursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW))), m_face(defaultFace()),
       m_textNormal(GetSysColor(COLOR_BTNTEXT)), m_textPressed(GetSysColor(COLOR_BTNTEXT)),
       m_textHot(GetSysColor(COLOR_BTNTEXT)) {
     m_bkColour = m_face;
@@ -76,18 +76,18 @@ RoundButtonControl::RoundButtonControl(const CREATESTRUCTA& cs, HWND window)
 }
 
 LRESULT CALLBACK RoundButtonControl::windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<RoundButtonControl*>(GetWindowLongPtrA(window, 0));
+    auto* self = reinterpret_cast<RoundButtonControl*>(GetWindowLongPtrW(window, 0));
     if (msg == WM_NCCREATE) {
         self = new (std::nothrow) RoundButtonControl(*reinterpret_cast<CREATESTRUCTA*>(lParam), window);
         if (!self) return FALSE;
-        SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(self));
+        SetWindowLongPtrW(window, 0, reinterpret_cast<LONG_PTR>(self));
     }
     if (!self) return DefWindowProcW(window, msg, wParam, lParam);
     // The last message of every window, also of one whose creation fails after WM_NCCREATE (which
     // gets no WM_DESTROY).
     if (msg == WM_NCDESTROY) {
         if (self->m_hoverTimer) KillTimer(window, static_cast<UINT_PTR>(self->m_id));
-        SetWindowLongPtrA(window, 0, 0);
+        SetWindowLongPtrW(window, 0, 0);
         delete self;
         return DefWindowProcW(window, msg, wParam, lParam);
     }
@@ -103,7 +103,7 @@ LRESULT RoundButtonControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     const int value = static_cast<int>(static_cast<INT_PTR>(wParam));
     auto setting = [&](auto apply) {
         apply();
-        if (repaint) SendMessageA(m_window, RRBM_REDRAW, 0, 0);
+        if (repaint) SendMessageW(m_window, RRBM_REDRAW, 0, 0);
         return LRESULT{0};
     };
     switch (msg) {
@@ -127,7 +127,7 @@ LRESULT RoundButtonControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_ENABLE: redraw(); return 0;
     case WM_SYSCOLORCHANGE: onSysColorChange(); return 0;
     case WM_COMMAND:
-    case WM_NOTIFY: return SendMessageA(m_parent, msg, wParam, lParam);
+    case WM_NOTIFY: return SendMessageW(m_parent, msg, wParam, lParam);
     case WM_SETTEXT: {
         const LRESULT result = DefWindowProcW(m_window, msg, wParam, lParam);
         raiseNameChange(m_window);
@@ -169,7 +169,7 @@ LRESULT RoundButtonControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
         if (lParam != 0)
             m_cursor = reinterpret_cast<HCURSOR>(lParam);
         else
-            m_cursor = LoadCursorA(nullptr, MAKEINTRESOURCEA(wParam));
+            m_cursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(wParam));
         return 0;
     case RRBM_SETFOCUSABLE: return setting([&] { m_focusable = value != 0; });
     case RRBM_REDRAW:
@@ -233,14 +233,14 @@ void RoundButtonControl::makePens() {
 void RoundButtonControl::setFaceColor(COLORREF colour, bool redraw) {
     m_face = colour;
     colourRefresh();
-    if (redraw) SendMessageA(m_window, RRBM_REDRAW, 0, 0);
+    if (redraw) SendMessageW(m_window, RRBM_REDRAW, 0, 0);
 }
 
 void RoundButtonControl::setCorner(int corner, bool redraw) {
     m_corner = std::max(corner, 0);
     fillWithButtonFace();
     rebuildShape();
-    if (redraw) SendMessageA(m_window, RRBM_REDRAW, 0, 0);
+    if (redraw) SendMessageW(m_window, RRBM_REDRAW, 0, 0);
 }
 
 void RoundButtonControl::rebuildShape() {
@@ -356,7 +356,7 @@ void RoundButtonControl::paintBody(HDC dc, int w, int h) {
         RoundRect(dc, l, t, r, b, m_corner, m_corner);
     };
     const auto notify = [&](UINT code) {
-        SendMessageA(m_parent, code, reinterpret_cast<WPARAM>(m_window), static_cast<LPARAM>(m_id));
+        SendMessageW(m_parent, code, reinterpret_cast<WPARAM>(m_window), static_cast<LPARAM>(m_id));
     };
     switch (chooseLook()) {
     case Look::Raised:
@@ -490,7 +490,7 @@ void RoundButtonControl::onMouseMove(LPARAM lParam) {
             m_hoverTimer = SetTimer(m_window, static_cast<UINT_PTR>(m_id), kHoverMs, nullptr) != 0;
         m_visual = m_source == Mouse ? Pressed : pointerOverVisual();
     } else {
-        if (GetCursor() == m_cursor) SetCursor(LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW)));
+        if (GetCursor() == m_cursor) SetCursor(LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW)));
         m_visual = Normal;
     }
     if (m_visual != before) redraw();
@@ -577,15 +577,15 @@ void RoundButtonControl::onSysColorChange() {
     makePens();
     const COLORREF sys = GetSysColor(COLOR_BTNFACE);
     if (sys != 0 && sys != 0xFFFFFF) return;
-    SendMessageA(m_window, RRBM_SETFACECOLOR, sys, 0);
+    SendMessageW(m_window, RRBM_SETFACECOLOR, sys, 0);
     const COLORREF text = GetSysColor(COLOR_BTNTEXT);
-    SendMessageA(m_window, RRBM_SETTEXTCOLOR, text, 0);
-    SendMessageA(m_window, RRBM_SETHOTTEXTCOLOR, text, 0);
-    SendMessageA(m_window, RRBM_SETPRESSEDTEXTCOLOR, text, 1);
+    SendMessageW(m_window, RRBM_SETTEXTCOLOR, text, 0);
+    SendMessageW(m_window, RRBM_SETHOTTEXTCOLOR, text, 0);
+    SendMessageW(m_window, RRBM_SETPRESSEDTEXTCOLOR, text, 1);
 }
 
 void RoundButtonControl::click() {
-    SendMessageA(m_parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), BN_CLICKED),
+    SendMessageW(m_parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(m_id), BN_CLICKED),
                  reinterpret_cast<LPARAM>(m_window));
 }
 

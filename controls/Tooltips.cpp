@@ -2,6 +2,7 @@
 #include "Tooltips.h"
 
 #include "SystemLibrary.h"
+#include "Wide.h"
 
 #include <commctrl.h>
 
@@ -29,24 +30,26 @@ bool Tooltips::create(HWND form) {
     if (!form || !registerTooltipClass()) return false;
     // Always shown, also while another program is active, as the system's own tooltips are.
     m_window =
-        CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleA(nullptr), nullptr);
+        CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleW(nullptr), nullptr);
     m_form = form;
     return m_window != nullptr;
 }
 
 void Tooltips::add(HWND control, const char* text) const {
     if (!m_window || !control) return;
-    TOOLINFOA tool{};
+    TOOLINFOW tool{};
     // The size of the oldest structure that both library versions take.
-    tool.cbSize = TTTOOLINFOA_V2_SIZE;
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
     // The form relays the control's mouse messages (Relay): the controls are subclassed by the toolkit
     // already, and a second subclass would be cut off when the toolkit restores their procedures.
     tool.uFlags = TTF_IDISHWND;
     tool.hwnd = m_form;
     tool.uId = reinterpret_cast<UINT_PTR>(control);
-    tool.lpszText = const_cast<char*>(text);
-    SendMessageA(m_window, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    // The control keeps its own copy of the text.
+    std::wstring wide = platform::widen(text ? text : "");
+    tool.lpszText = wide.data();
+    SendMessageW(m_window, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Tooltips::relay(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) const {
@@ -54,7 +57,7 @@ void Tooltips::relay(HWND control, UINT msg, WPARAM wParam, LPARAM lParam) const
     MSG relayed{control, msg, wParam, lParam, static_cast<DWORD>(GetMessageTime()), {}};
     const DWORD pos = GetMessagePos();
     relayed.pt = POINT{static_cast<short>(LOWORD(pos)), static_cast<short>(HIWORD(pos))};
-    SendMessageA(m_window, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
+    SendMessageW(m_window, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&relayed));
 }
 
 } // namespace tk

@@ -132,12 +132,12 @@ void MainWindow::initialise() {
     tk::addEdgeRule(form, kIdTextArea, tk::Edge::Bottom, tk::Edge::Bottom);
     tk::setMinTrackSize(form, kMinTrackWidth, kMinTrackHeight);
     for (int page = 1; page <= qp::kPageCount; ++page)
-        SendMessageA(m_session.pageButton(page), RRBM_SETFACECOLOR,
+        SendMessageW(m_session.pageButton(page), RRBM_SETFACECOLOR,
                      page == 1 ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
-    SendMessageA(m_session.pageButton(1), BM_SETCHECK, BST_CHECKED, 0);
+    SendMessageW(m_session.pageButton(1), BM_SETCHECK, BST_CHECKED, 0);
     // Page 1's text comes after the window has been shown and painted, as it takes the text area
     // long to lay out a long page without line breaks.
-    PostMessageA(form, kShowFirstPage, 0, 0);
+    PostMessageW(form, kShowFirstPage, 0, 0);
 }
 
 void MainWindow::onShowFirstPage() {
@@ -199,7 +199,7 @@ template <typename Run> void MainWindow::runCommand(Run run) {
     m_session.recovery.noteChange(handle());
     if (m_commandDepth == 0 && m_session.closePending && handle()) {
         m_session.closePending = false;
-        PostMessageA(handle(), WM_CLOSE, 0, 0);
+        PostMessageW(handle(), WM_CLOSE, 0, 0);
         return;
     }
     if (m_commandDepth == 0) lookOutsideIfPending();
@@ -265,7 +265,7 @@ void MainWindow::onContextMenu(HWND control, LPARAM at) {
 LRESULT MainWindow::onSysCommand(WPARAM wParam, LPARAM lParam) {
     if ((wParam & 0xFFF0) == SC_CLOSE) {
         // The close box, the window menu's Close and Alt+F4 all become one close request.
-        SendMessageA(handle(), WM_CLOSE, 0, 0);
+        SendMessageW(handle(), WM_CLOSE, 0, 0);
         return 0;
     }
     return formDefault(WM_SYSCOMMAND, wParam, lParam);
@@ -376,7 +376,7 @@ bool MainWindow::onUndoKey(HWND control, WPARAM key) {
     if (row < 0 || row >= static_cast<int>(kMainControls.size())) return false;
     if (kMainControls[static_cast<std::size_t>(row)].kind != tk::ControlKind::RoundButton) return false;
     if (!keyHeld(VK_CONTROL) || keyHeld(VK_SHIFT) || keyHeld(VK_MENU)) return false;
-    SendMessageA(m_session.textArea, EM_UNDO, 0, 0);
+    SendMessageW(m_session.textArea, EM_UNDO, 0, 0);
     return true;
 }
 

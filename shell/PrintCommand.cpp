@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kCaption = "Attention!";
-constexpr const char* kDocumentName = "Print Job";
+constexpr const wchar_t* kDocumentName = L"Print Job";
 constexpr int kLeftMargin = 200; // printer dots from the printable area's edges
 constexpr int kTopMargin = 70;
 
@@ -32,15 +32,15 @@ void notice(HWND owner, const char* text) {
 // of the program the loading of the shell libraries it depends on (tens of milliseconds under Wine). It
 // is loaded by its full path in the system folder, so that no file of that name elsewhere is taken. It
 // stays loaded until the program ends. A library that cannot be loaded counts as no printer.
-BOOL printDialog(PRINTDLGA& dialog) {
-    using PrintDlgFunction = BOOL(WINAPI*)(LPPRINTDLGA);
+BOOL printDialog(PRINTDLGW& dialog) {
+    using PrintDlgFunction = BOOL(WINAPI*)(LPPRINTDLGW);
     static const PrintDlgFunction printDlg = [] {
-        char folder[MAX_PATH] = {};
-        const UINT length = GetSystemDirectoryA(folder, MAX_PATH);
+        wchar_t folder[MAX_PATH] = {};
+        const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
         if (length == 0 || length >= MAX_PATH) return PrintDlgFunction{};
-        HMODULE library = LoadLibraryA((std::string(folder, length) + "\\comdlg32.dll").c_str());
+        HMODULE library = LoadLibraryW((std::wstring(folder, length) + L"\\comdlg32.dll").c_str());
         if (!library) return PrintDlgFunction{};
-        return reinterpret_cast<PrintDlgFunction>(reinterpret_cast<void*>(GetProcAddress(library, "PrintDlgA")));
+        return reinterpret_cast<PrintDlgFunction>(reinterpret_cast<void*>(GetProcAddress(library, "PrintDlgW")));
     }();
     return printDlg ? printDlg(&dialog) : FALSE;
 }
@@ -48,7 +48,7 @@ BOOL printDialog(PRINTDLGA& dialog) {
 // The default printer without a dialog. Any failure of the dialog counts as "no printer": with no
 // printer set up it fails with PDERR_NODEFAULTPRN, but also with no extended error at all.
 platform::PrinterDc openDefaultPrinter() {
-    PRINTDLGA dialog{};
+    PRINTDLGW dialog{};
     dialog.lStructSize = sizeof dialog;
     dialog.Flags = PD_RETURNDEFAULT | PD_RETURNDC;
     const BOOL opened = printDialog(dialog);

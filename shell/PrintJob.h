@@ -6,11 +6,11 @@
 
 class PrintJob {
 public:
-    PrintJob(HDC dc, const char* documentName) : m_dc(dc) {
-        DOCINFOA info{};
+    PrintJob(HDC dc, const wchar_t* documentName) : m_dc(dc) {
+        DOCINFOW info{};
         info.cbSize = sizeof info;
         info.lpszDocName = documentName;
-        m_open = StartDocA(dc, &info) > 0;
+        m_open = StartDocW(dc, &info) > 0;
     }
     PrintJob(const PrintJob&) = delete;
     PrintJob& operator=(const PrintJob&) = delete;

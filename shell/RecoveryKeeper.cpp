@@ -37,7 +37,7 @@ qp::RecoveryWriter* RecoveryKeeper::writer(HWND window) {
                                                             m_fileName, m_mayExist, [window] {
                                                                 // From the writer's thread: the window shows the notice
                                                                 // on its own thread.
-                                                                PostMessageA(window, kFailedMessage, 0, 0);
+                                                                PostMessageW(window, kFailedMessage, 0, 0);
                                                             });
         } catch (...) {
             // No folder or no thread: the notes are still in the window and the save still works.

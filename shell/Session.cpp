@@ -173,7 +173,7 @@ void Session::revealSelection(TextSelection selection) {
     const int offset = static_cast<int>(from);
     SetFocus(textArea);
     tk::selectText(textArea, selection.start - offset, selection.end - offset);
-    SendMessageA(textArea, EM_SCROLLCARET, 0, 0);
+    SendMessageW(textArea, EM_SCROLLCARET, 0, 0);
 }
 
 void Session::applyLabels(const qp::LabelList& labels) {
@@ -183,7 +183,7 @@ void Session::applyLabels(const qp::LabelList& labels) {
         // The caption first: a rounded button repaints on the colour message, not on new text.
         if (HWND button = pageButton(page)) {
             tk::setControlText(button, label);
-            SendMessageA(button, RRBM_SETFACECOLOR,
+            SendMessageW(button, RRBM_SETFACECOLOR,
                          page == notebook.currentPage ? qp::kPageFaceSelected : qp::kPageFaceNormal, 1);
         }
     }
@@ -193,13 +193,13 @@ void Session::markPageButton(int page) {
     // Each repaint of a button is a paint of its own, a trip to the display server under Wine: only
     // a button whose face colour changes is given it (on a page switch two of the twenty).
     const auto setFace = [](HWND button, COLORREF face) {
-        if (static_cast<COLORREF>(SendMessageA(button, RRBM_GETFACECOLOR, 0, 0)) != face)
-            SendMessageA(button, RRBM_SETFACECOLOR, face, 1);
+        if (static_cast<COLORREF>(SendMessageW(button, RRBM_GETFACECOLOR, 0, 0)) != face)
+            SendMessageW(button, RRBM_SETFACECOLOR, face, 1);
     };
     for (int i = 1; i <= qp::kPageCount; ++i)
         if (i != page) setFace(pageButton(i), qp::kPageFaceNormal);
     setFace(pageButton(page), qp::kPageFaceSelected);
     // The marking as accessibility clients read it ("checked"); it changes nothing on screen.
     for (int i = 1; i <= qp::kPageCount; ++i)
-        SendMessageA(pageButton(i), BM_SETCHECK, i == page ? BST_CHECKED : BST_UNCHECKED, 0);
+        SendMessageW(pageButton(i), BM_SETCHECK, i == page ? BST_CHECKED : BST_UNCHECKED, 0);
 }

@@ -46,7 +46,7 @@ constexpr int kHeight = 552;
 
 // The one place where the window's texts meet the controls: the list's rows and the preview.
 void addRow(HWND list, const std::string& row) {
-    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(row.c_str()));
+    SendMessageW(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(platform::widen(row).c_str()));
 }
 void showText(HWND preview, const std::string& text) {
     // A version far past the limit would keep the box laying it out for a minute: it shows its first
@@ -71,7 +71,7 @@ private:
         for (const qp::PageVersion& version : m_history.versions)
             addRow(m_list, qp::historyRowText(version));
         if (m_history.leftOut > 0) addRow(m_list, qp::leftOutRowText(m_history.leftOut));
-        SendMessageA(m_list, LB_SETCURSEL, 0, 0);
+        SendMessageW(m_list, LB_SETCURSEL, 0, 0);
         EnableWindow(GetDlgItem(handle(), kRestoreId), FALSE);
         return true;
     }
@@ -136,7 +136,7 @@ private:
         return nullptr;
     }
 
-    LRESULT selectedRow() const { return SendMessageA(m_list, LB_GETCURSEL, 0, 0); }
+    LRESULT selectedRow() const { return SendMessageW(m_list, LB_GETCURSEL, 0, 0); }
 
     // Restoring the page as it is now, or the count of files left out, would change nothing.
     bool restorable(LRESULT row) const { return row != 0 && textOfRow(row); }

@@ -50,12 +50,12 @@ TEST_CASE("font specs: the short and the 14-field form, and what is not a spec")
     SUBCASE("short form: points at the vertical DPI and style bits") {
         auto lf = tk::parseFontSpec("Tahoma,11,0", 96);
         REQUIRE(lf);
-        CHECK(std::string(lf->lfFaceName) == "Tahoma");
+        CHECK(std::wstring(lf->lfFaceName) == L"Tahoma");
         CHECK(lf->lfHeight == -15);
         CHECK(lf->lfWeight == FW_NORMAL);
         lf = tk::parseFontSpec("Segoe UI,12,15", 120);
         REQUIRE(lf);
-        CHECK(std::string(lf->lfFaceName) == "Segoe UI");
+        CHECK(std::wstring(lf->lfFaceName) == L"Segoe UI");
         CHECK(lf->lfHeight == -20);
         CHECK(lf->lfWeight == FW_BOLD);
         CHECK((lf->lfItalic && lf->lfUnderline && lf->lfStrikeOut));
