@@ -158,7 +158,6 @@ SIZE staticCaptionNeed(HWND control, HDC dc, HFONT font, const wchar_t* caption,
 // client area: the given font itself where it fits (as it does with the faces the windows are laid
 // out for), else one pixel smaller at a time down to the smallest still readable.
 void fitStaticCaption(ControlData& data) {
-    constexpr int kSmallestFitted = 6;
     HWND control = data.control;
     HFONT given = data.givenFont;
     const int length = GetWindowTextLengthW(control);
@@ -176,16 +175,7 @@ void fitStaticCaption(ControlData& data) {
             return need.cx <= client.right && need.cy <= client.bottom;
         };
         if (!fits(given) && GetObjectW(given, sizeof logical, &logical) == sizeof logical) {
-            const int sign = logical.lfHeight < 0 ? -1 : 1;
-            for (int height = std::abs(logical.lfHeight) - 1; height >= kSmallestFitted; --height) {
-                logical.lfHeight = sign * height;
-                logical.lfWidth = 0;
-                platform::Font smaller(CreateFontIndirectW(&logical));
-                if (!smaller) break;
-                const bool ok = fits(smaller.get());
-                fitted = std::move(smaller);
-                if (ok) break;
-            }
+            fitted = shrinkToFit(logical, fits);
             if (fitted) use = fitted.get();
         }
         ReleaseDC(control, dc);

@@ -5,6 +5,7 @@
 #include "Wide.h"
 
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <cwchar>
 #include <vector>
@@ -92,6 +93,23 @@ platform::Font makeFont(std::string_view spec, int layoutDpi) {
     const auto lf = parseFontSpec(spec, screenDpiY(), FontScale{layoutDpi, screenDpiX()});
     if (!lf) return platform::Font{};
     return platform::Font{CreateFontIndirectW(&*lf)};
+}
+
+platform::Font shrinkToFit(LOGFONTW base, const std::function<bool(HFONT)>& fits) {
+    // A caption is not made smaller than this (pixels of character height) to fit its control.
+    constexpr int kSmallestFitted = 6;
+    platform::Font fitted;
+    const int sign = base.lfHeight < 0 ? -1 : 1;
+    for (int height = std::abs(base.lfHeight) - 1; height >= kSmallestFitted; --height) {
+        base.lfHeight = sign * height;
+        base.lfWidth = 0;
+        platform::Font smaller(CreateFontIndirectW(&base));
+        if (!smaller) break;
+        const bool ok = fits(smaller.get());
+        fitted = std::move(smaller);
+        if (ok) break;
+    }
+    return fitted;
 }
 
 } // namespace tk

@@ -3,6 +3,7 @@
 
 #include "UniqueHandle.h"
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -24,5 +25,10 @@ std::optional<LOGFONTW> parseFontSpec(std::string_view spec, int dpiY, FontScale
 // The font for a spec in a window laid out at `layoutDpi` (the screen's DPI, or a lower one at which
 // the window fits the screen); empty for a malformed spec or a failing CreateFontIndirectA.
 platform::Font makeFont(std::string_view spec, int layoutDpi);
+
+// The largest font of `base`'s face, weight and style below its size, one pixel at a time down to
+// the smallest readable size, for which `fits` holds; the smallest one when it holds for none, and
+// no font when none could be made. The height keeps its sign (character or cell height).
+platform::Font shrinkToFit(LOGFONTW base, const std::function<bool(HFONT)>& fits);
 
 } // namespace tk

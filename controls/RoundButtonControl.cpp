@@ -1,6 +1,7 @@
 // RRBUTTON's painting, pointer and keyboard handling, and settings messages.
 #include "RoundButtonControl.h"
 
+#include "Fonts.h"
 #include "RoundButton.h"
 #include "ScriptText.h"
 
@@ -15,8 +16,6 @@ namespace {
 constexpr UINT kHoverMs = 10;
 // The raised or sunken edge and the focus mark take two pixels on each side of the body.
 constexpr int kBodyEdge = 2;
-// A caption is not made smaller than this (pixels of character height) to fit its button.
-constexpr int kSmallestFitted = 6;
 constexpr COLORREF kRgbMask = 0x00FFFFFF;
 
 // Colour arithmetic on the packed value, kept to a plain RGB value so that it never sets the flag byte.
@@ -448,18 +447,7 @@ HFONT RoundButtonControl::captionFont(HDC dc, const wchar_t* caption, int w) {
     if (!m_font || !*caption || captionWidth(dc, m_font, caption) <= room ||
         GetObjectW(m_font, sizeof logical, &logical) != sizeof logical)
         return m_captionFont;
-    // The same face, weight and style, one pixel smaller at a time, down to the smallest size that is
-    // still readable; the height keeps its sign (character or cell height).
-    const int sign = logical.lfHeight < 0 ? -1 : 1;
-    for (int height = std::abs(logical.lfHeight) - 1; height >= kSmallestFitted; --height) {
-        logical.lfHeight = sign * height;
-        logical.lfWidth = 0;
-        platform::Font smaller(CreateFontIndirectW(&logical));
-        if (!smaller) break;
-        const bool fits = captionWidth(dc, smaller.get(), caption) <= room;
-        m_fittedFont = std::move(smaller);
-        if (fits) break;
-    }
+    m_fittedFont = shrinkToFit(logical, [&](HFONT font) { return captionWidth(dc, font, caption) <= room; });
     if (m_fittedFont) m_captionFont = m_fittedFont.get();
     return m_captionFont;
 }
