@@ -338,8 +338,16 @@ void ProgramFolder::write(std::string_view name, std::string_view bytes) const {
 
 std::optional<std::string> ProgramFolder::tryRead(std::string_view name) const {
     const std::string path = pathOf(name);
-    KernelHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                               FILE_ATTRIBUTE_NORMAL, nullptr));
+    // The program's folder watch reads a file it has just seen change, for a moment without sharing it:
+    // a sharing violation is waited out, as a user's editor would retry.
+    HANDLE opened = INVALID_HANDLE_VALUE;
+    for (int tries = 0; tries < 40; ++tries) {
+        opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (opened != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
+        Sleep(50);
+    }
+    KernelHandle f(opened);
     if (!f.h) return std::nullopt;
     std::string bytes;
     char buffer[65536];
