@@ -15,11 +15,13 @@ namespace qp {
 
 namespace {
 
-// The file's bytes, or nothing when there is no file. Throws FileFailure when it cannot be read.
+// The file's bytes, or nothing when there is no file. Throws FileFailure when it cannot be read,
+// or was written to while it was read. The sync program may be reading it, or about to write or
+// rename over it: the read shares it.
 std::optional<std::string> readIfThere(FileSystem& fs, const std::string& path) {
     if (!fs.fileExists(path)) return std::nullopt;
     try {
-        return fs.readWhole(path);
+        return fs.readShared(path);
     } catch (const FileFailure& failure) {
         // Gone between the look-up and the read, as a rename over it can make it for a moment.
         if (failure.error() == FileError::FileNotFound) return std::nullopt;
@@ -187,7 +189,7 @@ void OutsideChanges::checkCopies(Outcome& outcome, const Notebook& nb, FileSyste
         if (!copy || m_copiesTold.count(name)) continue;
         std::string bytes;
         try {
-            bytes = fs.readWhole(folder + name);
+            bytes = fs.readShared(folder + name);
         } catch (const FileFailure&) {
             outcome.again = true; // still being written: told of once it can be read
             continue;

@@ -1,5 +1,6 @@
 // The Win32 file adapter: UTF-8 paths become wide paths, so that a program folder named outside
-// the ANSI code page works; file contents stay bytes. Every open is for exclusive use.
+// the ANSI code page works; file contents stay bytes. Every open is for exclusive use but that of
+// readShared.
 #include "Win32FileSystem.h"
 
 #include "FileError.h"
@@ -9,6 +10,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cwchar>
 #include <limits>
 
@@ -146,6 +148,27 @@ std::string Win32FileSystem::readWhole(const std::string& path) {
     FileHandle file(openExclusive(widen(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file) failLast();
     return readAll(file.get());
+}
+
+std::string Win32FileSystem::readShared(const std::string& path) {
+    FileHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) failLast();
+    // Size and last write time, before the read and after it. (GetFileInformationByHandle would
+    // tell both, but Wine looks up the volume for it, which takes up to milliseconds.)
+    LARGE_INTEGER sizeBefore{};
+    FILETIME timeBefore{};
+    if (!GetFileSizeEx(file.get(), &sizeBefore) || !GetFileTime(file.get(), nullptr, nullptr, &timeBefore)) failLast();
+    std::string bytes = readAll(file.get());
+    LARGE_INTEGER sizeAfter{};
+    FILETIME timeAfter{};
+    if (!GetFileSizeEx(file.get(), &sizeAfter) || !GetFileTime(file.get(), nullptr, nullptr, &timeAfter)) failLast();
+    // A file renamed over or deleted meanwhile is still the one opened, read whole; one written to
+    // in place shows it in its size or its last write time.
+    const bool written = sizeBefore.QuadPart != sizeAfter.QuadPart || CompareFileTime(&timeBefore, &timeAfter) != 0;
+    if (written || bytes.size() != static_cast<unsigned long long>(sizeAfter.QuadPart)) fail(ERROR_SHARING_VIOLATION);
+    return bytes;
 }
 
 qp::WriteTime Win32FileSystem::lastWrite(const std::string& path) {

@@ -59,16 +59,10 @@ public:
 
     // Safe to call from several threads at once, as the history's readers do; the other
     // operations are not.
-    std::string readWhole(const std::string& path) override {
-        const std::lock_guard<std::mutex> lock(m_readLock);
-        calls.push_back("read " + path);
-        check(failRead, path);
-        checkFolder(path);
-        const auto it = files.find(path);
-        if (it == files.end()) throw FileFailure(FileError::FileNotFound);
-        if (heldByOther.count(path)) throw FileFailure(FileError::PermissionDenied);
-        return it->second.bytes;
-    }
+    std::string readWhole(const std::string& path) override { return readAs("read", path); }
+
+    // A file held by another program fails here too: it holds it for exclusive use.
+    std::string readShared(const std::string& path) override { return readAs("shared", path); }
 
     WriteTime lastWrite(const std::string& path) override {
         calls.push_back("time " + path);
@@ -132,6 +126,17 @@ public:
     }
 
 private:
+    std::string readAs(const char* op, const std::string& path) {
+        const std::lock_guard<std::mutex> lock(m_readLock);
+        calls.push_back(op + (" " + path));
+        check(failRead, path);
+        checkFolder(path);
+        const auto it = files.find(path);
+        if (it == files.end()) throw FileFailure(FileError::FileNotFound);
+        if (heldByOther.count(path)) throw FileFailure(FileError::PermissionDenied);
+        return it->second.bytes;
+    }
+
     std::mutex m_readLock;
     std::int64_t m_ticks = 0;
     WriteTime stamp() { return WriteTime{++m_ticks, clock}; }

@@ -16,8 +16,10 @@
 
 #include <doctest/doctest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 using platform::Win32FileSystem;
 using qp::FileError;
@@ -128,6 +130,7 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
         {
             const auto held = holder.hold(folder / L"notedata.dat");
             CHECK(failureOf([&] { fs.readWhole(path); }) == FileError::PermissionDenied);
+            CHECK(failureOf([&] { fs.readShared(path); }) == FileError::PermissionDenied);
             CHECK(failureOf([&] { fs.replaceWhole(path, "after"); }) == FileError::PermissionDenied);
             CHECK(failureOf([&] { fs.copyToNew(path, folder.path() + "backup.txt"); }) == FileError::PermissionDenied);
             CHECK(failureOf([&] { fs.moveToNew(path, folder.path() + "moved.txt"); }) == FileError::PermissionDenied);
@@ -142,6 +145,79 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
         CHECK(readRaw(folder / L"notedata.dat") == "\"before\"\r\n");
         CHECK(shown(allNames(folder.wide())) == shown(std::vector<std::string>{"notedata.dat"}));
     }
+}
+
+TEST_CASE("a shared read goes along with a writer that shares the file, and never returns a file written meanwhile") {
+    TempFolder folder;
+    Win32FileSystem fs;
+    const std::string path = folder.path() + "notedata.dat";
+    const std::wstring wide = folder / L"notedata.dat";
+
+    // A sync program writing the file in place lets readers in: the shared read takes what is
+    // there, while the program's own reads keep others out and so fail.
+    writeRaw(wide, "\"before\"\r\n");
+    {
+        const HANDLE writer =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        TRUNCATE_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        REQUIRE(writer != INVALID_HANDLE_VALUE);
+        DWORD written = 0;
+        REQUIRE(WriteFile(writer, "\"after\"\r\n", 9, &written, nullptr));
+        CHECK(fs.readShared(path) == "\"after\"\r\n");
+        CHECK(failureOf([&] { fs.readWhole(path); }) == FileError::PermissionDenied);
+        CloseHandle(writer);
+    }
+
+    // A writer that keeps changing the file's first and last byte together, every 15 ms, while a
+    // file of 32 MB is read: a read that met a write would hold an old first byte and a new last
+    // one. Each read is whole and alike at both ends, or fails as a held file does.
+    std::string bytes(32u << 20, 'a');
+    writeRaw(wide, bytes);
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const HANDLE file =
+            CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return;
+        for (char mark = 'b'; !stop; mark = mark == 'z' ? 'b' : static_cast<char>(mark + 1)) {
+            DWORD written = 0;
+            LARGE_INTEGER at{};
+            SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+            WriteFile(file, &mark, 1, &written, nullptr);
+            at.QuadPart = static_cast<LONGLONG>(bytes.size() - 1);
+            SetFilePointerEx(file, at, nullptr, FILE_BEGIN);
+            WriteFile(file, &mark, 1, &written, nullptr);
+            Sleep(mark % 4 == 0 ? 250 : 15); // a pause now and then, in which a read goes through whole
+        }
+        CloseHandle(file);
+    });
+    int whole = 0;
+    int refused = 0;
+    int torn = 0;
+    int other = 0;
+    const ULONGLONG until = GetTickCount64() + 60000;
+    while ((refused < 3 || whole < 3) && torn + other == 0 && GetTickCount64() < until) {
+        try {
+            const std::string read = fs.readShared(path);
+            if (read.size() != bytes.size() || read.front() != read.back()) {
+                ++torn;
+            } else {
+                ++whole;
+            }
+        } catch (const FileFailure& failure) {
+            if (failure.error() == FileError::PermissionDenied) {
+                ++refused;
+            } else {
+                ++other;
+            }
+        }
+    }
+    stop = true;
+    writer.join();
+    CHECK_MESSAGE(torn == 0, "a read that met a write was returned as whole");
+    CHECK(other == 0);
+    CHECK(refused >= 3); // reads that met a write were seen, so the check above was put to the test
+    CHECK(whole >= 1);
 }
 
 TEST_CASE("a missing folder gives Path not found and a missing file File not found") {

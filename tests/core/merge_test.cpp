@@ -228,6 +228,31 @@ TEST_CASE("an outside file that cannot be read exactly is read again once it sto
         CHECK(program.nb.pageText(2) == "from the laptop");
         CHECK(program.named("Unread_").empty());
     }
+    SUBCASE("a file cut anywhere, in either form, is never taken; whole, it is") {
+        // What a read meets while a writer is still at it: every length short of the whole file.
+        for (const std::string& text : {std::string("from the laptop"), std::string("\xD1\x81 \"laptop\" | 2")}) {
+            const std::string bytes = fileBytes(*milkWith(2, text));
+            CAPTURE(text);
+            CHECK((bytes.rfind("\xEF\xBB\xBF", 0) == 0) == (text[0] != 'f')); // today's form, then the Unicode form
+            for (std::size_t length = 0; length < bytes.size(); ++length) {
+                CAPTURE(length);
+                program.fs.put("notedata.dat", bytes.substr(0, length));
+                const auto outcome = program.check();
+                REQUIRE(outcome.again);
+                REQUIRE(program.nb.pageText(2) == "page 2");
+                REQUIRE(outcome.notice().empty());
+            }
+            program.fs.put("notedata.dat", bytes);
+            CHECK_FALSE(program.check().again);
+            CHECK(program.nb.pageText(2) == text);
+            CHECK(program.nb.pageText(4) == "typed");
+            CHECK(program.named("Unread_").empty());
+            // The next one starts from this base.
+            program.nb.pageText(2) = "page 2";
+            program.nb.markSaved(2, "page 2");
+            program.outside.dataWritten(fileBytes(*milkWith(2, "page 2")));
+        }
+    }
     SUBCASE("another program's bytes that stay: kept under an Unread_ name, pages left as they are") {
         const std::string odd = "not a notebook at all\r\n";
         program.fs.put("notedata.dat", odd);

@@ -329,7 +329,10 @@ ProgramFolder::~ProgramFolder() {
 
 void ProgramFolder::write(std::string_view name, std::string_view bytes) const {
     const std::string path = pathOf(name);
-    KernelHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    // Readers are let in, as an editor saving in place lets them: the program's folder watch reads
+    // a file it has just seen change.
+    KernelHandle f(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
     REQUIRE_MESSAGE(f.h != nullptr, lastErrorText(("creating " + path).c_str()));
     DWORD written = 0;
     const BOOL ok = WriteFile(f.h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
@@ -338,16 +341,8 @@ void ProgramFolder::write(std::string_view name, std::string_view bytes) const {
 
 std::optional<std::string> ProgramFolder::tryRead(std::string_view name) const {
     const std::string path = pathOf(name);
-    // The program's folder watch reads a file it has just seen change, for a moment without sharing it:
-    // a sharing violation is waited out, as a user's editor would retry.
-    HANDLE opened = INVALID_HANDLE_VALUE;
-    for (int tries = 0; tries < 40; ++tries) {
-        opened = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_ATTRIBUTE_NORMAL, nullptr);
-        if (opened != INVALID_HANDLE_VALUE || GetLastError() != ERROR_SHARING_VIOLATION) break;
-        Sleep(50);
-    }
-    KernelHandle f(opened);
+    KernelHandle f(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                               FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!f.h) return std::nullopt;
     std::string bytes;
     char buffer[65536];

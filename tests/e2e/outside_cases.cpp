@@ -40,6 +40,8 @@ std::string baseWith(int page, const std::string& text) {
     return pages(texts);
 }
 
+DWORD renameOver(const std::string& from, const std::string& to);
+
 // Writes `bytes` as a sync program does: into a temporary file, dated a day back as the sender's
 // copy was, then renamed over `name` in one step.
 void syncWrite(const ProgramFolder& folder, const std::string& name, const std::string& bytes) {
@@ -55,8 +57,52 @@ void syncWrite(const ProgramFolder& folder, const std::string& name, const std::
     const FILETIME sender{t.LowPart, t.HighPart};
     SetFileTime(file, nullptr, nullptr, &sender);
     CloseHandle(file);
-    REQUIRE(MoveFileExA(folder.pathOf(temporary).c_str(), folder.pathOf(name).c_str(), MOVEFILE_REPLACE_EXISTING));
+    const DWORD error = renameOver(folder.pathOf(temporary), folder.pathOf(name));
+    REQUIRE_MESSAGE(error == ERROR_SUCCESS, "renaming over " << name << " failed with error " << error);
 }
+
+// Renames `from` over `to` as a sync program does, trying again for a while when the system
+// refuses (Access denied): no rename replaces a file that any program has open at that moment,
+// whatever it shares, and the folder watch reads the file after each change. The error of the
+// last try, or ERROR_SUCCESS.
+DWORD renameOver(const std::string& from, const std::string& to) {
+    DWORD error = ERROR_SUCCESS;
+    for (int tries = 0; tries < 200; ++tries) {
+        if (MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING)) return ERROR_SUCCESS;
+        error = GetLastError();
+        if (error != ERROR_ACCESS_DENIED) return error;
+        Sleep(10);
+    }
+    return error;
+}
+
+// A sync program that writes the file in place and keeps it open meanwhile, letting readers in.
+class InPlaceWriter {
+public:
+    explicit InPlaceWriter(const std::string& path)
+        : m_file(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                             nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+        REQUIRE_MESSAGE(m_file != INVALID_HANDLE_VALUE, "cannot open " << path << ": error " << GetLastError());
+    }
+    InPlaceWriter(const InPlaceWriter&) = delete;
+    InPlaceWriter& operator=(const InPlaceWriter&) = delete;
+    ~InPlaceWriter() { CloseHandle(m_file); }
+
+    // Empties the file, to write it anew.
+    void empty() {
+        REQUIRE(SetFilePointer(m_file, 0, nullptr, FILE_BEGIN) == 0);
+        REQUIRE(SetEndOfFile(m_file));
+    }
+    void write(const std::string& bytes) {
+        DWORD written = 0;
+        REQUIRE(WriteFile(m_file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+        REQUIRE(written == bytes.size());
+        REQUIRE(FlushFileBuffers(m_file));
+    }
+
+private:
+    HANDLE m_file;
+};
 
 std::string areaText(App& app) {
     return getUnicodeText(app.control(id::kTextArea));
@@ -246,6 +292,73 @@ TEST_SUITE("outside") {
         save(app);
         CHECK(folder.read(kData) == theirs);
         CHECK(folder.read(unread[0]) == odd);
+        CHECK(app.close() == 0);
+    }
+
+    TEST_CASE(
+        "the watch reads the notebook while others write, read or rename over it, and takes no file half-written") {
+        // Ten full pages make each read of the file take a while.
+        std::vector<std::string> texts = basePages();
+        for (int page = 11; page <= 20; ++page)
+            texts[static_cast<std::size_t>(page - 1)] = std::string(60000, static_cast<char>('a' + page - 11));
+        ProgramFolder folder;
+        folder.write(kData, pages(texts));
+        App app(folder);
+
+        reportStep("a sync program writes the file in place and holds it open");
+        {
+            InPlaceWriter writer(folder.pathOf(kData));
+            texts[0] = "page 1 written in place";
+            writer.empty();
+            writer.write(pages(texts));
+            waitArea(app, "page 1 written in place");
+
+            reportStep("half of the next version, held a while, then the rest");
+            texts[0] = "page 1, second version";
+            const std::string second = pages(texts);
+            writer.empty();
+            writer.write(second.substr(0, second.size() / 2));
+            app.settle(1500);
+            app.checkNoMessageBox();
+            CHECK(areaText(app) == "page 1 written in place");
+            writer.write(second.substr(second.size() / 2));
+            waitArea(app, "page 1, second version");
+        }
+        app.checkNoMessageBox();
+        CHECK(named(folder, "Unread_").empty());
+        CHECK(named(folder, "Other_computer_").empty());
+
+        reportStep("twenty Saves renamed over it, each read by another program while the watch reads it");
+        const std::string path = folder.pathOf(kData);
+        const std::string temporary = folder.pathOf(".syncthing.notedata.dat.tmp");
+        int violations = 0;
+        for (int round = 1; round <= 20; ++round) {
+            texts[1] = "page 2, round " + std::to_string(round);
+            folder.write(".syncthing.notedata.dat.tmp", pages(texts));
+            const DWORD renamed = renameOver(temporary, path);
+            REQUIRE_MESSAGE((renamed == ERROR_SUCCESS || renamed == ERROR_SHARING_VIOLATION),
+                            "renaming over notedata.dat failed with error " << renamed);
+            violations += renamed == ERROR_SHARING_VIOLATION;
+            if (renamed != ERROR_SUCCESS) continue;
+            for (const ULONGLONG until = GetTickCount64() + 300; GetTickCount64() < until;) {
+                const HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                if (file == INVALID_HANDLE_VALUE) {
+                    violations += GetLastError() == ERROR_SHARING_VIOLATION;
+                    continue;
+                }
+                // A glance (a sync program's look at the start of the file): a short hold, so that the
+                // watch's reads fall in between.
+                char buffer[4096];
+                DWORD got = 0;
+                ReadFile(file, buffer, sizeof buffer, &got, nullptr);
+                CloseHandle(file);
+            }
+        }
+        CHECK_MESSAGE(violations == 0, violations << " opens or renames met a sharing violation");
+        showPage(app, 2);
+        waitArea(app, "page 2, round 20");
+        app.checkNoMessageBox();
         CHECK(app.close() == 0);
     }
 
