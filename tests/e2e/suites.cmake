@@ -1,17 +1,20 @@
 # The end-to-end suites, one ctest test per doctest suite of e2e_driver.exe. Included by
 # tests/wine/CMakeLists.txt in the native build, where qp_wine_test is defined.
-#   qp_e2e_suite(<suite> [TIMEOUT seconds] [LOCALE locale | PLAIN] [CODE_PAGE n] [CASES pattern])
+#   qp_e2e_suite(<suite> [TIMEOUT seconds] [LOCALE locale | PLAIN] [CODE_PAGE n] [CASES pattern] [DRIVER name])
 # Each suite runs in a Wine prefix and on a display of its own (qp_wine_test), and each case gets a
 # fresh program folder under e2e-work/<test>/ of this build; screenshots go to e2e-artifacts/. With
 # LOCALE the suite runs under that Linux locale, from the locale's own Wine prefix, as the test
 # e2e.<suite>.<locale without its character map>; CODE_PAGE is the ANSI code page the locale must
 # give (the driver checks GetACP() against it before any case); CASES runs only the cases whose names
 # match the doctest pattern. With PLAIN the suite runs from the plain prefix (tests/wine/CMakeLists.txt)
-# as the test e2e.<suite>.plain.
+# as the test e2e.<suite>.plain. DRIVER names a driver that holds fewer suites (default e2e_driver).
 function(qp_e2e_suite suite)
-    cmake_parse_arguments(S "PLAIN" "TIMEOUT;LOCALE;CODE_PAGE;CASES" "" ${ARGN})
+    cmake_parse_arguments(S "PLAIN" "TIMEOUT;LOCALE;CODE_PAGE;CASES;DRIVER" "" ${ARGN})
     if(NOT S_TIMEOUT)
         set(S_TIMEOUT 300)
+    endif()
+    if(NOT S_DRIVER)
+        set(S_DRIVER e2e_driver)
     endif()
     set(name e2e.${suite})
     set(filter "")
@@ -32,12 +35,12 @@ function(qp_e2e_suite suite)
         list(APPEND env "QP_E2E_CODE_PAGE=${S_CODE_PAGE}")
     endif()
     qp_wine_test(NAME ${name} TIMEOUT ${S_TIMEOUT} ${locale} ENVIRONMENT ${env}
-        COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/e2e_driver.exe --test-suite=${suite} ${filter} --duration=true)
+        COMMAND ${QP_WINDOWS_BUILD_DIR}/tests/e2e/${S_DRIVER}.exe --test-suite=${suite} ${filter} --duration=true)
 endfunction()
 
-qp_e2e_suite(main)
 # The main window's everyday paths: the end-to-end pass of the contributor's quick loop
-# (scripts/test.sh --quick).
+# (scripts/test.sh --quick), which builds only the driver that holds this suite.
+qp_e2e_suite(main DRIVER e2e_driver_main)
 set_tests_properties(e2e.main PROPERTIES LABELS quick)
 qp_e2e_suite(labels)
 qp_e2e_suite(instructions)
