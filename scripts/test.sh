@@ -21,17 +21,12 @@ jobs=${QP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset windows >/dev/null
 if [ $preset = quick ]; then
     # The driver that holds only the suite "main" brings the program and the DLLs its cases plant
-    # along. The two builds run side by side: each spends much of its time in steps that use one
-    # core (linking, the last long compile), which the other fills.
-    cmake --build --preset windows -j "$jobs" --target e2e_driver_main &
-    windows_build=$!
-    native_ok=1
-    { cmake --preset native >/dev/null && cmake --build --preset native -j "$jobs" --target core_tests; } || native_ok=
-    windows_ok=1
-    wait $windows_build || windows_ok=
-    [ -n "$windows_ok" ] || echo "the Windows build failed (its errors are above)" >&2
-    [ -n "$native_ok" ] || echo "the native build failed (its errors are above)" >&2
-    [ -n "$windows_ok" ] && [ -n "$native_ok" ] || exit 1
+    # along. The native core tests are built by the test run itself (its set-up build.core_tests),
+    # beside the end-to-end suite, which leaves much of the machine idle while it waits for the
+    # program's windows.
+    cmake --build --preset windows -j "$jobs" --target e2e_driver_main
+    cmake --preset native >/dev/null
+    export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
 else
     cmake --build --preset windows -j "$jobs"
     cmake --preset fuzz >/dev/null
