@@ -21,12 +21,15 @@ jobs=${QP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 cmake --preset windows >/dev/null
 if [ $preset = quick ]; then
     # The driver that holds only the suite "main" brings the program and the DLLs its cases plant
-    # along. The native core tests are built by the test run itself (its set-up build.core_tests),
-    # beside the end-to-end suite, which leaves much of the machine idle while it waits for the
-    # program's windows.
-    cmake --build --preset windows -j "$jobs" --target e2e_driver_main
+    # along. The native core tests build beside it at a lower priority, and go on building in the
+    # test run, beside the end-to-end suite, which leaves much of the machine idle while it waits
+    # for the program's windows: the run's set-up build.core_tests waits for that build (by the
+    # build folder's lock) and then builds whatever is left.
     cmake --preset native >/dev/null
     export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
+    nice -n 10 flock build/native/build.lock cmake --build --preset native --target core_tests \
+        >build/native/quick-build.log 2>&1 &
+    cmake --build --preset windows -j "$jobs" --target e2e_driver_main || { wait; exit 1; }
 else
     cmake --build --preset windows -j "$jobs"
     cmake --preset fuzz >/dev/null
