@@ -104,6 +104,8 @@ REGISTER_LISTENER("e2e_case_tracker", 1, e2e::CaseListener);
 // A suite registered for a locale names the ANSI code page the locale must give: a locale that
 // Wine does not map as expected would otherwise run every case on the wrong code page unnoticed.
 int main(int argc, char** argv) {
+    // Unbuffered, so that a driver that crashes still leaves every line it printed.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     if (const char* expected = std::getenv("QP_E2E_CODE_PAGE")) {
         const unsigned acp = GetACP();
         if (std::strtoul(expected, nullptr, 10) != acp) {

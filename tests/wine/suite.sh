@@ -62,4 +62,6 @@ wait "$command_pid"
 rc=$?
 kill "$watchdog" 2>/dev/null
 wait "$watchdog" 2>/dev/null
+# A command that ends early, a crash say, may leave no line of its own to tell why.
+[ $rc = 0 ] || echo "=== $name: its command ended with exit code $rc"
 exit $rc
