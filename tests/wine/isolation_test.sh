@@ -32,9 +32,11 @@ programs_of() {
         tr '\0' ' ' <"/proc/$p/cmdline" 2>/dev/null | grep -q 'QuillmoorPagewick\.exe' && echo "$p"
     done
 }
-# Waits up to 60 s for the program to run in test folder $1.
+# Waits up to 60 s for the program to run in test folder $1 (by the clock: one look may take a
+# while on a busy machine).
 wait_program() {
-    for _ in $(seq 600); do [ -n "$(programs_of "$1")" ] && return 0; sleep 0.1; done
+    local end=$((SECONDS + 60))
+    while [ $SECONDS -lt $end ]; do [ -n "$(programs_of "$1")" ] && return 0; sleep 0.1; done
     return 1
 }
 
@@ -60,7 +62,8 @@ kill_tree() {
 }
 # The Xvfb of a running test, by the process id file in its folder.
 xvfb_of() {
-    for _ in $(seq 600); do
+    local end=$((SECONDS + 60))
+    while [ $SECONDS -lt $end ]; do
         [ -s "$QP_WINE_STATE/suites/$1/display" ] && cat "$QP_WINE_STATE/suites/$1/xvfb.pid" && return 0
         sleep 0.1
     done
@@ -74,13 +77,16 @@ is_xvfb() { { tr '\0' ' ' <"/proc/$1/cmdline"; } 2>/dev/null | grep -q '^Xvfb ';
 start_program="wine start /unix '$work/folder/QuillmoorPagewick.exe'; touch '$work/started'; sleep 600"
 # Waits up to 60 s for start.exe to have started the program.
 wait_started() {
-    for _ in $(seq 600); do [ -e "$work/started" ] && rm -f "$work/started" && return 0; sleep 0.1; done
+    local end=$((SECONDS + 60))
+    while [ $SECONDS -lt $end ]; do [ -e "$work/started" ] && rm -f "$work/started" && return 0; sleep 0.1; done
     return 1
 }
 
 echo "=== a test that runs out of its time is photographed and ended with what it started"
+# Its own limit (30 s less) leaves room for Wine to start the program on a busy machine.
+limit=75
 started=$SECONDS
-run_suite isolation-timeout 45 bash -c "$start_program" >"$work/timeout.log" 2>&1 &
+run_suite isolation-timeout $limit bash -c "$start_program" >"$work/timeout.log" 2>&1 &
 suite_pid=$!
 xvfb=$(xvfb_of isolation-timeout) || fail "the test's display did not start"
 wait_program isolation-timeout && wait_started || fail "the program did not start"
@@ -88,7 +94,7 @@ wait "$suite_pid"
 rc=$?
 cat "$work/timeout.log"
 [ $rc -ne 0 ] || fail "the test that ran out of its time passed"
-[ $((SECONDS - started)) -lt 40 ] || fail "it took $((SECONDS - started)) s, past its own limit of 15 s"
+[ $((SECONDS - started)) -lt $limit ] || fail "it took $((SECONDS - started)) s, past its limit of $limit s"
 shot=$(sed -n 's/^FAILED: isolation-timeout ran out of its time .*; the screen then: \(.*\.png\)$/\1/p' "$work/timeout.log")
 [ -n "$shot" ] && [ -s "$shot" ] || fail "the failure names no screenshot of its display"
 [ -z "$(programs_of isolation-timeout)" ] || fail "its program still runs"

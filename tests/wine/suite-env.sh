@@ -20,12 +20,16 @@
 # The Wine processes that run with this prefix, found by their program file and environment: also
 # those that never reached the prefix's wineserver. (The scripts' own tools may carry the same
 # WINEPREFIX and are left alone.)
+# One look at every process, in two commands whatever their number: on a busy machine with hundreds
+# of processes, one command per process would take seconds.
 wine_env_pids() {
-    local prefix=$1 p
-    for p in /proc/[0-9]*; do
-        [[ $(readlink "$p/exe" 2>/dev/null) == */wine/* ]] || continue
-        tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "WINEPREFIX=$prefix" && echo "${p#/proc/}"
-    done
+    local prefix=$1 exe
+    local -a environs=()
+    while IFS= read -r exe; do
+        environs+=("${exe%/exe}/environ")
+    done < <(find /proc/[0-9]*/exe -maxdepth 0 -lname '*/wine/*' 2>/dev/null)
+    [ ${#environs[@]} -gt 0 ] || return 0
+    grep -lzxF -- "WINEPREFIX=$prefix" "${environs[@]}" 2>/dev/null | sed 's|^/proc/||; s|/environ$||'
     return 0
 }
 
