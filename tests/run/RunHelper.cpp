@@ -1,7 +1,7 @@
 // Works the program that scripts/run.sh started, from inside the same Wine prefix and display, for
 // run_test.sh. One command per start; each waits up to 60 s for what it needs (a first start in a
 // new prefix is slow), exit code 1 if it does not come:
-//   run_helper main                    the main window is shown
+//   run_helper main                    the main window is shown and the program waits for input
 //   run_helper set ID TEXT             puts TEXT into the main window's control ID (WM_SETTEXT)
 //   run_helper type ID TEXT            replaces the text of the edit control ID with TEXT as typing
 //                                      does (EM_REPLACESEL), which the program sees as a change
@@ -31,6 +31,21 @@ template <typename F> bool waitFor(F done) {
 HWND mainWindow() {
     HWND main = FindWindowA(kMainClass, nullptr);
     return main && IsWindowVisible(main) ? main : nullptr;
+}
+
+// The main window shows before the program puts page 1's text into its text area, from a message the
+// window posts itself for after its first paint: a text set in between would be overwritten, as no
+// typing can be. The window is ready once the program waits for input with nothing left to do.
+HWND readyMainWindow() {
+    HWND main = nullptr;
+    if (!waitFor([&] { return (main = mainWindow()) != nullptr; })) return nullptr;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(main, &processId);
+    HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (!process) return nullptr;
+    const DWORD idle = WaitForInputIdle(process, 60000);
+    CloseHandle(process);
+    return idle == 0 ? main : nullptr;
 }
 
 std::string windowText(HWND window) {
@@ -64,8 +79,28 @@ HWND messageBox(const char* caption, const char* text) {
     return q.found;
 }
 
+// A report must not hang on a window whose program does not answer.
+std::string reportedText(HWND window) {
+    char text[512] = {};
+    SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000,
+                        nullptr);
+    return text;
+}
+
+BOOL CALLBACK listWindow(HWND window, LPARAM) {
+    if (!IsWindowVisible(window)) return TRUE;
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    std::string line = std::string("  ") + name + " \"" + reportedText(window) + "\"";
+    if (HWND text = GetDlgItem(window, kBoxTextId)) line += " text \"" + reportedText(text) + "\"";
+    std::fprintf(stderr, "%s\n", line.c_str());
+    return TRUE;
+}
+
+// What is on the screen instead: the visible windows of the display, with a box's text.
 int fail(const char* what) {
-    std::fprintf(stderr, "run_helper: %s\n", what);
+    std::fprintf(stderr, "run_helper: %s; shown:\n", what);
+    EnumWindows(listWindow, 0);
     return 1;
 }
 
@@ -73,10 +108,10 @@ int fail(const char* what) {
 
 int main(int argc, char** argv) {
     const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "main") return waitFor(mainWindow) ? 0 : fail("no main window");
+    if (command == "main") return readyMainWindow() ? 0 : fail("no main window ready for input");
     if ((command == "set" || command == "type" || command == "click") && argc >= 3) {
-        HWND main = nullptr;
-        if (!waitFor([&] { return (main = mainWindow()) != nullptr; })) return fail("no main window");
+        HWND main = readyMainWindow();
+        if (!main) return fail("no main window ready for input");
         const int id = std::atoi(argv[2]);
         HWND control = GetDlgItem(main, id);
         if (!control) return fail("no such control");
