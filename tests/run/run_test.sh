@@ -46,6 +46,9 @@ abandon_run() {
 trap 'abandon_run; [ -f "$prefix/system.reg" ] && WINEPREFIX=$prefix wineserver -k 2>/dev/null' EXIT
 start_run() {
     log=$work/run-$1.log
+    # Emptied here: the command's own redirection may come late on a busy machine, and until then
+    # the log of an earlier run of this test would answer the waits below.
+    : >"$log"
     env -u DISPLAY QP_PROGRAM_FOLDER="$folder" WINEPREFIX="$prefix" bash "$source_dir/scripts/run.sh" >"$log" 2>&1 &
     run_pid=$!
     display=
