@@ -109,10 +109,12 @@ bool readNoteData(std::string_view bytes, const CodePage& cp, Notebook& nb) {
     RecordReader reader(bytes);
     for (int page = 1; page <= kPageCount; ++page) {
         if (reader.atEnd()) break;
-        std::string text = decodeCodePage(cp, reader.readField(), allMapped);
+        // Into the page's own string, whose room a notebook read again and again keeps.
+        std::string& text = nb.pageText(page);
+        reader.readField(text);
+        if (!isAscii(text)) text = decodeCodePage(cp, std::string_view(text), allMapped);
         // On characters: a "|" that is the second byte of a double-byte character is gone by now.
         replaceByte(text.data(), text.size(), '|', '"');
-        nb.pageText(page) = std::move(text);
     }
     return allMapped;
 }

@@ -31,13 +31,15 @@ public:
     // The whole file, opened for exclusive use (no sharing with other programs).
     virtual std::string readWhole(const std::string& path) = 0;
 
-    // The whole file, read while other programs may go on reading, writing, renaming or deleting
-    // it: for a file someone else puts into the folder (a sync program bringing another
-    // computer's Save), which the program must not keep others from. A read during which the
-    // file was written to (its size or its last write time moved) fails with PermissionDenied, as
-    // for a file held by another program, so that a file caught half-way through a change is
-    // never taken for whole: the caller reads it again later.
-    virtual std::string readShared(const std::string& path) = 0;
+    // The whole file into `bytes` (its room kept, so that a caller reading the same file again and
+    // again allocates nothing anew), read while other programs may go on reading, writing,
+    // renaming or deleting it: for a file someone else puts into the folder (a sync program
+    // bringing another computer's Save), which the program must not keep others from. A read
+    // during which the file was written to (its size or its last write time moved) fails with
+    // PermissionDenied, as for a file held by another program, so that a file caught half-way
+    // through a change is never taken for whole: the caller reads it again later. On failure
+    // `bytes` holds nothing of use.
+    virtual void readShared(const std::string& path, std::string& bytes) = 0;
 
     // When the ordinary file was last written; a missing file (or a folder of that name) fails
     // with FileNotFound.

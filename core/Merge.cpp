@@ -11,10 +11,18 @@ MergeStep mergeStep(std::string_view base, std::string_view ours, std::string_vi
     return MergeStep::Conflict;
 }
 
-void mergePages(Notebook& nb, const PageTexts& theirs, MergeResult& result) {
+PageSteps mergeSteps(const Notebook& nb, const Notebook& theirs) {
+    PageSteps steps{};
+    for (int page = 1; page <= kPageCount; ++page)
+        steps[static_cast<std::size_t>(page - 1)] =
+            mergeStep(nb.savedText(page), nb.pageText(page), theirs.pageText(page));
+    return steps;
+}
+
+void mergePages(Notebook& nb, Notebook& theirs, const PageSteps& steps, MergeResult& result) {
     for (int page = 1; page <= kPageCount; ++page) {
-        const std::string& disk = theirs[static_cast<std::size_t>(page - 1)];
-        switch (mergeStep(nb.savedText(page), nb.pageText(page), disk)) {
+        std::string& disk = theirs.pageText(page);
+        switch (steps[static_cast<std::size_t>(page - 1)]) {
         case MergeStep::Same:
         case MergeStep::Ours: break;
         case MergeStep::Theirs:
@@ -23,7 +31,7 @@ void mergePages(Notebook& nb, const PageTexts& theirs, MergeResult& result) {
             break;
         case MergeStep::Conflict: result.conflictPages.push_back(page); break;
         }
-        nb.markSaved(page, disk);
+        nb.exchangeSaved(page, disk);
     }
 }
 

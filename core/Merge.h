@@ -14,8 +14,6 @@ namespace qp {
 
 class Notebook;
 
-using PageTexts = std::array<std::string, kPageCount>; // index 0 is page 1
-
 // What a merge does with one text.
 enum class MergeStep {
     Same,     // the disk holds the base or the same text as here: nothing to do
@@ -34,10 +32,17 @@ struct MergeResult {
     LabelList theirLabels; // the disk's labels, for the notice of a conflict
 };
 
-// Merges the pages `theirs` (read whole and exactly from "notedata.dat") into the notebook, whose
-// page texts are ours (the text area stored first) and whose saved texts are the base. Afterwards
-// the disk's texts are the base: what differs from them is what the next Save writes.
-void mergePages(Notebook& nb, const PageTexts& theirs, MergeResult& result);
+using PageSteps = std::array<MergeStep, kPageCount>; // index 0 is page 1
+
+// What the merge does with each page of `theirs` (the pages read whole and exactly from
+// "notedata.dat"), held against the notebook's page texts (ours: the text area stored first) and
+// its saved texts (the base): each page compared once.
+PageSteps mergeSteps(const Notebook& nb, const Notebook& theirs);
+
+// Merges the pages of `theirs` into the notebook by the steps mergeSteps gave for them. Afterwards
+// the disk's texts are the base: what differs from them is what the next Save writes. The pages
+// of `theirs` are left holding the base texts they replaced (their room kept for the next read).
+void mergePages(Notebook& nb, Notebook& theirs, const PageSteps& steps, MergeResult& result);
 
 // The same for the labels: `ours` are the notebook's labels, `base` the labels last read from or
 // written to "notepages.dat"; `base` becomes `theirs`.

@@ -45,6 +45,8 @@ public:
     // merge reads another computer's text of it.
     const std::string& savedText(int page) const { return m_savedText[index(page)]; }
     void markSaved(int page, std::string text) { m_savedText[index(page)] = std::move(text); }
+    // The same, handing the text it replaces back in `text`, whose room the caller may reuse.
+    void exchangeSaved(int page, std::string& text) { m_savedText[index(page)].swap(text); }
 
 private:
     static std::size_t index(int page) { return static_cast<std::size_t>(page - 1); }

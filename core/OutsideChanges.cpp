@@ -8,6 +8,7 @@
 #include "KeepAside.h"
 #include "Notebook.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -15,18 +16,33 @@ namespace qp {
 
 namespace {
 
-// The file's bytes, or nothing when there is no file. Throws FileFailure when it cannot be read,
-// or was written to while it was read. The sync program may be reading it, or about to write or
-// rename over it: the read shares it.
-std::optional<std::string> readIfThere(FileSystem& fs, const std::string& path) {
-    if (!fs.fileExists(path)) return std::nullopt;
+// Reads the file into `bytes`; false when there is no file. Throws FileFailure when it cannot be
+// read, or was written to while it was read. The sync program may be reading it, or about to
+// write or rename over it: the read shares it.
+bool readIfThere(FileSystem& fs, const std::string& path, std::string& bytes) {
+    if (!fs.fileExists(path)) return false;
     try {
-        return fs.readShared(path);
+        fs.readShared(path, bytes);
+        return true;
     } catch (const FileFailure& failure) {
         // Gone between the look-up and the read, as a rename over it can make it for a moment.
-        if (failure.error() == FileError::FileNotFound) return std::nullopt;
+        if (failure.error() == FileError::FileNotFound) return false;
         throw;
     }
+}
+
+// The same for a small file: its bytes, or nothing when there is no file.
+std::optional<std::string> readIfThere(FileSystem& fs, const std::string& path) {
+    std::string bytes;
+    if (!readIfThere(fs, path, bytes)) return std::nullopt;
+    return bytes;
+}
+
+// `seen` becomes the file read into `bytes`, whose room `seen`'s bytes take in exchange.
+void takeAsSeen(FileSeen& seen, std::string& bytes) {
+    seen.known = true;
+    seen.present = true;
+    seen.bytes.swap(bytes);
 }
 
 FileSeen seenFile(std::optional<std::string> bytes) {
@@ -76,28 +92,32 @@ OutsideChanges::Outcome OutsideChanges::check(Notebook& nb, FileSystem& fs, cons
 void OutsideChanges::checkData(Outcome& outcome, Notebook& nb, FileSystem& fs, const CodePage& cp,
                                const std::string& folder, const LocalTime& now) {
     const std::string path = folder + kDataFileName;
-    std::optional<std::string> current;
+    bool there = false;
     try {
-        current = readIfThere(fs, path);
+        there = readIfThere(fs, path, m_readBuffer);
     } catch (const FileFailure&) {
         outcome.again = true; // held by the sync program while it writes, say
         return;
     }
-    if (m_data.matches(current)) {
+    const std::string& current = m_readBuffer;
+    if (m_data.matches(there, current)) {
         m_unsteady.reset();
         return;
     }
-    if (!current) {
+    if (!there) {
         // Gone: the pages stay in memory, and the next Save writes the file again.
         m_data = seenFile(std::nullopt);
         m_unsteady.reset();
         return;
     }
-    const auto theirs = std::make_unique<Notebook>();
-    if (!readNoteDataExactly(*current, cp, *theirs)) {
+    if (!m_theirs) m_theirs = std::make_unique<Notebook>();
+    Notebook& theirs = *m_theirs;
+    for (int page = 1; page <= kPageCount; ++page)
+        theirs.pageText(page).clear(); // a file of fewer pages leaves none of the last one's
+    if (!readNoteDataExactly(current, cp, theirs)) {
         // Cut short or half-written it may still be growing: read again once it stops changing.
-        if (!m_unsteady || *m_unsteady != *current) {
-            m_unsteady = *current;
+        if (!m_unsteady || *m_unsteady != current) {
+            m_unsteady = current;
             m_steadyLooks = 0;
         }
         if (++m_steadyLooks < kSteadyLooks) {
@@ -105,24 +125,18 @@ void OutsideChanges::checkData(Outcome& outcome, Notebook& nb, FileSystem& fs, c
             return;
         }
         try {
-            outcome.unreadName = keepBytesAside(fs, *current, folder, kUnreadPrefix, now, m_computer);
+            outcome.unreadName = keepBytesAside(fs, current, folder, kUnreadPrefix, now, m_computer);
         } catch (const FileFailure&) {
             // Then the next Save keeps it aside first, as after a start that could not read it.
             nb.dataFileUnread = true;
         }
-        m_data = seenFile(std::move(current));
+        takeAsSeen(m_data, m_readBuffer);
         m_unsteady.reset();
         return;
     }
     m_unsteady.reset();
-    PageTexts pages;
-    bool conflict = false;
-    for (int page = 1; page <= kPageCount; ++page) {
-        std::string& text = pages[static_cast<std::size_t>(page - 1)];
-        text = std::move(theirs->pageText(page));
-        conflict = conflict || mergeStep(nb.savedText(page), nb.pageText(page), text) == MergeStep::Conflict;
-    }
-    if (conflict) {
+    const PageSteps steps = mergeSteps(nb, theirs);
+    if (std::find(steps.begin(), steps.end(), MergeStep::Conflict) != steps.end()) {
         // The other computer's pages are kept before anything is merged: a file that cannot be
         // kept leaves everything as it was, and a Save does not write over it.
         LocalTime stamp = now;
@@ -131,18 +145,17 @@ void OutsideChanges::checkData(Outcome& outcome, Notebook& nb, FileSystem& fs, c
         } catch (const FileFailure&) {
         }
         try {
-            outcome.keptName = keepBytesAside(fs, *current, folder, kOtherComputerPrefix, stamp, m_computer);
+            outcome.keptName = keepBytesAside(fs, current, folder, kOtherComputerPrefix, stamp, m_computer);
         } catch (const FileFailure& failure) {
             outcome.keepFailure = failure.error();
             for (int page = 1; page <= kPageCount; ++page)
-                if (mergeStep(nb.savedText(page), nb.pageText(page), pages[static_cast<std::size_t>(page - 1)]) ==
-                    MergeStep::Conflict)
+                if (steps[static_cast<std::size_t>(page - 1)] == MergeStep::Conflict)
                     outcome.merge.conflictPages.push_back(page);
             return;
         }
     }
-    mergePages(nb, pages, outcome.merge);
-    m_data = seenFile(std::move(current));
+    mergePages(nb, theirs, steps, outcome.merge);
+    takeAsSeen(m_data, m_readBuffer);
 }
 
 void OutsideChanges::checkLabels(Outcome& outcome, Notebook& nb, FileSystem& fs, const CodePage& cp,
@@ -174,11 +187,10 @@ void OutsideChanges::checkLabels(Outcome& outcome, Notebook& nb, FileSystem& fs,
 
 void OutsideChanges::checkCopies(Outcome& outcome, const Notebook& nb, FileSystem& fs, const CodePage& cp,
                                  const std::string& folder) {
+    // One listing for the copies of both files: syncCopyOf tells which each name is.
     std::vector<std::string> names;
     try {
-        for (const char* stem : {"notedata", "notepages"})
-            for (std::string& name : fs.listFiles(folder, stem))
-                names.push_back(std::move(name));
+        names = fs.listFiles(folder, "note");
     } catch (const FileFailure&) {
         return;
     }
@@ -189,7 +201,7 @@ void OutsideChanges::checkCopies(Outcome& outcome, const Notebook& nb, FileSyste
         if (!copy || m_copiesTold.count(name)) continue;
         std::string bytes;
         try {
-            bytes = fs.readShared(folder + name);
+            fs.readShared(folder + name, bytes);
         } catch (const FileFailure&) {
             outcome.again = true; // still being written: told of once it can be read
             continue;

@@ -8,7 +8,9 @@
 #include "Labels.h"
 #include "LocalTime.h"
 #include "Merge.h"
+#include "Notebook.h"
 
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -18,7 +20,6 @@ namespace qp {
 
 class CodePage;
 class FileSystem;
-class Notebook;
 
 // A file as this program last read or wrote it.
 struct FileSeen {
@@ -28,7 +29,10 @@ struct FileSeen {
 
     // True when `bytes` (or no file, for nothing) is what was seen.
     bool matches(const std::optional<std::string>& current) const {
-        return !known || (current ? present && *current == bytes : !present);
+        return current ? matches(true, *current) : matches(false, {});
+    }
+    bool matches(bool there, std::string_view current) const {
+        return !known || (there ? present && current == bytes : !present);
     }
 };
 
@@ -99,6 +103,13 @@ private:
     std::optional<std::string> m_unsteady;
     int m_steadyLooks = 0;
     std::set<std::string> m_copiesTold; // conflict copies already looked at in this session
+    // Where "notedata.dat" is read into: its room and m_data's change places whenever a file read
+    // is taken as the one seen, so that a notebook of a megabyte and more is read again and again
+    // without a new allocation.
+    std::string m_readBuffer;
+    // The other computer's pages are read into this notebook, whose page strings keep their room
+    // from one merge to the next in the same way.
+    std::unique_ptr<Notebook> m_theirs;
 };
 
 } // namespace qp

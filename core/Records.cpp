@@ -31,13 +31,15 @@ RecordReader::RawField RecordReader::nextField() {
     return readUnquoted();
 }
 
-std::string RecordReader::textOf(RawField field) {
-    if (field.quoted) return std::string(field.bytes);
-    std::string text;
+void RecordReader::textOf(RawField field, std::string& text) {
+    if (field.quoted) {
+        text.assign(field.bytes);
+        return;
+    }
+    text.clear();
     text.reserve(field.bytes.size());
     for (const char c : field.bytes)
         if (c != '\n' && c != '\t') text += c;
-    return text;
 }
 
 RecordReader::RawField RecordReader::readQuoted() {

@@ -22,7 +22,14 @@ public:
 
     // The next field. Throws FileFailure(FileError::InputPastEnd) when only blanks are left before
     // the end of the data or a 0x1A.
-    std::string readField() { return textOf(nextField()); }
+    std::string readField() {
+        std::string text;
+        readField(text);
+        return text;
+    }
+    // The same into `text`, whose room is kept: a caller reading page after page into the same
+    // strings allocates nothing anew.
+    void readField(std::string& text) { textOf(nextField(), text); }
 
     // Offset of the next byte to read.
     std::size_t position() const { return m_pos; }
@@ -38,8 +45,8 @@ private:
 
     // Consumes the next field, found by the rules of the files, without copying it.
     RawField nextField();
-    // The field's text, as readField gives it.
-    static std::string textOf(RawField field);
+    // The field's text, as readField gives it, into `text`.
+    static void textOf(RawField field, std::string& text);
 
     bool more() const { return m_pos < m_bytes.size(); }
     char peek() const { return m_bytes[m_pos]; }

@@ -101,21 +101,28 @@ void writeAll(HANDLE file, std::string_view bytes) {
     }
 }
 
-// Reads to the end of the file, in chunks, so that a file that is not what its size says still reads whole.
-std::string readAll(HANDLE file) {
-    std::string bytes;
+// Reads to the end of the file straight into `bytes`: as much as its size says in one read, then
+// on in chunks, so that a file that is not what its size says still reads whole.
+void readAll(HANDLE file, std::string& bytes) {
+    constexpr std::size_t kChunk = 64 * 1024;
+    constexpr std::size_t kLargestRead = 1u << 30;
+    bytes.clear();
     LARGE_INTEGER size{};
     if (GetFileSizeEx(file, &size) && size.QuadPart > 0) {
-        if (static_cast<unsigned long long>(size.QuadPart) > bytes.max_size()) fail(ERROR_NOT_ENOUGH_MEMORY);
-        bytes.reserve(static_cast<std::size_t>(size.QuadPart));
+        if (static_cast<unsigned long long>(size.QuadPart) >= bytes.max_size()) fail(ERROR_NOT_ENOUGH_MEMORY);
+        // One byte more than the size, so that the read that meets the end needs no room of its own.
+        bytes.resize(static_cast<std::size_t>(size.QuadPart) + 1);
     }
-    char buffer[64 * 1024];
+    std::size_t filled = 0;
     for (;;) {
+        if (filled == bytes.size()) bytes.resize(bytes.size() + kChunk);
+        const auto request = static_cast<DWORD>(std::min(bytes.size() - filled, kLargestRead));
         DWORD read = 0;
-        if (!ReadFile(file, buffer, sizeof buffer, &read, nullptr)) failLast();
-        if (read == 0) return bytes;
-        bytes.append(buffer, read);
+        if (!ReadFile(file, bytes.data() + filled, request, &read, nullptr)) failLast();
+        if (read == 0) break;
+        filled += read;
     }
+    bytes.resize(filled);
 }
 
 void flushAndClose(FileHandle& file) {
@@ -147,10 +154,12 @@ bool Win32FileSystem::fileExists(const std::string& path) {
 std::string Win32FileSystem::readWhole(const std::string& path) {
     FileHandle file(openExclusive(widen(path), GENERIC_READ, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL));
     if (!file) failLast();
-    return readAll(file.get());
+    std::string bytes;
+    readAll(file.get(), bytes);
+    return bytes;
 }
 
-std::string Win32FileSystem::readShared(const std::string& path) {
+void Win32FileSystem::readShared(const std::string& path, std::string& bytes) {
     FileHandle file(CreateFileW(widen(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -160,7 +169,7 @@ std::string Win32FileSystem::readShared(const std::string& path) {
     LARGE_INTEGER sizeBefore{};
     FILETIME timeBefore{};
     if (!GetFileSizeEx(file.get(), &sizeBefore) || !GetFileTime(file.get(), nullptr, nullptr, &timeBefore)) failLast();
-    std::string bytes = readAll(file.get());
+    readAll(file.get(), bytes);
     LARGE_INTEGER sizeAfter{};
     FILETIME timeAfter{};
     if (!GetFileSizeEx(file.get(), &sizeAfter) || !GetFileTime(file.get(), nullptr, nullptr, &timeAfter)) failLast();
@@ -168,7 +177,6 @@ std::string Win32FileSystem::readShared(const std::string& path) {
     // in place shows it in its size or its last write time.
     const bool written = sizeBefore.QuadPart != sizeAfter.QuadPart || CompareFileTime(&timeBefore, &timeAfter) != 0;
     if (written || bytes.size() != static_cast<unsigned long long>(sizeAfter.QuadPart)) fail(ERROR_SHARING_VIOLATION);
-    return bytes;
 }
 
 qp::WriteTime Win32FileSystem::lastWrite(const std::string& path) {

@@ -11,7 +11,7 @@ class Win32FileSystem final : public qp::FileSystem {
 public:
     bool fileExists(const std::string& path) override;
     std::string readWhole(const std::string& path) override;
-    std::string readShared(const std::string& path) override;
+    void readShared(const std::string& path, std::string& bytes) override;
     qp::WriteTime lastWrite(const std::string& path) override;
     void replaceWhole(const std::string& path, std::string_view bytes) override;
     bool copyToNew(const std::string& from, const std::string& to) override;

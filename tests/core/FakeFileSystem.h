@@ -62,7 +62,7 @@ public:
     std::string readWhole(const std::string& path) override { return readAs("read", path); }
 
     // A file held by another program fails here too: it holds it for exclusive use.
-    std::string readShared(const std::string& path) override { return readAs("shared", path); }
+    void readShared(const std::string& path, std::string& bytes) override { bytes = readAs("shared", path); }
 
     WriteTime lastWrite(const std::string& path) override {
         calls.push_back("time " + path);

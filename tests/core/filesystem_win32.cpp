@@ -43,6 +43,12 @@ FileError failureOf(const std::function<void()>& action) {
     return FileError::PathFileAccessError;
 }
 
+std::string sharedRead(Win32FileSystem& fs, const std::string& path) {
+    std::string bytes = "left from before";
+    fs.readShared(path, bytes);
+    return bytes;
+}
+
 std::string allBytes() {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
@@ -130,7 +136,7 @@ TEST_CASE("a file held open by another program gives Permission denied and keeps
         {
             const auto held = holder.hold(folder / L"notedata.dat");
             CHECK(failureOf([&] { fs.readWhole(path); }) == FileError::PermissionDenied);
-            CHECK(failureOf([&] { fs.readShared(path); }) == FileError::PermissionDenied);
+            CHECK(failureOf([&] { sharedRead(fs, path); }) == FileError::PermissionDenied);
             CHECK(failureOf([&] { fs.replaceWhole(path, "after"); }) == FileError::PermissionDenied);
             CHECK(failureOf([&] { fs.copyToNew(path, folder.path() + "backup.txt"); }) == FileError::PermissionDenied);
             CHECK(failureOf([&] { fs.moveToNew(path, folder.path() + "moved.txt"); }) == FileError::PermissionDenied);
@@ -163,7 +169,7 @@ TEST_CASE("a shared read goes along with a writer that shares the file, and neve
         REQUIRE(writer != INVALID_HANDLE_VALUE);
         DWORD written = 0;
         REQUIRE(WriteFile(writer, "\"after\"\r\n", 9, &written, nullptr));
-        CHECK(fs.readShared(path) == "\"after\"\r\n");
+        CHECK(sharedRead(fs, path) == "\"after\"\r\n");
         CHECK(failureOf([&] { fs.readWhole(path); }) == FileError::PermissionDenied);
         CloseHandle(writer);
     }
@@ -198,7 +204,7 @@ TEST_CASE("a shared read goes along with a writer that shares the file, and neve
     const ULONGLONG until = GetTickCount64() + 60000;
     while ((refused < 3 || whole < 3) && torn + other == 0 && GetTickCount64() < until) {
         try {
-            const std::string read = fs.readShared(path);
+            const std::string read = sharedRead(fs, path);
             if (read.size() != bytes.size() || read.front() != read.back()) {
                 ++torn;
             } else {
