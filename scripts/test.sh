@@ -18,19 +18,23 @@ fi
 bash scripts/deps.sh
 jobs=${QP_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-cmake --preset windows >/dev/null
 if [ $preset = quick ]; then
     # The driver that holds only the suite "main" brings the program and the DLLs its cases plant
-    # along. The native core tests build beside it at a lower priority, and go on building in the
-    # test run, beside the end-to-end suite, which leaves much of the machine idle while it waits
-    # for the program's windows: the run's set-up build.core_tests waits for that build (by the
-    # build folder's lock) and then builds whatever is left.
-    cmake --preset native >/dev/null
+    # along. They build unoptimised, in build folders of their own (build/windows-quick and
+    # build/native-quick), so that the shipped program's build and the full test run stay as they
+    # are: most of the Windows build's time goes into the optimiser. The native core tests build
+    # beside it at a lower priority, and go on building in the test run, beside the end-to-end
+    # suite, which leaves much of the machine idle while it waits for the program's windows: the
+    # run's set-up build.core_tests waits for that build (by the build folder's lock) and then
+    # builds whatever is left.
+    cmake --preset windows-quick >/dev/null
+    cmake --preset native-quick >/dev/null
     export CMAKE_BUILD_PARALLEL_LEVEL=$jobs
-    nice -n 10 flock build/native/build.lock cmake --build --preset native --target core_tests \
-        >build/native/quick-build.log 2>&1 &
-    cmake --build --preset windows -j "$jobs" --target e2e_driver_main || { wait; exit 1; }
+    nice -n 10 flock build/native-quick/build.lock cmake --build --preset native-quick --target core_tests \
+        >build/native-quick/quick-build.log 2>&1 &
+    cmake --build --preset windows-quick -j "$jobs" --target e2e_driver_main || { wait; exit 1; }
 else
+    cmake --preset windows >/dev/null
     cmake --build --preset windows -j "$jobs"
     cmake --preset fuzz >/dev/null
     cmake --build --preset fuzz -j "$jobs"
