@@ -126,12 +126,22 @@ void clickInto(App& app, HWND box) {
     REQUIRE(waitUntil([&] { return app.focusedWindow() == box; }));
 }
 
+std::string windowLabel(HWND window) {
+    if (!window) return "(none)";
+    return classOf(window) + " " + std::to_string(GetDlgCtrlID(window)) + " \"" + getText(window) + "\"";
+}
+
 // Replaces a box's text as a user does: click into it, clear it, type.
 void retype(App& app, HWND box, const std::string& text) {
     clickInto(app, box);
     setText(box, "");
     type(text);
-    REQUIRE(waitUntil([&] { return getText(box) == text.substr(0, 12); }));
+    const std::string wanted = text.substr(0, 12);
+    if (waitUntil([&] { return getText(box) == wanted; })) return;
+    // Where the keys went instead.
+    FAIL("typed \"" << text << "\" into a box that holds \"" << getText(box)
+                    << "\"; the program's focus: " << windowLabel(app.focusedWindow()) << ", the foreground window: "
+                    << windowLabel(GetForegroundWindow()) << "; the screen then: " << screenshot("retype"));
 }
 
 } // namespace
