@@ -1,14 +1,11 @@
 // Cutting a long page into the parts the text area shows.
 #include "PageParts.h"
 
-#include "Constants.h"
 #include "Utf16.h"
 
 namespace qp {
 
 namespace {
-
-constexpr std::size_t kPartUnits = static_cast<std::size_t>(kPageTextLimit);
 
 std::size_t unitsOf(char32_t c) {
     return c >= 0x10000 ? 2 : 1;
@@ -27,7 +24,7 @@ std::size_t partEnd(std::string_view page, std::size_t begin) {
         const char32_t c = nextCodePoint(page, next);
         const std::size_t n = unitsOf(c);
         const std::size_t added = n * (2 * lineUnits + n);
-        if (units + n > kPartUnits || cost + added > kBudget) break;
+        if (units + n > kPartUnitLimit || cost + added > kBudget) break;
         units += n;
         cost += added;
         lineUnits = c == U'\n' ? 0 : lineUnits + n;

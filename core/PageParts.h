@@ -5,7 +5,9 @@
 // one line (7.7 s for 50,000 characters without a break). A page of up to kWholePageLimit UTF-16
 // units (all a user can type or paste, and a little more) goes in whole, as it always has; a
 // longer one, which only a file written elsewhere holds, is cut into parts, each laid out in a
-// fraction of a second: at most kPageTextLimit units, ending after a line break where the part
+// fraction of a second: at most kPartUnitLimit units (half of what the text area takes from
+// typing: lines of Chinese or Cyrillic, which it lays out through linked fonts, cost it several
+// times what Latin lines do), ending after a line break where the part
 // has one in its second half, and shorter where its lines are long (the cost of a line counts
 // with the square of its length). The parts tile the page from its start, so the part that
 // holds a given place is always the same for the same text.
@@ -17,6 +19,7 @@
 namespace qp {
 
 inline constexpr std::size_t kWholePageLimit = 70000;
+inline constexpr std::size_t kPartUnitLimit = 32000;
 // The longest line that lays out in about half a second; a part's lines together cost no more
 // than it, each by the square of its length.
 inline constexpr std::size_t kPartLineBudget = 12000;

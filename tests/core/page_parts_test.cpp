@@ -1,5 +1,4 @@
 // Cutting a long page into the parts the text area shows.
-#include "Constants.h"
 #include "PageParts.h"
 #include "Utf16.h"
 
@@ -80,12 +79,11 @@ TEST_CASE("the parts of a long page tile it, each within the limit and cut where
     for (int i = 0; i < 40000; ++i)
         emojiLine += "a😀";
     const Case cases[] = {
-        {"short Cyrillic and Chinese lines", lines("Сегодня встреча 今天的会议记录", 400000),
-         static_cast<std::size_t>(qp::kPageTextLimit), true},
+        {"short Cyrillic and Chinese lines", lines("Сегодня встреча 今天的会议记录", 400000), qp::kPartUnitLimit, true},
         // A line without a break costs with the square of its length: the parts are shorter.
         {"one line without a break", longLine, qp::kPartLineBudget, false},
         {"a line of emoji", emojiLine, qp::kPartLineBudget, false},
-        {"lines ended by a bare LF", bareLines(), static_cast<std::size_t>(qp::kPageTextLimit), true},
+        {"lines ended by a bare LF", bareLines(), qp::kPartUnitLimit, true},
     };
     for (const Case& c : cases) {
         CAPTURE(c.name);
