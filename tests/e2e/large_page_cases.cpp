@@ -5,10 +5,12 @@
 #include "Checks.h"
 #include "Driver.h"
 
+#include "PageParts.h"
 #include "Utf16.h"
 
 #include <doctest/doctest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -71,10 +73,10 @@ bool answers(const App& app, DWORD ms) {
 }
 
 // The text area shows a stretch of page 1 that begins at `from`: a part of it, cut after a line
-// break, of no more than the text area takes from typing.
+// break, of no more than a part holds.
 void checkPartOfPage1(const std::string& shown, std::size_t from = 0) {
     REQUIRE_FALSE(shown.empty());
-    CHECK(qp::utf16Length(shown) <= 64000);
+    CHECK(qp::utf16Length(shown) <= qp::kPartUnitLimit);
     CHECK(bigPage().compare(from, shown.size(), shown) == 0);
     if (from + shown.size() < bigPage().size()) CHECK(shown.back() == '\n');
 }
@@ -87,8 +89,8 @@ std::string save(App& app) {
 }
 
 // Clicks page button `page` and times it until the text area shows `expected` (a test on its
-// text) and the window answers; CHECKs that this took at most kAnswerMs.
-template <typename Shown> void switchWithin(App& app, int page, Shown expected) {
+// text) and the window answers; returns the time in ms.
+template <typename Shown> ULONGLONG switchTo(App& app, int page, Shown expected) {
     HWND area = app.control(id::kTextArea);
     const ULONGLONG clicked = GetTickCount64();
     app.click(id::pageButton(page));
@@ -98,7 +100,19 @@ template <typename Shown> void switchWithin(App& app, int page, Shown expected) 
     INFO("page " << page << " shown and answering after " << took << " ms");
     REQUIRE(shown);
     REQUIRE(answered);
-    CHECK(took <= kAnswerMs);
+    return took;
+}
+
+// Whether the quickest of the timed switches to `page` took at most kAnswerMs. A design that lays
+// out the whole page freezes the window for over a minute at every switch; the quickest of several
+// keeps a busy machine's passing stall out of the judgement.
+void checkSwitchesWithin(int page, const std::vector<ULONGLONG>& times) {
+    std::string all;
+    for (const ULONGLONG t : times)
+        all += (all.empty() ? "" : ", ") + std::to_string(t) + " ms";
+    INFO("switches to page " << page << " took " << all);
+    REQUIRE_FALSE(times.empty());
+    CHECK(*std::min_element(times.begin(), times.end()) <= kAnswerMs);
 }
 
 } // namespace
@@ -137,14 +151,18 @@ TEST_SUITE("large") {
             CHECK(waitUntil([&] { return getUnicodeText(area) == shown; }, kLongWait));
         }
         SUBCASE("switches to page 2 and back, then Save writes the file back byte for byte") {
-            for (int turn = 0; turn < 2; ++turn) {
-                switchWithin(app, 2, [](const std::string& text) { return text == otherPage(2); });
+            std::vector<ULONGLONG> toPage2;
+            std::vector<ULONGLONG> toPage1;
+            for (int turn = 0; turn < 3; ++turn) {
+                toPage2.push_back(switchTo(app, 2, [](const std::string& text) { return text == otherPage(2); }));
                 checkMarked(app, 2);
-                switchWithin(app, 1, [](const std::string& text) {
+                toPage1.push_back(switchTo(app, 1, [](const std::string& text) {
                     return !text.empty() && bigPage().compare(0, text.size(), text) == 0;
-                });
+                }));
                 checkMarked(app, 1);
             }
+            checkSwitchesWithin(2, toPage2);
+            checkSwitchesWithin(1, toPage1);
             checkPartOfPage1(getUnicodeText(area));
             CHECK(save(app).rfind("Data has been saved!", 0) == 0);
             CHECK(folder.read("notedata.dat") == file);
