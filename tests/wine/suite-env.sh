@@ -38,6 +38,12 @@ wine_env_prefixes() {
     find "$1" -maxdepth 6 -name drive_c -prune -o -name system.reg -path '*/prefix/system.reg' -print 2>/dev/null
 }
 
+# Whether the process PID is an Xvfb that still runs (an ended one, not yet waited for by its
+# parent, has no command line left).
+wine_env_is_xvfb() {
+    tr '\0' ' ' 2>/dev/null <"/proc/$1/cmdline" | grep -q '^Xvfb '
+}
+
 # Ends what runs in DIR (and in any folder below it): the wineservers of its prefixes with every
 # Wine process, then its displays. Each is found by its own prefix or process id file.
 wine_env_end_processes() {
@@ -51,10 +57,12 @@ wine_env_end_processes() {
     done < <(wine_env_prefixes "$dir")
     while IFS= read -r pidfile; do
         pid=$(cat "$pidfile" 2>/dev/null)
-        if [ -n "$pid" ] && tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline" | grep -q '^Xvfb '; then
+        if [ -n "$pid" ] && wine_env_is_xvfb "$pid"; then
             kill "$pid" 2>/dev/null || true
-            for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+            for _ in $(seq 50); do wine_env_is_xvfb "$pid" || break; sleep 0.1; done
             kill -KILL "$pid" 2>/dev/null || true
+            # Until it has gone: on a busy machine a killed process takes a moment to end.
+            for _ in $(seq 100); do wine_env_is_xvfb "$pid" || break; sleep 0.1; done
         fi
         rm -f "$pidfile"
     done < <(find "$dir" -maxdepth 5 -name drive_c -prune -o -name xvfb.pid -print 2>/dev/null)
