@@ -25,6 +25,13 @@ fail() {
     failed=1
 }
 
+# Whether process $1 runs: it exists and has not ended (a zombie has).
+running() {
+    local state
+    state=$(sed -n 's/^State:[[:space:]]*\(.\).*/\1/p' "/proc/$1/status" 2>/dev/null)
+    [ -n "$state" ] && [ "$state" != Z ] && [ "$state" != X ]
+}
+
 # The program's processes under the prefix of test folder $1.
 programs_of() {
     local p
@@ -121,7 +128,11 @@ grep -Eq 'test cases: *[1-9][0-9]* \| *[1-9][0-9]* passed \| *0 failed' "$work/b
 echo "=== the next run of the killed test ends what it left"
 run_suite isolation-killed 60 true >"$work/next.log" 2>&1 || { cat "$work/next.log"; fail "the next run failed"; }
 for p in $leftover; do
-    if kill -0 "$p" 2>/dev/null; then fail "the Wine process $p the killed test left still runs"; fi
+    # A process that has been killed may take a moment to end; once ended it may stay a zombie until
+    # whoever adopted it waits for it (kill -0 would still find it): that is not running.
+    end=$((SECONDS + 10))
+    while running "$p" && [ $SECONDS -lt $end ]; do sleep 0.1; done
+    if running "$p"; then fail "the Wine process $p the killed test left still runs"; fi
 done
 [ -n "$xvfb" ] && is_xvfb "$xvfb" && fail "the killed test's display (Xvfb $xvfb) still runs"
 
