@@ -64,6 +64,14 @@ struct Program {
         outside.loaded(seen, nb);
     }
     OutsideChanges::Outcome check() { return outside.check(nb, fs, qp::test::cp1252(), kFolder, kNow); }
+    // A Save through the guard against another computer's file, as the program's Save runs it;
+    // gives the bytes it wrote.
+    std::string save(const qp::LocalTime& when = kNow) {
+        std::string bytes;
+        const qp::SaveGuard guard{&outside.data(), kComputer};
+        qp::savePages(nb, fs, qp::test::cp1252(), kFolder, when, bytes, guard);
+        return bytes;
+    }
     // The files whose names begin with `prefix`.
     std::vector<std::string> named(const std::string& prefix) const {
         std::vector<std::string> names;
@@ -166,10 +174,7 @@ TEST_CASE("the program's own writes and an unchanged file are no outside change,
     CHECK(program.nb.savedText(1) == "milk");
 
     // A save's own file is the new base.
-    std::string buffer;
-    qp::SaveGuard guard{&program.outside.data(), kComputer};
-    qp::savePages(program.nb, program.fs, qp::test::cp1252(), kFolder, kNow, buffer, guard);
-    program.outside.dataWritten(buffer);
+    program.outside.dataWritten(program.save());
     program.nb.pageText(1) = "typed on";
     outcome = program.check();
     CHECK(outcome.merge.takenPages.empty());
@@ -184,17 +189,14 @@ TEST_CASE("a Save never writes over another computer's file that arrived since t
     program.fs.put("notedata.dat", theirs);
     const std::size_t before = program.fs.names().size();
 
-    std::string buffer;
-    qp::SaveGuard guard{&program.outside.data(), kComputer};
-    CHECK_THROWS_AS(qp::savePages(program.nb, program.fs, qp::test::cp1252(), kFolder, kNow, buffer, guard),
-                    qp::DataFileChangedOutside);
+    CHECK_THROWS_AS(program.save(), qp::DataFileChangedOutside);
     CHECK(program.fs.bytes("notedata.dat") == theirs);
     CHECK(program.fs.names().size() == before); // the backup it made is gone again
     CHECK(program.nb.hasChanges());
 
     // Merged first, the Save then writes both.
     program.check();
-    qp::savePages(program.nb, program.fs, qp::test::cp1252(), kFolder, kNow, buffer, guard);
+    program.save();
     auto expected = milkWith(2, "from the laptop");
     expected->pageText(5) = "typed here";
     CHECK(program.fs.bytes("notedata.dat") == fileBytes(*expected));
@@ -208,7 +210,7 @@ TEST_CASE("a Save never writes over another computer's file that arrived since t
     program.fs.files.erase(std::string(kFolder) + "notedata.dat");
     program.check();
     program.nb.pageText(6) = "more";
-    qp::savePages(program.nb, program.fs, qp::test::cp1252(), kFolder, kNow, buffer, guard);
+    program.save();
     CHECK(program.fs.has("notedata.dat"));
 }
 
@@ -278,10 +280,8 @@ TEST_CASE("an outside file that cannot be read exactly is read again once it sto
         CHECK(program.nb.pageText(4) == "typed");
         // Told once; the next Save may replace it, its bytes being safe.
         CHECK(program.check().notice().empty());
-        std::string buffer;
-        qp::SaveGuard guard{&program.outside.data(), kComputer};
-        qp::savePages(program.nb, program.fs, qp::test::cp1252(), kFolder, kNow, buffer, guard);
-        CHECK(program.fs.bytes("notedata.dat") == buffer);
+        const std::string written = program.save();
+        CHECK(program.fs.bytes("notedata.dat") == written);
     }
     SUBCASE("a file the sync program holds is looked at again") {
         program.fs.put("notedata.dat", whole);
@@ -312,10 +312,7 @@ TEST_CASE("when the other computer's pages cannot be kept, nothing is merged and
           "Page 1 was changed here and on another computer, but the other computer's version could not be kept "
           "beside the program (Disk full), so nothing of it was merged yet, and Save does not write over it.");
     CHECK(program.nb.pageText(1) == "eggs");
-    std::string buffer;
-    qp::SaveGuard guard{&program.outside.data(), kComputer};
-    CHECK_THROWS_AS(qp::savePages(program.nb, program.fs, qp::test::cp1252(), kFolder, kNow, buffer, guard),
-                    qp::DataFileChangedOutside);
+    CHECK_THROWS_AS(program.save(), qp::DataFileChangedOutside);
     CHECK(program.fs.bytes("notedata.dat") == theirs);
 }
 
@@ -389,9 +386,7 @@ TEST_CASE("the other computer's kept pages are rows of their own in the page's h
     program.fs.put("notedata.dat", fileBytes(*pagesWith(1, "bread")));
     program.check();
     // Once this computer's pages are saved, the other computer's page 1 is only in the kept file.
-    std::string buffer;
-    qp::SaveGuard guard{&program.outside.data(), kComputer};
-    qp::savePages(program.nb, program.fs, qp::test::cp1252(), kFolder, {2026, 12, 19, 14, 5, 0, 0}, buffer, guard);
+    program.save({2026, 12, 19, 14, 5, 0, 0});
     const qp::PageHistory history = qp::readPageHistory(program.fs, qp::test::cp1252(), kFolder, 1, "eggs");
     // The save's backup holds the same page; the kept file is still a row of its own kind.
     REQUIRE(history.versions.size() == 2);

@@ -120,6 +120,15 @@ std::vector<std::string> named(const ProgramFolder& folder, const std::string& p
     return names;
 }
 
+// Types `typed` at the end of the page on screen, as a user does, and waits until it shows.
+void typeAtEnd(App& app, const std::string& typed) {
+    const std::string before = areaText(app);
+    app.focus(app.control(id::kTextArea));
+    key(VK_END, {VK_CONTROL});
+    type(typed);
+    waitArea(app, before + typed, kWait);
+}
+
 void showPage(App& app, int page) {
     app.sendClick(id::pageButton(page));
 }
@@ -184,11 +193,8 @@ TEST_SUITE("outside") {
         folder.write(kData, pages(basePages()));
         App app(folder);
         showPage(app, 5);
-        HWND area = app.control(id::kTextArea);
-        app.focus(area);
-        key(VK_END, {VK_CONTROL});
-        type(" typed here");
-        waitArea(app, "page 5 typed here", kWait);
+        waitArea(app, "page 5", kWait);
+        typeAtEnd(app, " typed here");
         syncWrite(folder, kData, baseWith(2, "page 2 from the laptop"));
         // Saved at once: whether the watch has merged yet or the save finds the file changed, both
         // pages reach the file.
@@ -213,11 +219,8 @@ TEST_SUITE("outside") {
         folder.write(kData, pages(basePages()));
         App app(folder);
         showPage(app, 3);
-        HWND area = app.control(id::kTextArea);
-        app.focus(area);
-        key(VK_END, {VK_CONTROL});
-        type(" mine");
-        waitArea(app, "page 3 mine", kWait);
+        waitArea(app, "page 3", kWait);
+        typeAtEnd(app, " mine");
         const std::string theirs = baseWith(3, "page 3 theirs");
         syncWrite(folder, kData, theirs);
 
@@ -425,10 +428,7 @@ TEST_SUITE("outside") {
             App app(folder);
             app.checkNoMessageBox();
             CHECK(areaText(app) == "page 1");
-            app.focus(app.control(id::kTextArea));
-            key(VK_END, {VK_CONTROL});
-            type(" here");
-            waitArea(app, "page 1 here", kWait);
+            typeAtEnd(app, " here");
             REQUIRE(waitUntil([&] { return folder.exists(recoveryName()); }, 15000));
             save(app);
             CHECK(waitUntil([&] { return !folder.exists(recoveryName()); }));
