@@ -1,6 +1,9 @@
 // The creation loop of a form's control table.
 #include "ControlSpec.h"
 
+#include "FirstFrame.h"
+#include "Form.h"
+#include "FormData.h"
 #include "RoundButton.h"
 
 #include <vector>
@@ -27,6 +30,8 @@ bool createControls(HWND form, std::span<const ControlSpec> table, std::span<HWN
     // requests that a form nobody sees yet does not need. The form's own showing lays out and
     // paints them together.
     const bool formShown = IsWindowVisible(form) != FALSE;
+    Form* owner = Form::fromHandle(form);
+    FormData* fd = owner ? FormAccess::data(*owner) : nullptr;
     std::vector<HWND> toMark;
     for (std::size_t row = 0; row < table.size(); ++row) {
         const ControlSpec& c = table[row];
@@ -34,7 +39,13 @@ bool createControls(HWND form, std::span<const ControlSpec> table, std::span<HWN
         HWND control = addControl(classOf(c.kind), form, c.id, c.caption, c.x, c.y, c.width, c.height,
                                   markLater ? c.style & ~WS_VISIBLE : c.style, c.exStyle);
         if (!control || !setupControl(control, c.look)) return false;
-        if (markLater) toMark.push_back(control);
+        if (markLater) {
+            // The rounded buttons stay hidden until the form's first paint draws them (FirstFrame.h).
+            if (c.kind == ControlKind::RoundButton && fd && drawsLikeSystemFrame(control))
+                fd->firstFrame.push_back(control);
+            else
+                toMark.push_back(control);
+        }
         if (row < made.size()) made[row] = control;
         switch (c.kind) {
         case ControlKind::RoundButton: setPushButtonLook(control, c.face); break;

@@ -4,6 +4,7 @@
 #include "Wide.h"
 
 #include "DesignUnits.h"
+#include "FirstFrame.h"
 #include "FormData.h"
 
 #include <algorithm>
@@ -270,6 +271,8 @@ LRESULT CALLBACK Form::windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM l
     if (!form) return DefWindowProcW(window, msg, wParam, lParam);
     LRESULT result = 0;
     try {
+        if (msg == WM_PAINT && form->m_data && !form->m_data->firstFrame.empty())
+            paintFirstFrame(window, form->m_data->firstFrame);
         result = form->dispatch(msg, wParam, lParam);
     } catch (...) {
         // An operation that throws must not unwind through the system's frames. The default
@@ -446,6 +449,8 @@ INT_PTR runFormModal(Form& form, HWND owner, int showCommand) {
     if (owner) EnableWindow(owner, FALSE);
     ShowWindow(w, showCommand);
     UpdateWindow(w);
+    // Its first paint drew and showed its rounded buttons; a form not painted now shows them as usual.
+    if (FormData* data = FormAccess::data(form)) showFirstFrameControls(data->firstFrame);
     ++g_loopDepth;
     MSG msg{};
     while (form.handle()) {

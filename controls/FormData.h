@@ -69,6 +69,8 @@ struct FormData {
     std::vector<EdgeRule> edgeRules;
     POINT minTrack{};
     HWND lastFocus = nullptr;
+    // Controls made hidden that the form draws itself in its first paint and then shows (FirstFrame.h).
+    std::vector<HWND> firstFrame;
 
     ControlData* find(HWND control) const;
     void remove(HWND control);

@@ -107,6 +107,7 @@ LRESULT RoundButtonControl::handle(UINT msg, WPARAM wParam, LPARAM lParam) {
     };
     switch (msg) {
     case WM_PAINT: onPaint(); return 0;
+    case WM_PRINTCLIENT: paintInto(reinterpret_cast<HDC>(wParam)); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_SIZE: onSize(); return 0;
     case WM_LBUTTONDOWN:
@@ -313,12 +314,15 @@ HDC RoundButtonControl::canvas(HDC target, int w, int h) {
 }
 
 void RoundButtonControl::onPaint() {
+    platform::PaintDc paint(m_window);
+    paintInto(paint.get());
+}
+
+void RoundButtonControl::paintInto(HDC target) {
     if (m_recordedSystemFace != GetSysColor(COLOR_BTNFACE)) colourRefresh();
     wchar_t caption[1024] = {};
     GetWindowTextW(m_window, caption, static_cast<int>(std::size(caption)));
 
-    platform::PaintDc paint(m_window);
-    HDC target = paint.get();
     RECT client{};
     GetClientRect(m_window, &client);
     if (!target || client.right <= 0 || client.bottom <= 0) return;

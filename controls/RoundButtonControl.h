@@ -27,6 +27,8 @@ private:
     LRESULT handle(UINT msg, WPARAM wParam, LPARAM lParam);
 
     void onPaint();
+    // The whole client area drawn into `target`, at its origin: a paint, or WM_PRINTCLIENT.
+    void paintInto(HDC target);
     // A memory DC with a bitmap of at least the client area's size selected into it; nullptr if it
     // cannot be made.
     static HDC canvas(HDC target, int w, int h);

@@ -1,9 +1,10 @@
 // The least a start-up of the program's design costs on this platform, for the start-up rows: the
 // same libraries (common controls 6 through the same manifest, the rich edit library), the same
 // two files read whole, a window of the same size and icons with 31 of the platform's own
-// controls in the same places, shown and painted, then the rich edit library loaded on a thread
-// while page 1's text goes into a text area of the same styles and font, in the program's order.
-// No toolkit, no rounded buttons, no checks: only the platform calls.
+// controls in the same places, shown and painted (the 28 buttons drawn by the window itself in
+// its first paint, frames and faces, and then marked visible), then the rich edit library loaded
+// on a thread while page 1's text goes into a text area of the same styles and font, in the
+// program's order. No toolkit, no rounded buttons, no checks: only the platform calls.
 #include <windows.h>
 
 #include <string>
@@ -36,7 +37,60 @@ std::string firstRecord(const std::string& bytes) {
     return bytes.size() < 2 || close == std::string::npos ? std::string() : bytes.substr(1, close - 1);
 }
 
+constexpr int kButtons = 28;
+bool g_firstPaint = true;
+
+// The buttons, made hidden, drawn onto the window where they stand: each one's frame (a raised edge
+// and the dialog frame's band) and its face (WM_PRINTCLIENT), through one memory canvas.
+void paintButtons(HWND window) {
+    HDC screen = GetDC(window);
+    HDC canvas = CreateCompatibleDC(screen);
+    HDC face = CreateCompatibleDC(screen);
+    HBITMAP canvasBitmap = CreateCompatibleBitmap(screen, 300, 60);
+    HBITMAP faceBitmap = CreateCompatibleBitmap(screen, 300, 60);
+    HGDIOBJ oldCanvas = SelectObject(canvas, canvasBitmap);
+    HGDIOBJ oldFace = SelectObject(face, faceBitmap);
+    HRGN drawn = CreateRectRgn(0, 0, 0, 0);
+    const int bandX = GetSystemMetrics(SM_CXDLGFRAME) - GetSystemMetrics(SM_CXEDGE);
+    const int bandY = GetSystemMetrics(SM_CYDLGFRAME) - GetSystemMetrics(SM_CYEDGE);
+    for (int i = 0; i < kButtons; ++i) {
+        HWND button = GetDlgItem(window, 1000 + i);
+        RECT r{};
+        GetWindowRect(button, &r);
+        MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&r), 2);
+        RECT frame{0, 0, r.right - r.left, r.bottom - r.top};
+        DrawEdge(canvas, &frame, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        HGDIOBJ oldBrush = SelectObject(canvas, GetSysColorBrush(COLOR_BTNFACE));
+        PatBlt(canvas, frame.left, frame.top, frame.right - frame.left, bandY, PATCOPY);
+        PatBlt(canvas, frame.left, frame.top, bandX, frame.bottom - frame.top, PATCOPY);
+        PatBlt(canvas, frame.left, frame.bottom - 1, frame.right - frame.left, -bandY, PATCOPY);
+        PatBlt(canvas, frame.right - 1, frame.top, -bandX, frame.bottom - frame.top, PATCOPY);
+        SelectObject(canvas, oldBrush);
+        InflateRect(&frame, -bandX, -bandY);
+        SendMessageA(button, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(face), PRF_CLIENT | PRF_ERASEBKGND);
+        BitBlt(canvas, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, face, 0, 0, SRCCOPY);
+        BitBlt(screen, r.left, r.top, r.right - r.left, r.bottom - r.top, canvas, 0, 0, SRCCOPY);
+        HRGN place = CreateRectRgnIndirect(&r);
+        CombineRgn(drawn, drawn, place, RGN_OR);
+        DeleteObject(place);
+        SetWindowLongPtrA(button, GWL_STYLE, GetWindowLongPtrA(button, GWL_STYLE) | WS_VISIBLE);
+    }
+    ValidateRgn(window, drawn);
+    DeleteObject(drawn);
+    SelectObject(face, oldFace);
+    SelectObject(canvas, oldCanvas);
+    DeleteObject(faceBitmap);
+    DeleteObject(canvasBitmap);
+    DeleteDC(face);
+    DeleteDC(canvas);
+    ReleaseDC(window, screen);
+}
+
 LRESULT CALLBACK windowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_PAINT && g_firstPaint) {
+        g_firstPaint = false;
+        paintButtons(window);
+    }
     if (msg == WM_DESTROY) {
         PostQuitMessage(0);
         return 0;
@@ -82,13 +136,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     const HFONT textFont = font("Segoe UI", 12);
     auto child = [&](DWORD exStyle, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id,
                      HFONT font) {
-        HWND control = CreateWindowExA(exStyle, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, window,
+        // The buttons stay hidden until the window's first paint draws them.
+        const DWORD shown = id < 1000 + kButtons ? 0 : WS_VISIBLE;
+        HWND control = CreateWindowExA(exStyle, cls, text, WS_CHILD | shown | style, x, y, w, h, window,
                                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
         return control;
     };
     // 20 page buttons and 8 action buttons in the main window's two rows and third row.
-    for (int i = 0; i < 28; ++i) {
+    for (int i = 0; i < kButtons; ++i) {
         const int x = i < 20 ? 16 + 104 * (i % 10) : 16 + 130 * (i - 20);
         const int y = i < 20 ? 8 + 48 * (i / 10) : 104;
         child(WS_EX_STATICEDGE | WS_EX_DLGMODALFRAME, "Button", labels.empty() ? "Page" : "Notes page",

@@ -1,11 +1,13 @@
 // End-to-end cases of the first moments after start: the main window shows before page 1's text is
 // in the text area, and whatever reaches the window in that moment must not take the still empty
-// text area for page 1.
+// text area for page 1. A window draws its rounded buttons itself in its first paint: what it
+// draws must be what the buttons paint themselves.
 #include "Checks.h"
 #include "Driver.h"
 
 #include <doctest/doctest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,54 @@ void sendAtFirstSight(App& app, UINT message, WPARAM wParam, int controlId) {
     REQUIRE(SendNotifyMessageA(window, message, wParam, reinterpret_cast<LPARAM>(control)));
 }
 
+BOOL CALLBACK addChild(HWND child, LPARAM windows) {
+    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(child);
+    return TRUE;
+}
+
+// Whether no part of the window or of any window inside it waits to be painted.
+bool nothingToPaint(HWND window) {
+    std::vector<HWND> windows{window};
+    EnumChildWindows(window, addChild, reinterpret_cast<LPARAM>(&windows));
+    for (HWND w : windows)
+        if (GetUpdateRect(w, nullptr, FALSE)) return false;
+    return true;
+}
+
+// Waits until the program has painted everything, also a paint under way (it answers a sent
+// message only between two of its messages).
+void waitPainted(const App& app, HWND window) {
+    REQUIRE(waitUntil([&] { return nothingToPaint(window); }));
+    app.settle(0);
+    REQUIRE(nothingToPaint(window));
+}
+
+// The window as the program first painted it is, pixel for pixel, the window after it and every
+// control in it has painted itself again, frames included.
+void checkPaintsAsItself(const App& app, HWND window) {
+    waitPainted(app, window);
+    const ScreenImage first = captureClient(window);
+    REQUIRE(RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN));
+    waitPainted(app, window);
+    const ScreenImage again = captureClient(window);
+    REQUIRE(first.pixels.size() == again.pixels.size());
+    std::size_t differ = 0;
+    std::size_t firstAt = 0;
+    for (std::size_t i = first.pixels.size(); i-- > 0;)
+        if (first.pixels[i] != again.pixels[i]) ++differ, firstAt = i;
+    if (differ == 0) return;
+    const auto x = static_cast<int>(firstAt % static_cast<std::size_t>(first.width));
+    const auto y = static_cast<int>(firstAt / static_cast<std::size_t>(first.width));
+    const auto colour = [](COLORREF c) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%06lX", static_cast<unsigned long>(c));
+        return std::string(text);
+    };
+    FAIL_CHECK(differ << " of " << first.pixels.size() << " pixels differ, the first at client (" << x << ", " << y
+                      << "): " << colour(first.pixels[firstAt]) << " first, " << colour(again.pixels[firstAt])
+                      << " painted again (" << screenshot("painted-again", window) << ")");
+}
+
 const ProgramFolder& withNotes(const ProgramFolder& folder) {
     folder.write("notedata.dat", notes());
     return folder;
@@ -65,6 +115,8 @@ TEST_SUITE("main") {
             // Page 1's text, arriving after the click, does not replace the page clicked.
             checkShown(app, "page five");
             checkMarked(app, 5);
+            // The buttons as the click left them, drawn in the first frame.
+            checkPaintsAsItself(app, app.main());
             app.click(id::pageButton(1));
             checkShown(app, kPage1);
             checkMarked(app, 1);
@@ -102,5 +154,27 @@ TEST_SUITE("main") {
             checkShown(app, kPage1);
             CHECK(app.close() == 0);
         }
+    }
+
+    TEST_CASE("the first frame of a window is what its controls paint themselves") {
+        ProgramFolder folder;
+        withNotes(folder);
+        // A label that must shrink to fit its button, and one in a script the button face lacks
+        // (the file in the Unicode form, after its byte order mark).
+        folder.write("notepages.dat",
+                     "\xEF\xBB\xBF" + records({"Home", "A label far too long to fit", "", "\xE4\xB8\xAD\xE6\x96\x87"}));
+        App app(folder);
+        SUBCASE("the main window") {
+            checkPaintsAsItself(app, app.main());
+        }
+        SUBCASE("the page settings window") {
+            app.click(id::kChangeLabels);
+            const HWND settings = app.waitTopWindow(kSettingsClass);
+            checkPaintsAsItself(app, settings);
+            // Closed as the close box does, changing nothing.
+            PostMessageA(settings, WM_CLOSE, 0, 0);
+            CHECK(waitUntil([&] { return !IsWindow(settings); }));
+        }
+        CHECK(app.close() == 0);
     }
 }
