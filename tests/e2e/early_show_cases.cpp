@@ -62,8 +62,25 @@ void waitPainted(const App& app, HWND window) {
     REQUIRE(nothingToPaint(window));
 }
 
+// The client rectangles, in `window`'s client coordinates, of the text boxes in it: a caret may
+// blink there between two looks.
+std::vector<RECT> textBoxes(HWND window) {
+    std::vector<HWND> children;
+    EnumChildWindows(window, addChild, reinterpret_cast<LPARAM>(&children));
+    std::vector<RECT> boxes;
+    for (HWND c : children) {
+        if (classOf(c) != "Edit") continue;
+        RECT r{};
+        GetClientRect(c, &r);
+        MapWindowPoints(c, window, reinterpret_cast<POINT*>(&r), 2);
+        boxes.push_back(r);
+    }
+    return boxes;
+}
+
 // The window as the program first painted it is, pixel for pixel, the window after it and every
-// control in it has painted itself again, frames included.
+// control in it has painted itself again, frames included (inside the text boxes, which paint
+// themselves, a caret may blink).
 void checkPaintsAsItself(const App& app, HWND window) {
     waitPainted(app, window);
     const ScreenImage first = captureClient(window);
@@ -71,10 +88,18 @@ void checkPaintsAsItself(const App& app, HWND window) {
     waitPainted(app, window);
     const ScreenImage again = captureClient(window);
     REQUIRE(first.pixels.size() == again.pixels.size());
+    const std::vector<RECT> boxes = textBoxes(window);
+    const auto inBox = [&](std::size_t i) {
+        const POINT p{static_cast<LONG>(i % static_cast<std::size_t>(first.width)),
+                      static_cast<LONG>(i / static_cast<std::size_t>(first.width))};
+        for (const RECT& r : boxes)
+            if (PtInRect(&r, p)) return true;
+        return false;
+    };
     std::size_t differ = 0;
     std::size_t firstAt = 0;
     for (std::size_t i = first.pixels.size(); i-- > 0;)
-        if (first.pixels[i] != again.pixels[i]) ++differ, firstAt = i;
+        if (first.pixels[i] != again.pixels[i] && !inBox(i)) ++differ, firstAt = i;
     if (differ == 0) return;
     const auto x = static_cast<int>(firstAt % static_cast<std::size_t>(first.width));
     const auto y = static_cast<int>(firstAt / static_cast<std::size_t>(first.width));
