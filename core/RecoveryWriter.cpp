@@ -4,6 +4,7 @@
 #include "DataFile.h"
 #include "FileSystem.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -80,8 +81,7 @@ void RecoveryWriter::run() {
         // A file another program has open for a moment (a virus scanner, a backup tool) is no
         // reason to alarm the user: the job is tried once more after a pause, unless a newer one
         // comes first.
-        if (failure && !m_stop &&
-            m_changed.wait_for(lock, m_retryDelay, [this] { return m_stop || m_job != Job::None; }) == false) {
+        if (failure && !m_stop && !pauseUnlessWoken(lock)) {
             lock.unlock();
             failure = perform(job, pages.get());
             lock.lock();
@@ -98,6 +98,21 @@ void RecoveryWriter::run() {
         m_busy = false;
         m_changed.notify_all();
     }
+}
+
+bool RecoveryWriter::pauseUnlessWoken(std::unique_lock<std::mutex>& lock) {
+    // Short sleeps with the lock let go between looks, rather than a timed wait: the standard
+    // library's timed wait reads the thread library's clock, which for this one pause after a failed
+    // write would bring an ANSI function of Windows into the program file. A newer job or the stop
+    // is seen within one slice.
+    constexpr std::chrono::milliseconds kSlice{10};
+    const auto woken = [this] { return m_stop || m_job != Job::None; };
+    for (auto left = m_retryDelay; left.count() > 0 && !woken(); left -= kSlice) {
+        lock.unlock();
+        std::this_thread::sleep_for(std::min(left, kSlice));
+        lock.lock();
+    }
+    return woken();
 }
 
 std::optional<RecoveryWriter::Failure> RecoveryWriter::perform(Job job, const Notebook* pages) {

@@ -62,6 +62,8 @@ private:
     enum class OnDisk { Unknown, Absent, Written };
 
     void run();
+    // The pause before a failed job is tried again: true when a newer job or the stop came first.
+    bool pauseUnlessWoken(std::unique_lock<std::mutex>& lock);
     std::optional<Failure> perform(Job job, const Notebook* pages);
 
     FileSystem& m_fs;

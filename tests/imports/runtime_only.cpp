@@ -1,10 +1,9 @@
 // A Windows program made of the runtime pieces the program links and nothing of its own: a thread
-// with a mutex and a condition variable, the clocks, an exception, a system error's message,
-// strings. What it imports, the C and C++ runtime bring in by themselves (the thread library's
-// clock, for one, looks its functions up through GetModuleHandleA).
+// with a mutex and a condition variable, an exception, a system error's message, strings. What it
+// imports, the C and C++ runtime bring in by themselves. The clocks are left out, as the program
+// leaves them out: the thread library's clock looks its functions up through GetModuleHandleA.
 #include <windows.h>
 
-#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <stdexcept>
@@ -29,7 +28,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR commandLine, int) {
     } catch (const std::exception& failure) {
         return static_cast<int>(std::string(failure.what()).size());
     }
-    const auto started = std::chrono::steady_clock::now();
-    const auto now = std::chrono::system_clock::now();
-    return count == 1 && std::chrono::steady_clock::now() >= started && now.time_since_epoch().count() > 0 ? 0 : 1;
+    return count == 1 ? 0 : 1;
 }
