@@ -152,6 +152,16 @@ BOOL CALLBACK collectChild(HWND w, LPARAM lp) {
     return TRUE;
 }
 
+} // namespace
+
+std::vector<HWND> childWindows(HWND window) {
+    std::vector<HWND> children;
+    EnumChildWindows(window, collectChild, reinterpret_cast<LPARAM>(&children));
+    return children;
+}
+
+namespace {
+
 void sendInputs(std::vector<INPUT>& inputs) {
     if (inputs.empty()) return;
     const UINT sent = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
@@ -592,9 +602,7 @@ MessageBoxInfo readMessageBox(HWND box) {
     info.window = box;
     info.caption = getText(box);
     if (HWND text = GetDlgItem(box, 0xFFFF)) info.text = getText(text);
-    std::vector<HWND> children;
-    EnumChildWindows(box, collectChild, reinterpret_cast<LPARAM>(&children));
-    for (HWND c : children) {
+    for (HWND c : childWindows(box)) {
         if (classOf(c) != "Button" || !IsWindowVisible(c)) continue;
         info.buttonIds.push_back(GetDlgCtrlID(c));
         info.buttonTexts.push_back(getText(c));

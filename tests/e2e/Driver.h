@@ -331,6 +331,8 @@ struct Selection {
 };
 Selection getSelection(HWND edit); // EM_GETSEL (offsets past 65535 too)
 std::string classOf(HWND window);
+// Every window inside `window`, at any depth (EnumChildWindows).
+std::vector<HWND> childWindows(HWND window);
 RECT clientRectOnScreen(HWND window);
 // Position and size of a control in its parent's client coordinates.
 RECT rectInParent(HWND control);

@@ -40,16 +40,10 @@ void sendAtFirstSight(App& app, UINT message, WPARAM wParam, int controlId) {
     REQUIRE(SendNotifyMessageA(window, message, wParam, reinterpret_cast<LPARAM>(control)));
 }
 
-BOOL CALLBACK addChild(HWND child, LPARAM windows) {
-    reinterpret_cast<std::vector<HWND>*>(windows)->push_back(child);
-    return TRUE;
-}
-
 // Whether no part of the window or of any window inside it waits to be painted.
 bool nothingToPaint(HWND window) {
-    std::vector<HWND> windows{window};
-    EnumChildWindows(window, addChild, reinterpret_cast<LPARAM>(&windows));
-    for (HWND w : windows)
+    if (GetUpdateRect(window, nullptr, FALSE)) return false;
+    for (HWND w : childWindows(window))
         if (GetUpdateRect(w, nullptr, FALSE)) return false;
     return true;
 }
@@ -65,10 +59,8 @@ void waitPainted(const App& app, HWND window) {
 // The client rectangles, in `window`'s client coordinates, of the text boxes in it: a caret may
 // blink there between two looks.
 std::vector<RECT> textBoxes(HWND window) {
-    std::vector<HWND> children;
-    EnumChildWindows(window, addChild, reinterpret_cast<LPARAM>(&children));
     std::vector<RECT> boxes;
-    for (HWND c : children) {
+    for (HWND c : childWindows(window)) {
         if (classOf(c) != "Edit") continue;
         RECT r{};
         GetClientRect(c, &r);

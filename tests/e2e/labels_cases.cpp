@@ -34,11 +34,6 @@ std::string refusalText(int page) {
            std::to_string(page);
 }
 
-BOOL CALLBACK collectChildren(HWND w, LPARAM lp) {
-    reinterpret_cast<std::vector<HWND>*>(lp)->push_back(w);
-    return TRUE;
-}
-
 // The open page settings window and its controls.
 struct Settings {
     HWND form = nullptr;
@@ -57,8 +52,7 @@ Settings open(App& app, const Labels& labels) {
     Settings s;
     s.form = app.waitTopWindow(kSettingsClass);
     app.settle();
-    std::vector<HWND> children;
-    EnumChildWindows(s.form, collectChildren, reinterpret_cast<LPARAM>(&children));
+    const std::vector<HWND> children = childWindows(s.form);
     std::vector<HWND> edits;
     for (HWND c : children) {
         const std::string cls = classOf(c);
