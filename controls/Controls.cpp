@@ -6,6 +6,7 @@
 #include "FormData.h"
 #include "RoundButton.h"
 #include "Wide.h"
+#include "WordBreaks.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -212,6 +213,7 @@ LRESULT CALLBACK controlProc(HWND control, UINT msg, WPARAM wParam, LPARAM lPara
     ControlData* data = dataOf(control);
     if (!data) return DefWindowProcW(control, msg, wParam, lParam);
     const WNDPROC ownProc = data->ownProc;
+    const WordBreakBox box(data->wordBreaks ? control : nullptr);
     try {
         Form* form = data->form;
         LRESULT result = 0;
@@ -349,6 +351,7 @@ bool setupControl(HWND control, const ControlLook& look) {
     c.ownProc =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&controlProc)));
     fd->controls.push_back(std::move(owned));
+    if (c.isEdit) c.wordBreaks = giveWordBreaks(control);
     // The frame was worked out at creation, before the procedure above could set the line's band.
     if (c.middleLine) refreshFrame(control);
     if (c.isStatic) {

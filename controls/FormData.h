@@ -24,6 +24,7 @@ struct ControlData {
     platform::Brush ownBrush; // the solid brush of an RGB background
     HBRUSH brush = nullptr;   // ownBrush or a system colour brush
     bool isEdit = false;
+    bool wordBreaks = false; // the box wraps with the procedure of WordBreaks.h
     std::string fontSpec;    // the spec of its font, made again when the form's scale changes
     bool middleLine = false; // ControlLook::middleLine
     // A static text is drawn in the largest size of its font's face that shows its caption whole:

@@ -237,6 +237,17 @@ std::string records(const std::vector<std::string>& texts) {
     return out;
 }
 
+std::string unicodeRecords(const std::vector<std::string>& texts) {
+    std::string out = "\xEF\xBB\xBF";
+    for (const std::string& t : texts) {
+        out += '"';
+        for (const char c : t)
+            out += c == '"' ? std::string("\"\"") : std::string(1, c);
+        out += "\"\r\n";
+    }
+    return out;
+}
+
 std::string windowsPath(std::string_view unixPath) {
     std::string p(unixPath);
     if (p.empty() || p[0] != '/') {

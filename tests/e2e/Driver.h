@@ -80,6 +80,9 @@ int pageButton(int page);
 // Builds data-file bytes: each text as one record, 0x22 text 0x22 CR LF, bytes unchanged (no
 // quote-to-bar replacement: write "|" yourself where the file should hold one).
 std::string records(const std::vector<std::string>& texts);
+// The same in the Unicode form, as the program writes it: the UTF-8 byte-order mark, then each text
+// (UTF-8) as one record with its double quotes doubled.
+std::string unicodeRecords(const std::vector<std::string>& texts);
 
 // A file's bytes and last-write time, for before/after comparisons.
 struct FileState {

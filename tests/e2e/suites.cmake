@@ -61,6 +61,8 @@ qp_e2e_suite(history)
 # A page of 5.27 million characters in a 10 MB notebook.
 qp_e2e_suite(large TIMEOUT 600)
 qp_e2e_suite(outside)
+# How the text area wraps its lines, against a system text box.
+qp_e2e_suite(wrap)
 # The save suite and its file-system fault cases: tests/save/.
 include(${CMAKE_SOURCE_DIR}/tests/save/save_suite.cmake)
 # The print suite needs the CUPS print path: tests/print/ sets it up and runs the "print" cases.
