@@ -6,8 +6,10 @@
 // whole line, each shaping every glyph, for every line it wraps, and most of the time a long page
 // takes to go into the box. This procedure gives the breaks Wine's own gives (where Uniscribe's
 // ScriptBreak allows one). When it is asked for a break left of some place, it passes over the
-// breaks at which the line would still be wider than the box, measured once for the paragraph with
-// the same shaping the box uses, so that the box's own check of the break it gets succeeds at once.
+// breaks at which the line would still be wider than the box, measured once for the paragraph (by
+// the glyphs' own advances where the layout is just those, plain letters in a font that is not
+// kerned, else with the same shaping the box uses), so that the box's own check of the break it
+// gets succeeds at once.
 // A break is only passed over when the line up to it measures wider than the box by more than
 // kSlack pixels: such a line the box turns down anyway, so every line ends where Wine's own
 // procedure ends it. The line's first break is never passed over: where no break makes the line
@@ -18,7 +20,9 @@
 #include <usp10.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -27,8 +31,8 @@ namespace tk {
 namespace {
 
 // Wider than the box by more than this many pixels, the line up to a break cannot fit: it covers
-// the kerning between the break's space and the next letter, which the paragraph's measure holds
-// and a line ending at the space does not.
+// what shaping across the break's space adds, which the paragraph's measure holds and a line ending
+// at the space does not.
 constexpr int kSlack = 2;
 // Longer paragraphs are not measured: the box lays out the rest of the paragraph for every line it
 // wraps, which is then most of the time, and a measure of that length would only add to it.
@@ -90,10 +94,58 @@ Paragraph& paragraphAt(const wchar_t* s, int count, std::size_t& offset) {
     return p;
 }
 
+// Each character's advance in the box's layout, as Uniscribe lays the text out for it.
+bool shapedAdvances(HDC dc, const std::wstring& text, std::vector<int>& each) {
+    const int count = static_cast<int>(text.size());
+    SCRIPT_STRING_ANALYSIS analysis = nullptr;
+    const bool done = SUCCEEDED(ScriptStringAnalyse(dc, text.data(), count, count + count / 2 + 16, -1,
+                                                    SSA_LINK | SSA_FALLBACK | SSA_GLYPHS | SSA_TAB, -1, nullptr,
+                                                    nullptr, nullptr, nullptr, nullptr, &analysis)) &&
+                      SUCCEEDED(ScriptStringGetLogicalWidths(analysis, each.data()));
+    if (analysis) ScriptStringFree(&analysis);
+    return done;
+}
+
+// Characters whose advance in the layout is their glyph's own advance, as long as the font is not
+// kerned: Latin, Greek and Cyrillic letters without combining marks, and common punctuation
+// (neither zero-width characters nor direction marks).
+bool plainCharacter(wchar_t c) {
+    return (c >= 0x20 && c <= 0x7E) || (c >= 0xA0 && c <= 0x24F) || (c >= 0x370 && c <= 0x3FF) ||
+           (c >= 0x400 && c <= 0x482) || (c >= 0x48A && c <= 0x52F) || (c >= 0x2010 && c <= 0x2027) ||
+           (c >= 0x2030 && c <= 0x205E) || (c >= 0x20A0 && c <= 0x20BF);
+}
+
+// Whether the layout of plain characters in the DC's font is the sum of the glyphs' advances, which
+// GDI gives without shaping: no pair that most faces kern is kerned (Wine's Uniscribe kerns none
+// today). Asked once per font.
+bool advancesAreUnshaped(HDC dc, HFONT font) {
+    static LOGFONTW asked{};
+    static bool answered = false;
+    static bool answer = false;
+    LOGFONTW logical{};
+    if (!font || GetObjectW(font, sizeof logical, &logical) != sizeof logical) return false;
+    if (answered && std::memcmp(&logical, &asked, sizeof logical) == 0) return answer;
+    static const std::wstring pairs = L"AV AW AT AY Av Aw Ay LT LV LW LY PA P. F. FA Te To Tr Ta Ty Tu Va Ve Vo Wa We "
+                                      L"Wo Ya Ye Yo r. v. w. y. \u0413\u0430 \u0422\u043e \u0423\u0430 \u0393\u03b1";
+    std::vector<int> shaped(pairs.size());
+    std::vector<int> plain(pairs.size());
+    SIZE size{};
+    int fit = 0;
+    answer =
+        shapedAdvances(dc, pairs, shaped) &&
+        GetTextExtentExPointW(dc, pairs.data(), static_cast<int>(pairs.size()), INT_MAX, &fit, plain.data(), &size);
+    for (std::size_t i = 0; answer && i < pairs.size(); ++i)
+        answer = plain[i] == (i ? plain[i - 1] : 0) + shaped[i];
+    asked = logical;
+    answered = true;
+    return answer;
+}
+
 // Measures the paragraph's beginnings as the box lays out a line, with its font on its device
-// context. Not measured: a paragraph with tabs (their width depends on where the line starts) or
-// with a character the font lacks (the box's layout takes such runs from another font, and a
-// beginning without that character from this one).
+// context: by GDI's advances where those are the layout's, else through Uniscribe. Not measured: a
+// paragraph with tabs (their width depends on where the line starts) or with a character the font
+// lacks (the box's layout takes such runs from another font, and a beginning without that character
+// from this one).
 bool measure(Paragraph& p, HWND box, HFONT font) {
     if (p.measured && p.box == box && p.font == font) return !p.widths.empty();
     p.measured = true;
@@ -109,20 +161,22 @@ bool measure(Paragraph& p, HWND box, HFONT font) {
     std::vector<WORD> glyphs(length);
     bool whole = GetGlyphIndicesW(dc, p.text.data(), count, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
                  std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
-    SCRIPT_STRING_ANALYSIS analysis = nullptr;
-    std::vector<int> each(length);
-    whole = whole &&
-            SUCCEEDED(ScriptStringAnalyse(dc, p.text.data(), count, count + count / 2 + 16, -1,
-                                          SSA_LINK | SSA_FALLBACK | SSA_GLYPHS | SSA_TAB, -1, nullptr, nullptr, nullptr,
-                                          nullptr, nullptr, &analysis)) &&
-            SUCCEEDED(ScriptStringGetLogicalWidths(analysis, each.data()));
-    if (analysis) ScriptStringFree(&analysis);
+    std::vector<int> ends(length);
+    bool cumulative = false;
+    if (whole && std::all_of(p.text.begin(), p.text.end(), plainCharacter) && advancesAreUnshaped(dc, font)) {
+        SIZE size{};
+        int fit = 0;
+        whole = GetTextExtentExPointW(dc, p.text.data(), count, INT_MAX, &fit, ends.data(), &size);
+        cumulative = true;
+    } else if (whole) {
+        whole = shapedAdvances(dc, p.text, ends);
+    }
     if (old) SelectObject(dc, old);
     ReleaseDC(box, dc);
     if (!whole) return false;
     p.widths.assign(length + 1, 0);
     for (std::size_t i = 0; i < length; ++i)
-        p.widths[i + 1] = p.widths[i] + each[i];
+        p.widths[i + 1] = cumulative ? ends[i] : p.widths[i] + ends[i];
     return true;
 }
 

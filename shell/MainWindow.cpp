@@ -141,14 +141,14 @@ void MainWindow::initialise() {
 }
 
 void MainWindow::onShowFirstPage() {
-    // The window has had its first paint: start-up work that need not delay it comes first, so that
-    // the program is settled once page 1 is in place.
-    if (m_afterFirstPaint) {
-        const auto rest = std::move(m_afterFirstPaint);
-        m_afterFirstPaint = nullptr;
+    // The window has had its first paint. Page 1 goes in first: start-up work beside it on another
+    // thread (loading a library) makes Wine lay the page out markedly slower.
+    m_session.showFirstPage();
+    if (m_afterFirstPage) {
+        const auto rest = std::move(m_afterFirstPage);
+        m_afterFirstPage = nullptr;
         rest();
     }
-    m_session.showFirstPage();
     startWatch();
 }
 
@@ -403,8 +403,8 @@ void MainWindow::makeTooltips() {
         if (c.tip) m_tooltips.add(GetDlgItem(handle(), c.id), c.tip);
 }
 
-void showMainWindow(Session& session, std::function<void()> afterFirstPaint) {
-    MainWindow window(session, std::move(afterFirstPaint));
+void showMainWindow(Session& session, std::function<void()> afterFirstPage) {
+    MainWindow window(session, std::move(afterFirstPage));
     if (!window.create()) return;
     tk::runFormModal(window, nullptr, SW_SHOWNORMAL);
 }

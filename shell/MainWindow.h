@@ -15,8 +15,8 @@
 
 class MainWindow final : public tk::Form {
 public:
-    MainWindow(Session& session, std::function<void()> afterFirstPaint)
-        : m_session(session), m_afterFirstPaint(std::move(afterFirstPaint)) {}
+    MainWindow(Session& session, std::function<void()> afterFirstPage)
+        : m_session(session), m_afterFirstPage(std::move(afterFirstPage)) {}
 
     Session& session() { return m_session; }
 
@@ -63,7 +63,7 @@ private:
     void initialise();
 
     Session& m_session;
-    std::function<void()> m_afterFirstPaint; // start-up work that waits for the window's first paint
+    std::function<void()> m_afterFirstPage; // start-up work that waits for page 1 in the text area
     // Guards against re-entry through the nested loops of the questions and the modal windows. The
     // window is disabled while they are open, but messages sent or posted to it still arrive (a close
     // request from the system or another program): a command already running is not started again,
@@ -81,6 +81,6 @@ private:
 };
 
 // Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.
-// `afterFirstPaint` runs once, when the window has been shown and painted, before page 1's text is put
-// into the text area.
-void showMainWindow(Session& session, std::function<void()> afterFirstPaint = nullptr);
+// `afterFirstPage` runs once, when the window has been shown and painted and page 1's text is in the
+// text area.
+void showMainWindow(Session& session, std::function<void()> afterFirstPage = nullptr);
