@@ -39,7 +39,7 @@ constexpr int kSlack = 2;
 constexpr std::size_t kMeasuredAtMost = 4096;
 
 // The boxes live on the program's window thread, and so do these.
-HWND currentBox = nullptr;
+HWND g_currentBox = nullptr;
 
 // The paragraph last asked about: its text up to its end in the box's own buffer, where each break
 // may fall, and, once measured for a box and font, the width of each of its beginnings.
@@ -199,7 +199,7 @@ int CALLBACK wordBreak(LPWSTR s, int index, int count, int action) {
         switch (action) {
         case WB_LEFT: {
             int at = breakLeftOf(p, offset, index);
-            HWND box = currentBox;
+            HWND box = g_currentBox;
             if (at == 0 || !box) return at;
             RECT format{};
             SendMessageW(box, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
@@ -247,12 +247,12 @@ bool giveWordBreaks(HWND edit) {
     return true;
 }
 
-WordBreakBox::WordBreakBox(HWND edit) : m_before(currentBox) {
-    if (edit) currentBox = edit;
+WordBreakBox::WordBreakBox(HWND edit) : m_before(g_currentBox) {
+    if (edit) g_currentBox = edit;
 }
 
 WordBreakBox::~WordBreakBox() {
-    currentBox = m_before;
+    g_currentBox = m_before;
 }
 
 } // namespace tk

@@ -2,9 +2,12 @@
 // same libraries (common controls 6 through the same manifest, the rich edit library), the same
 // two files read whole, a window of the same size and icons with 31 of the platform's own
 // controls in the same places, shown and painted (the 28 buttons drawn by the window itself in
-// its first paint, frames and faces, and then marked visible), then the rich edit library loaded
-// on a thread while page 1's text goes into a text area of the same styles and font, in the
-// program's order. No toolkit, no rounded buttons, no checks: only the platform calls.
+// its first paint, frames and faces, and then marked visible), then page 1's text put into a text
+// area of the same styles, font and word-break procedure (WordBreaks.h, which the program gives
+// its text area under Wine), then the rich edit library loaded on a thread, in the program's
+// order. No toolkit, no rounded buttons, no checks: only the platform calls.
+#include "WordBreaks.h"
+
 #include <windows.h>
 
 #include <string>
@@ -157,10 +160,16 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         child(WS_EX_CLIENTEDGE, "Edit", "", WS_VSCROLL | WS_TABSTOP | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN, 8,
               152, 1328, 549, kTextAreaId, textFont);
     SendMessageA(text, EM_LIMITTEXT, 64000, 0);
+    tk::giveWordBreaks(text);
 
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
-    // The rich edit library on a thread of its own, beside page 1's text, as the program does.
+    {
+        // The procedure works for the box whose message is being handled.
+        const tk::WordBreakBox box(text);
+        SetWindowTextA(text, page1.c_str());
+    }
+    // The rich edit library on a thread of its own once page 1 is in, as the program does.
     HMODULE richEdit = nullptr;
     HANDLE loading = CreateThread(
         nullptr, 0,
@@ -169,7 +178,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
             return 0;
         },
         &richEdit, 0, nullptr);
-    SetWindowTextA(text, page1.c_str());
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (IsDialogMessageA(window, &msg)) continue;
