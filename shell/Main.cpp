@@ -61,8 +61,8 @@ int run() {
     offerRecovery(*session);
     // No control of the program is a rich edit, and its library takes long to load under Wine (tens of
     // milliseconds, its own libraries with it): it loads from the system folder on a thread of its own
-    // once the window has been painted and page 1's text is in the text area, and is released at
-    // exit, after the thread.
+    // once the window and page 1's text in the text area have been painted, and is released at exit,
+    // after the thread.
     RichEditLibrary richEdit;
     std::jthread loading;
     const auto load = [&richEdit] {

@@ -28,6 +28,9 @@ constexpr UINT kFolderChanged = WM_APP + 0x53;
 // and rename come as several changes. Then, for a file still being written, the wait before the
 // next look, and how many such looks follow one change at most.
 constexpr UINT_PTR kOutsideTimer = 0x5301;
+// Set once page 1 is in the text area: a timer comes after the paints, so the start-up work that
+// waits for it runs once page 1 is on the screen.
+constexpr UINT_PTR kAfterStartTimer = 0x5302;
 constexpr UINT kSettleMs = 300;
 constexpr UINT kAgainMs = 1000;
 constexpr int kMaxLooksAgain = 20;
@@ -141,9 +144,15 @@ void MainWindow::initialise() {
 }
 
 void MainWindow::onShowFirstPage() {
-    // The window has had its first paint. Page 1 goes in first: start-up work beside it on another
-    // thread (loading a library) makes Wine lay the page out markedly slower.
+    // The window has had its first paint. Page 1 goes in first, and the rest of the start-up work
+    // waits until the page has been painted too: work beside the layout on another thread (loading a
+    // library) makes Wine lay the page out markedly slower.
     m_session.showFirstPage();
+    if (!SetTimer(handle(), kAfterStartTimer, USER_TIMER_MINIMUM, nullptr)) finishStart();
+}
+
+void MainWindow::finishStart() {
+    KillTimer(handle(), kAfterStartTimer);
     if (m_afterFirstPage) {
         const auto rest = std::move(m_afterFirstPage);
         m_afterFirstPage = nullptr;
@@ -307,6 +316,10 @@ void MainWindow::onClose() {
 }
 
 void MainWindow::onTimer(WPARAM timerId) {
+    if (timerId == kAfterStartTimer) {
+        finishStart();
+        return;
+    }
     if (timerId == kOutsideTimer) {
         lookOutside();
         return;

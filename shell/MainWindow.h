@@ -53,6 +53,7 @@ private:
     void onTimer(WPARAM timerId);
     void onDestroy();
     void onShowFirstPage();
+    void finishStart();
     // The watch on the program folder, and the looks at its files it starts: another computer's
     // Save is merged once no question or other window of the program is open.
     void startWatch();
@@ -63,7 +64,7 @@ private:
     void initialise();
 
     Session& m_session;
-    std::function<void()> m_afterFirstPage; // start-up work that waits for page 1 in the text area
+    std::function<void()> m_afterFirstPage; // start-up work that waits for page 1 on the screen
     // Guards against re-entry through the nested loops of the questions and the modal windows. The
     // window is disabled while they are open, but messages sent or posted to it still arrive (a close
     // request from the system or another program): a command already running is not started again,
@@ -82,5 +83,5 @@ private:
 
 // Builds the main window and runs it until it has been destroyed; returns at once if it cannot be made.
 // `afterFirstPage` runs once, when the window has been shown and painted and page 1's text is in the
-// text area.
+// text area and painted too.
 void showMainWindow(Session& session, std::function<void()> afterFirstPage = nullptr);

@@ -4,8 +4,9 @@
 // controls in the same places, shown and painted (the 28 buttons drawn by the window itself in
 // its first paint, frames and faces, and then marked visible), then page 1's text put into a text
 // area of the same styles, font and word-break procedure (WordBreaks.h, which the program gives
-// its text area under Wine), then the rich edit library loaded on a thread, in the program's
-// order. No toolkit, no rounded buttons, no checks: only the platform calls.
+// its text area under Wine), then, once that has been painted, the rich edit library loaded on a
+// thread, in the program's order. No toolkit, no rounded buttons, no checks: only the platform
+// calls.
 #include "WordBreaks.h"
 
 #include <windows.h>
@@ -169,15 +170,20 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
         const tk::WordBreakBox box(text);
         SetWindowTextA(text, page1.c_str());
     }
-    // The rich edit library on a thread of its own once page 1 is in, as the program does.
-    HMODULE richEdit = nullptr;
-    HANDLE loading = CreateThread(
-        nullptr, 0,
-        [](void* module) -> DWORD {
-            *static_cast<HMODULE*>(module) = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
-            return 0;
-        },
-        &richEdit, 0, nullptr);
+    // The rich edit library on a thread of its own once page 1 has been painted (a timer comes after
+    // the paints), as the program does.
+    static HMODULE richEdit = nullptr;
+    static HANDLE loading = nullptr;
+    SetTimer(window, 1, USER_TIMER_MINIMUM, [](HWND timerWindow, UINT, UINT_PTR id, DWORD) {
+        KillTimer(timerWindow, id);
+        loading = CreateThread(
+            nullptr, 0,
+            [](void* module) -> DWORD {
+                *static_cast<HMODULE*>(module) = LoadLibraryExA("MSFTEDIT.DLL", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+                return 0;
+            },
+            &richEdit, 0, nullptr);
+    });
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
         if (IsDialogMessageA(window, &msg)) continue;
