@@ -10,11 +10,13 @@
 // the glyphs' own advances where the layout is just those, plain letters in a font that is not
 // kerned, else with the same shaping the box uses), so that the box's own check of the break it
 // gets succeeds at once.
+//
 // A break is only passed over when the line up to it measures wider than the box by more than
 // kSlack pixels: such a line the box turns down anyway, so every line ends where Wine's own
 // procedure ends it. The line's first break is never passed over: where no break makes the line
-// fit, the box cuts it by the width of the last line it tried, which must be the same. Asked from where the caret
-// stands (a word to the left, a double click), the line up to the caret fits, and nothing is passed over.
+// fit, the box cuts it by the width of the last line it tried, which must be the same. Asked from
+// where the caret stands (a word to the left, a double click), the line up to the caret fits, and
+// nothing is passed over.
 #include "WordBreaks.h"
 
 #include <usp10.h>

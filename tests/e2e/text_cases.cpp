@@ -18,7 +18,6 @@ using namespace e2e;
 namespace {
 
 constexpr const char* kAppCaption = "Quillmoor Pagewick";
-constexpr const char* kMark = "\xEF\xBB\xBF";
 
 const CodePageSample& sampleOfSystem() {
     const CodePageSample* sample = sampleOf(GetACP());
@@ -34,14 +33,7 @@ std::string twenty(std::vector<std::string> texts) {
 // Twenty records in the Unicode form: the mark, each text quoted with its quotes doubled.
 std::string unicodeForm(std::vector<std::string> texts) {
     texts.resize(20);
-    std::string out = kMark;
-    for (const auto& t : texts) {
-        out += '"';
-        for (const char c : t)
-            out += c == '"' ? std::string("\"\"") : std::string(1, c);
-        out += "\"\r\n";
-    }
-    return out;
+    return unicodeRecords(texts);
 }
 
 void checkShownUnicode(const App& app, const std::string& text) {
