@@ -19,6 +19,8 @@
 // nothing is passed over.
 #include "WordBreaks.h"
 
+#include "UniqueHandle.h"
+
 #include <usp10.h>
 
 #include <algorithm>
@@ -108,6 +110,14 @@ bool shapedAdvances(HDC dc, const std::wstring& text, std::vector<int>& each) {
     return done;
 }
 
+// Where each of the text's beginnings ends by GDI's advances of its glyphs, without shaping.
+bool unshapedEnds(HDC dc, const std::wstring& text, std::vector<int>& ends) {
+    SIZE size{};
+    int fit = 0;
+    return GetTextExtentExPointW(dc, text.data(), static_cast<int>(text.size()), INT_MAX, &fit, ends.data(), &size) !=
+           FALSE;
+}
+
 // Characters whose advance in the layout is their glyph's own advance, as long as the font is not
 // kerned: Latin, Greek and Cyrillic letters without combining marks, and common punctuation
 // (neither zero-width characters nor direction marks).
@@ -131,11 +141,7 @@ bool advancesAreUnshaped(HDC dc, HFONT font) {
                                       L"Wo Ya Ye Yo r. v. w. y. \u0413\u0430 \u0422\u043e \u0423\u0430 \u0393\u03b1";
     std::vector<int> shaped(pairs.size());
     std::vector<int> plain(pairs.size());
-    SIZE size{};
-    int fit = 0;
-    answer =
-        shapedAdvances(dc, pairs, shaped) &&
-        GetTextExtentExPointW(dc, pairs.data(), static_cast<int>(pairs.size()), INT_MAX, &fit, plain.data(), &size);
+    answer = shapedAdvances(dc, pairs, shaped) && unshapedEnds(dc, pairs, plain);
     for (std::size_t i = 0; answer && i < pairs.size(); ++i)
         answer = plain[i] == (i ? plain[i - 1] : 0) + shaped[i];
     asked = logical;
@@ -156,25 +162,18 @@ bool measure(Paragraph& p, HWND box, HFONT font) {
     p.widths.clear();
     const std::size_t length = p.text.size();
     if (length == 0 || length > kMeasuredAtMost || p.text.find(L'\t') != std::wstring::npos) return false;
-    HDC dc = GetDC(box);
+    const platform::WindowDc screen(box);
+    HDC dc = screen.get();
     if (!dc) return false;
-    const HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-    const int count = static_cast<int>(length);
+    const platform::SelectedObject selected(dc, font);
     std::vector<WORD> glyphs(length);
-    bool whole = GetGlyphIndicesW(dc, p.text.data(), count, glyphs.data(), GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
+    bool whole = GetGlyphIndicesW(dc, p.text.data(), static_cast<int>(length), glyphs.data(),
+                                  GGI_MARK_NONEXISTING_GLYPHS) != GDI_ERROR &&
                  std::find(glyphs.begin(), glyphs.end(), WORD{0xFFFF}) == glyphs.end();
     std::vector<int> ends(length);
-    bool cumulative = false;
-    if (whole && std::all_of(p.text.begin(), p.text.end(), plainCharacter) && advancesAreUnshaped(dc, font)) {
-        SIZE size{};
-        int fit = 0;
-        whole = GetTextExtentExPointW(dc, p.text.data(), count, INT_MAX, &fit, ends.data(), &size);
-        cumulative = true;
-    } else if (whole) {
-        whole = shapedAdvances(dc, p.text, ends);
-    }
-    if (old) SelectObject(dc, old);
-    ReleaseDC(box, dc);
+    const bool cumulative =
+        whole && std::all_of(p.text.begin(), p.text.end(), plainCharacter) && advancesAreUnshaped(dc, font);
+    whole = whole && (cumulative ? unshapedEnds(dc, p.text, ends) : shapedAdvances(dc, p.text, ends));
     if (!whole) return false;
     p.widths.assign(length + 1, 0);
     for (std::size_t i = 0; i < length; ++i)

@@ -54,16 +54,12 @@ std::string otherPage(int page) {
     return "page " + std::to_string(page);
 }
 
-// The notebook in the Unicode form, as the program writes it: the byte-order mark, then each
-// page between double quotes (a double quote inside doubled) and CR LF.
+// The notebook in the Unicode form, as the program writes it, with `page1` and the other pages.
 std::string unicodeFile(const std::string& page1) {
-    std::string file = "\xEF\xBB\xBF";
-    for (int page = 1; page <= 20; ++page) {
-        file += '"';
-        file += page == 1 ? page1 : otherPage(page);
-        file += "\"\r\n";
-    }
-    return file;
+    std::vector<std::string> pages{page1};
+    for (int page = 2; page <= 20; ++page)
+        pages.push_back(otherPage(page));
+    return unicodeRecords(pages);
 }
 
 // Whether the program's thread answers a sent message within `ms`.
